@@ -1,0 +1,99 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc{} && r.ptr == text.data() + text.size();
+}
+
+} // namespace
+
+std::string UsageText() {
+  return "Usage: kelvra [options]\n"
+         "  --headless            run without a window, on a fixed 1/60 s step\n"
+         "  --frames N            stop after N frames (headless default: 600)\n"
+         "  --seed N              seed of the shared random generator\n"
+         "  --clock ISO-8601-UTC  start the clock at this time; it then moves with the frames\n"
+         "  --data-dir DIR        where preferences and save files live\n"
+         "  --assets DIR          the shipped resource root (default: assets next to the game)\n"
+         "  --log-level LEVEL     error, warning or info\n"
+         "  --help                this text\n"
+         "  --version             the game's version\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  ParseResult result;
+  auto& o = result.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        result.error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--frames") {
+      if (!value(v)) break;
+      std::int64_t n = 0;
+      if (!ParseWhole(v, n) || n < 0) {
+        result.error = "--frames takes a whole number of frames, not \"" + v + "\"";
+        break;
+      }
+      o.frames = n;
+    } else if (arg == "--seed") {
+      if (!value(v)) break;
+      if (!ParseWhole(v, o.seed)) {
+        result.error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"";
+        break;
+      }
+      o.seedGiven = true;
+    } else if (arg == "--clock") {
+      if (!value(v)) break;
+      o.clock = engine::Clock::ParseIso8601(v);
+      if (!o.clock) {
+        result.error = "--clock takes a UTC time like 2026-01-01T00:00:00Z, not \"" + v + "\"";
+        break;
+      }
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) break;
+    } else if (arg == "--assets") {
+      if (!value(o.assetsDir)) break;
+    } else if (arg == "--log-level") {
+      if (!value(v)) break;
+      if (!engine::Log::ParseLevel(v, o.logLevel)) {
+        result.error = "--log-level takes error, warning or info, not \"" + v + "\"";
+        break;
+      }
+    } else {
+      result.error = "unknown option \"" + arg + "\"";
+      break;
+    }
+  }
+  return result;
+}
+
+std::string ResolveDataDir(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/kelvra";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kelvra";
+  return ".kelvra-data";
+}
+
+} // namespace app

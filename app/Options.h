@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::int64_t> frames;
+  std::uint32_t seed = 0;
+  bool seedGiven = false;
+  std::optional<engine::UtcTime> clock;
+  std::string dataDir;
+  std::string assetsDir;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error; // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// --data-dir, else $XDG_DATA_HOME/kelvra, else ~/.local/share/kelvra.
+std::string ResolveDataDir(const std::string& given);
+
+} // namespace app

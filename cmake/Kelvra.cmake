@@ -1,0 +1,40 @@
+# Shared settings for our own targets.
+
+# Warnings are errors for our code only; third-party headers come in as system includes.
+set(KELVRA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# Float results must match across builds: no contraction into FMA, no fast-math.
+set(KELVRA_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
+
+# Every top-level folder is one library. Its headers are reached as "<folder>/..." through
+# a staging directory that holds only that folder, so a lower layer cannot include a
+# higher layer's headers: the include path of a target names only itself and what it links.
+function(kelvra_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SYSTEM_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set(stage ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${stage})
+  if(NOT EXISTS ${stage}/${name})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${stage}/${name} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC ${stage})
+  target_compile_options(${name} PRIVATE ${KELVRA_WARNINGS} ${KELVRA_FLOAT_FLAGS})
+  target_compile_options(${name} PUBLIC ${KELVRA_FLOAT_FLAGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+endfunction()
+
+function(kelvra_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${KELVRA_WARNINGS} ${KELVRA_FLOAT_FLAGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# One GoogleTest program per test folder, registered test by test with CTest.
+function(kelvra_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  kelvra_executable(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "KELVRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

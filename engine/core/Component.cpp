@@ -1,0 +1,87 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
+
+#include <exception>
+#include <string>
+#include <typeinfo>
+
+namespace engine {
+namespace {
+GameObject* constructingOwner = nullptr;
+} // namespace
+
+Component::OwnerScope::OwnerScope(GameObject* owner) : previous_(constructingOwner) { constructingOwner = owner; }
+Component::OwnerScope::~OwnerScope() { constructingOwner = previous_; }
+
+Component::Component() : owner_(constructingOwner) {}
+
+Component::~Component() = default;
+
+Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+  if (owner_ && owner_->GetTransform() == this) {
+    Log::Error("A Transform cannot be disabled");
+    return;
+  }
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  SyncState();
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+
+void Component::Invoke(Hook hook, const char* hookName) {
+  try {
+    (this->*hook)();
+  } catch (const std::exception& e) {
+    Log::Error(Demangle(typeid(*this).name()) + "." + hookName + " threw: " + e.what());
+  } catch (...) {
+    Log::Error(Demangle(typeid(*this).name()) + "." + hookName + " threw a non-standard exception");
+  }
+}
+
+void Component::SyncState() {
+  if (!attached_ || !owner_) return;
+  // Nothing that waits for destruction comes (back) to life.
+  auto mayActivate = [this] {
+    return !IsPendingDestroy() && !beingDestroyed_ && !owner_->IsPendingDestroyInHierarchy() &&
+           !owner_->beingDestroyed_;
+  };
+  Ref<Component> self(this);
+  if (!awoken_ && owner_->ActiveInHierarchy() && mayActivate()) {
+    awoken_ = true;
+    Invoke(&Component::Awake, "Awake");
+    if (!self) return;
+  }
+  bool live = awoken_ && enabled_ && owner_->ActiveInHierarchy();
+  if (live && !enableNotified_ && mayActivate()) {
+    enableNotified_ = true;
+    Invoke(&Component::OnEnable, "OnEnable");
+  } else if (!live && enableNotified_) {
+    enableNotified_ = false;
+    Invoke(&Component::OnDisable, "OnDisable");
+  }
+}
+
+void Component::NotifyDisable() {
+  if (!enableNotified_) return;
+  enableNotified_ = false;
+  Invoke(&Component::OnDisable, "OnDisable");
+}
+
+void Component::NotifyDestroy() {
+  if (!awoken_ || destroyNotified_) return;
+  destroyNotified_ = true;
+  Invoke(&Component::OnDestroy, "OnDestroy");
+}
+
+bool Component::ReceivesFrameCalls() const {
+  return enableNotified_ && !IsPendingDestroy() && !beingDestroyed_ && !owner_->IsPendingDestroyInHierarchy();
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+GameObject::GameObject(CreateKey, Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
+  Component::OwnerScope scope(this);
+  components_.push_back(std::make_unique<Transform>());
+  components_.front()->attached_ = true;
+}
+
+// Reverse order, so the Transform (and with it the children) goes last and a
+// component's destructor still finds its object whole.
+GameObject::~GameObject() {
+  while (!components_.empty()) components_.pop_back();
+}
+
+Transform* GameObject::GetTransform() const { return static_cast<Transform*>(components_.front().get()); }
+
+SceneManager* GameObject::Manager() const { return scene_ ? &scene_->Manager() : nullptr; }
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const Transform* node = GetTransform(); node; node = node->Parent()) {
+    if (!node->Owner()->activeSelf_) return false;
+  }
+  return true;
+}
+
+bool GameObject::IsPendingDestroyInHierarchy() const {
+  for (const Transform* node = GetTransform(); node; node = node->Parent()) {
+    if (node->Owner()->IsPendingDestroy()) return true;
+  }
+  return false;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  SyncHierarchyState();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  raw->attached_ = true;
+  components_.push_back(std::move(component));
+  if (SceneManager* manager = Manager()) manager->Register(raw);
+  raw->SyncState();
+}
+
+void GameObject::CollectHierarchy(std::vector<const GameObject*>& out, bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return;
+  // Explicit stack, children pushed in reverse so they come out in sibling order.
+  std::vector<const GameObject*> stack{this};
+  while (!stack.empty()) {
+    const GameObject* node = stack.back();
+    stack.pop_back();
+    out.push_back(node);
+    const auto& children = node->GetTransform()->children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (includeInactive || (*it)->activeSelf_) stack.push_back(it->get());
+    }
+  }
+}
+
+void GameObject::CollectAncestors(std::vector<const GameObject*>& out, bool includeInactive) const {
+  for (const Transform* node = GetTransform(); node; node = node->Parent()) {
+    const GameObject* object = node->Owner();
+    if (includeInactive || object->ActiveInHierarchy()) out.push_back(object);
+  }
+}
+
+void GameObject::SyncHierarchyState() {
+  // Hooks may add, remove or move anything, so walk handles taken beforehand.
+  std::vector<const GameObject*> nodes;
+  CollectHierarchy(nodes, true);
+  std::vector<Ref<Component>> components;
+  for (const GameObject* node : nodes) {
+    for (const auto& component : node->components_) components.emplace_back(component.get());
+  }
+  for (const Ref<Component>& ref : components) {
+    if (Component* component = ref.Get()) component->SyncState();
+  }
+}
+
+} // namespace engine

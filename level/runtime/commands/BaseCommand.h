@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "level/runtime/commands/ICommand.h"
+
+namespace kelvra::commands {
+
+// The base of every command: completion and undo hooks, cancel, shallow clone.
+// Commands are always owned by shared_ptr (see MakeCommand); a running Execute keeps
+// its command alive. The base keeps no run state: each run is independent.
+class BaseCommand : public ICommand, public std::enable_shared_from_this<BaseCommand> {
+public:
+  using Hook = std::function<void()>;
+
+  ~BaseCommand() override = default;
+
+  // Runs OnExecute, then the completion hooks in the order added. A failed or cancelled
+  // OnExecute ends the same way and runs no hook; a hook that throws stops the rest.
+  engine::Task<void> Execute() override;
+  engine::Task<void> Undo() override;
+
+  // Ends the command's waits. Must not throw: a broadcast cancels many commands in a row.
+  virtual void Cancel() noexcept {}
+
+  std::shared_ptr<BaseCommand> OnComplete(Hook hook);
+  std::shared_ptr<BaseCommand> OnUndo(Hook hook);
+
+  // A new object of the same type whose fields hold the same values; what they point to
+  // (children, cancellation sources, actors) is shared. Hook lists are copied now.
+  // No listener is registered for the copy.
+  std::shared_ptr<BaseCommand> Clone() const;
+
+  virtual std::string_view TypeName() const = 0;
+
+protected:
+  BaseCommand() = default;
+  BaseCommand(const BaseCommand& other);
+  BaseCommand& operator=(const BaseCommand&) = delete;
+
+  virtual engine::Task<void> OnExecute() = 0;
+  virtual engine::Task<void> OnUndo() = 0;
+  virtual std::shared_ptr<BaseCommand> CloneImpl() const = 0;
+
+  template <class T>
+  std::shared_ptr<T> SelfAs() {
+    return std::static_pointer_cast<T>(shared_from_this());
+  }
+
+private:
+  std::vector<Hook> onComplete_;
+  std::vector<Hook> onUndo_;
+};
+
+// Creates a command and does what must follow construction (auto-cancelling commands
+// subscribe to the cancel keys here: a constructor cannot hand out shared ownership).
+template <class T, class... Args>
+std::shared_ptr<T> MakeCommand(Args&&... args) {
+  auto command = std::make_shared<T>(std::forward<Args>(args)...);
+  if constexpr (requires { command->SubscribeAutoCancel(); }) command->SubscribeAutoCancel();
+  return command;
+}
+
+} // namespace kelvra::commands
+
+// Declares what every concrete command needs: its type name, its shallow clone, and the
+// public OnUndo(hook), which overriding OnUndo() would otherwise hide.
+#define KELVRA_COMMAND(Type)                                                              \
+public:                                                                                   \
+  using ::kelvra::commands::BaseCommand::OnUndo;                                          \
+  std::string_view TypeName() const override { return #Type; }                            \
+                                                                                          \
+protected:                                                                                \
+  std::shared_ptr<::kelvra::commands::BaseCommand> CloneImpl() const override {           \
+    return std::make_shared<Type>(*this);                                                 \
+  }                                                                                       \
+                                                                                          \
+private:
