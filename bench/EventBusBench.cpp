@@ -28,11 +28,11 @@ void BM_BroadcastFloatAndStringToTenListeners(benchmark::State& state) {
   float total = 0.0f;
   std::size_t chars = 0;
   for (int i = 0; i < kListeners; ++i) {
-    framework::EventBus::AddListener("bench", framework::Callback<float, std::string>(
-                                                  [&](float amount, const std::string& where) {
-                                                    total += amount;
-                                                    chars += where.size();
-                                                  }));
+    framework::EventBus::AddListener(
+        "bench", framework::Callback<float, std::string>([&](float amount, const std::string& where) {
+          total += amount;
+          chars += where.size();
+        }));
   }
   // Longer than the small-string buffer, so a copy per listener would show.
   const std::string location = "daily_reward_popup_location";

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -23,8 +24,39 @@ inline std::uint64_t NextCallbackId() {
   return ++next;
 }
 
-template <class Param, class Arg>
-inline constexpr bool kParamFits = std::is_same_v<std::decay_t<Param>, Arg>;
+// Parameters fit a Callback<Args...> when they decay to Args, so "const std::string&" fits
+// Callback<std::string> and avoids a copy per call.
+template <class Fn> struct HandlerTraits {
+  static constexpr bool kFunction = false;
+  static constexpr bool kMethod = false;
+};
+template <class... Ps> struct HandlerTraits<void (*)(Ps...)> {
+  static constexpr bool kFunction = true;
+  static constexpr bool kMethod = false;
+  using Params = std::tuple<std::decay_t<Ps>...>;
+};
+template <class U, class... Ps> struct HandlerTraits<void (U::*)(Ps...)> {
+  static constexpr bool kFunction = false;
+  static constexpr bool kMethod = true;
+  using Class = U;
+  using Params = std::tuple<std::decay_t<Ps>...>;
+};
+template <class U, class... Ps> struct HandlerTraits<void (U::*)(Ps...) const> : HandlerTraits<void (U::*)(Ps...)> {};
+
+template <class Fn, class... Args>
+concept FunctionFor = HandlerTraits<Fn>::kFunction &&
+    std::is_same_v<typename HandlerTraits<Fn>::Params, std::tuple<Args...>> && std::is_invocable_v<Fn, const Args&...>;
+
+template <class Method, class T, class... Args>
+concept MethodFor =
+    HandlerTraits<Method>::kMethod && std::is_same_v<typename HandlerTraits<Method>::Params, std::tuple<Args...>> &&
+    std::derived_from<T, typename HandlerTraits<Method>::Class> &&
+    std::is_invocable_v<Method, typename HandlerTraits<Method>::Class*, const Args&...>;
+
+template <class F, class Self, class... Args>
+concept CallableFor =
+    !std::is_same_v<std::remove_cvref_t<F>, Self> && !std::is_pointer_v<std::decay_t<F>> &&
+    !std::is_function_v<std::remove_reference_t<F>> && std::is_invocable_v<std::decay_t<F>&, const Args&...>;
 
 } // namespace detail
 
@@ -34,8 +66,7 @@ inline constexpr bool kParamFits = std::is_same_v<std::decay_t<Param>, Arg>;
 //   - free function pointer,
 //   - a lambda or other callable: one id per construction, kept by copies.
 // Arguments are plain value types; handlers receive them as const references.
-template <class... Args>
-class Callback {
+template <class... Args> class Callback {
   static_assert((std::is_same_v<Args, std::decay_t<Args>> && ...),
                 "Callback arguments are plain value types (no references, const or arrays)");
 
@@ -45,21 +76,14 @@ public:
   Callback() = default;
 
   // A null function pointer gives an empty callback.
-  template <class... Params>
-    requires(sizeof...(Params) == sizeof...(Args) && (detail::kParamFits<Params, Args> && ...) &&
-             std::is_invocable_v<void (*)(Params...), const Args&...>)
-  Callback(void (*fn)(Params...)) {
+  template <detail::FunctionFor<Args...> Fn> Callback(Fn fn) {
     if (fn == nullptr) return;
     fn_ = fn;
     id_.kind = Kind::Function;
     StoreCode(fn);
   }
 
-  template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> &&
-             !std::is_pointer_v<std::decay_t<F>> && !std::is_function_v<std::remove_reference_t<F>> &&
-             std::is_invocable_v<std::decay_t<F>&, const Args&...>)
-  Callback(F&& f) : fn_(std::forward<F>(f)) {
+  template <detail::CallableFor<Callback, Args...> F> Callback(F&& f) : fn_(std::forward<F>(f)) {
     // An empty std::function stays empty.
     if (!fn_) return;
     id_.kind = Kind::Unique;
@@ -67,37 +91,15 @@ public:
   }
 
   // A null object gives an empty callback rather than one that crashes when called.
-  template <class T, class U, class... Params>
-    requires std::derived_from<T, U> && (sizeof...(Params) == sizeof...(Args)) &&
-             (detail::kParamFits<Params, Args> && ...) &&
-             std::is_invocable_v<void (U::*)(Params...), U*, const Args&...>
-  static Callback Bind(T* obj, void (U::*fn)(Params...)) {
-    return BindRaw<U>(obj, fn);
-  }
-
-  template <class T, class U, class... Params>
-    requires std::derived_from<T, U> && (sizeof...(Params) == sizeof...(Args)) &&
-             (detail::kParamFits<Params, Args> && ...) &&
-             std::is_invocable_v<void (U::*)(Params...) const, const U*, const Args&...>
-  static Callback Bind(T* obj, void (U::*fn)(Params...) const) {
-    return BindRaw<U>(obj, fn);
-  }
+  template <class T, class Method>
+  requires detail::MethodFor<Method, T, Args...>
+  static Callback Bind(T* obj, Method fn) { return BindRaw<typename detail::HandlerTraits<Method>::Class>(obj, fn); }
 
   // Keeps the object alive for as long as the callback (or a copy) lives.
-  template <class T, class U, class... Params>
-    requires std::derived_from<T, U> && (sizeof...(Params) == sizeof...(Args)) &&
-             (detail::kParamFits<Params, Args> && ...) &&
-             std::is_invocable_v<void (U::*)(Params...), U*, const Args&...>
-  static Callback Bind(std::shared_ptr<T> obj, void (U::*fn)(Params...)) {
-    return BindShared<U>(std::move(obj), fn);
-  }
-
-  template <class T, class U, class... Params>
-    requires std::derived_from<T, U> && (sizeof...(Params) == sizeof...(Args)) &&
-             (detail::kParamFits<Params, Args> && ...) &&
-             std::is_invocable_v<void (U::*)(Params...) const, const U*, const Args&...>
-  static Callback Bind(std::shared_ptr<T> obj, void (U::*fn)(Params...) const) {
-    return BindShared<U>(std::move(obj), fn);
+  template <class T, class Method>
+  requires detail::MethodFor<Method, T, Args...>
+  static Callback Bind(std::shared_ptr<T> obj, Method fn) {
+    return BindShared<typename detail::HandlerTraits<Method>::Class>(std::move(obj), fn);
   }
 
   Callback(const Callback&) = default;
@@ -148,21 +150,18 @@ private:
     }
   };
 
-  template <class P>
-  void StoreCode(P pointer) {
+  template <class P> void StoreCode(P pointer) {
     static_assert(sizeof(P) <= kCodeBytes, "function pointer does not fit the identity buffer");
     std::memcpy(id_.code, &pointer, sizeof(P));
   }
 
-  template <class U, class Method>
-  void SetMember(const U* obj, Method fn) {
+  template <class U, class Method> void SetMember(const U* obj, Method fn) {
     id_.kind = Kind::Member;
     id_.object = static_cast<const void*>(obj);
     StoreCode(fn);
   }
 
-  template <class U, class T, class Method>
-  static Callback BindRaw(T* obj, Method fn) {
+  template <class U, class T, class Method> static Callback BindRaw(T* obj, Method fn) {
     Callback cb;
     if (obj == nullptr || fn == nullptr) return cb;
     U* target = obj;
@@ -171,8 +170,7 @@ private:
     return cb;
   }
 
-  template <class U, class T, class Method>
-  static Callback BindShared(std::shared_ptr<T> obj, Method fn) {
+  template <class U, class T, class Method> static Callback BindShared(std::shared_ptr<T> obj, Method fn) {
     Callback cb;
     if (obj == nullptr || fn == nullptr) return cb;
     std::shared_ptr<U> target = std::move(obj);

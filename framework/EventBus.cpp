@@ -52,7 +52,8 @@ void EventBus::Cleanup(bool includePermanent) {
 void EventBus::PrintEventTable() {
   std::vector<const Table::value_type*> rows;
   rows.reserve(SceneTable().size());
-  for (const auto& row : SceneTable()) rows.push_back(&row);
+  for (const auto& row : SceneTable())
+    rows.push_back(&row);
   std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
 
   engine::Log::Info("=== EventBus PrintEventTable ===");
@@ -69,7 +70,8 @@ void EventBus::PrintEventTable() {
   engine::Log::Info("");
 }
 
-std::string EventBus::AddMismatchMessage(std::string_view eventType, const std::string& current, const std::string& added) {
+std::string EventBus::AddMismatchMessage(std::string_view eventType, const std::string& current,
+                                         const std::string& added) {
   return "Attempting to add listener with inconsistent signature for event type " + std::string(eventType) +
          ". Current listeners have type " + current + " and listener being added has type " + added;
 }
@@ -90,7 +92,8 @@ std::string EventBus::RemoveMismatchMessage(std::string_view eventType, const st
 }
 
 std::string EventBus::BroadcastMismatchMessage(std::string_view eventType) {
-  return "Broadcasting message " + Quoted(eventType) + " but listeners have a different signature than the broadcaster.";
+  return "Broadcasting message " + Quoted(eventType) +
+         " but listeners have a different signature than the broadcaster.";
 }
 
 } // namespace framework

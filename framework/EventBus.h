@@ -34,29 +34,15 @@ namespace detail {
 
 // Broadcast arguments are matched as values, and every kind of text counts as std::string,
 // so Broadcast(key, "text") reaches Callback<std::string> listeners.
-template <class T>
-struct BusArg {
-  using type = T;
-};
-template <>
-struct BusArg<const char*> {
-  using type = std::string;
-};
-template <>
-struct BusArg<char*> {
-  using type = std::string;
-};
-template <>
-struct BusArg<std::string_view> {
-  using type = std::string;
-};
+template <class T> struct BusArg { using type = T; };
+template <> struct BusArg<const char*> { using type = std::string; };
+template <> struct BusArg<char*> { using type = std::string; };
+template <> struct BusArg<std::string_view> { using type = std::string; };
 
-template <class T>
-using BusArgT = typename BusArg<std::decay_t<T>>::type;
+template <class T> using BusArgT = typename BusArg<std::decay_t<T>>::type;
 
 // Passes an argument that already has its bus type by reference, converts the others.
-template <class T>
-decltype(auto) ToBusArg(T&& arg) {
+template <class T> decltype(auto) ToBusArg(T&& arg) {
   if constexpr (std::is_same_v<std::decay_t<T>, BusArgT<T>>) {
     return static_cast<const std::decay_t<T>&>(arg);
   } else {
@@ -92,8 +78,7 @@ public:
 
   // Scene listeners first, then permanent ones, each in order of registration. Arguments are
   // matched by their decayed type, text as std::string: pass 1.0f, not 1, to a float listener.
-  template <class... Ts>
-  static void Broadcast(std::string_view eventType, Ts&&... args) {
+  template <class... Ts> static void Broadcast(std::string_view eventType, Ts&&... args) {
     static_assert(sizeof...(Ts) <= kMaxArguments, "the event bus carries at most five arguments");
     Dispatch<detail::BusArgT<Ts>...>(eventType, detail::ToBusArg(std::forward<Ts>(args))...);
   }
@@ -109,8 +94,7 @@ private:
     virtual std::size_t Size() const = 0;
   };
 
-  template <class... Args>
-  struct HandlerList final : HandlerListBase {
+  template <class... Args> struct HandlerList final : HandlerListBase {
     std::vector<Callback<Args...>> items;
     std::size_t Size() const override { return items.size(); }
   };
@@ -136,21 +120,21 @@ private:
   static Table& ChooseTable(bool permanent) { return permanent ? PermanentTable() : SceneTable(); }
   static Entry& FindOrCreate(Table& table, std::string_view eventType);
 
-  static std::string AddMismatchMessage(std::string_view eventType, const std::string& current, const std::string& added);
+  static std::string AddMismatchMessage(std::string_view eventType, const std::string& current,
+                                        const std::string& added);
   static std::string RemoveUnknownMessage(std::string_view eventType);
   static std::string RemoveEmptyMessage(std::string_view eventType);
-  static std::string RemoveMismatchMessage(std::string_view eventType, const std::string& current, const std::string& removed);
+  static std::string RemoveMismatchMessage(std::string_view eventType, const std::string& current,
+                                           const std::string& removed);
   static std::string BroadcastMismatchMessage(std::string_view eventType);
 
-  template <class... Args>
-  static void Dispatch(std::string_view eventType, const Args&... args) {
+  template <class... Args> static void Dispatch(std::string_view eventType, const Args&... args) {
     // The permanent table is looked up only now, so scene handlers can still change it.
     Invoke<Args...>(SceneTable(), eventType, args...);
     Invoke<Args...>(PermanentTable(), eventType, args...);
   }
 
-  template <class... Args>
-  static void Invoke(Table& table, std::string_view eventType, const Args&... args);
+  template <class... Args> static void Invoke(Table& table, std::string_view eventType, const Args&... args);
 };
 
 template <class... Args>
@@ -199,7 +183,8 @@ void EventBus::RemoveListener(std::string_view eventType, const Callback<Args...
 
   const auto& items = static_cast<const List&>(*entry.list).items;
   std::size_t index = items.size();
-  while (index > 0 && !(items[index - 1] == handler)) --index;
+  while (index > 0 && !(items[index - 1] == handler))
+    --index;
   if (index == 0) return;
   --index;
 
@@ -218,8 +203,7 @@ void EventBus::RemoveListener(std::string_view eventType, const Callback<Args...
   }
 }
 
-template <class... Args>
-void EventBus::Invoke(Table& table, std::string_view eventType, const Args&... args) {
+template <class... Args> void EventBus::Invoke(Table& table, std::string_view eventType, const Args&... args) {
   using List = HandlerList<Args...>;
   auto it = table.find(eventType);
   if (it == table.end()) return;
@@ -229,7 +213,8 @@ void EventBus::Invoke(Table& table, std::string_view eventType, const Args&... a
   }
   // Handlers may add, remove or clean up while we walk: the snapshot keeps this walk intact.
   const std::shared_ptr<const List> snapshot = std::static_pointer_cast<const List>(entry.list);
-  for (const auto& handler : snapshot->items) handler(args...);
+  for (const auto& handler : snapshot->items)
+    handler(args...);
 }
 
 } // namespace framework

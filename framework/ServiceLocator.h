@@ -19,15 +19,13 @@ class ServiceLocator {
 public:
   // T is spelled out at the call (Register<IAudioService>(audio)): deducing it from the
   // argument would file the service under its concrete class, where nobody looks.
-  template <class T>
-  static void Register(std::type_identity_t<std::shared_ptr<T>> service) {
+  template <class T> static void Register(std::type_identity_t<std::shared_ptr<T>> service) {
     static_assert(std::is_base_of_v<IService, T>, "services implement IService");
     Services()[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
   }
 
   // Null when nothing was registered under T.
-  template <class T>
-  static std::shared_ptr<T> GetService() {
+  template <class T> static std::shared_ptr<T> GetService() {
     static_assert(std::is_base_of_v<IService, T>, "services implement IService");
     auto& services = Services();
     auto it = services.find(std::type_index(typeid(T)));

@@ -15,7 +15,7 @@ struct Counter {
   int hits = 0;
   int last = 0;
   void Hit() { ++hits; }
-  void Other() {}
+  void Other() { hits += 10; }
   void Take(int value) {
     ++hits;
     last = value;
@@ -34,39 +34,42 @@ struct Derived : Base {
   void Ping() override { pinged = "derived"; }
 };
 
-void FreeA() {}
-void FreeB() {}
+int freeCalls = 0;
+// Different bodies, so identical-code folding cannot give them one address.
+void FreeA() { freeCalls += 1; }
+void FreeB() { freeCalls += 2; }
 void FreeText(const std::string&) {}
 
 struct IdentityCase {
   const char* name;
-  std::function<std::pair<Callback<>, Callback<>>()> make;
+  Callback<> left;
+  Callback<> right;
   bool equal;
 };
 
 TEST(CallbackIdentity, ComparesTargetAndFunctionOnly) {
-  static Counter a, b;
+  Counter a, b;
+  auto shared = std::make_shared<Counter>();
   auto lambda = [] {};
   const Callback<> stored(lambda);
-  auto shared = std::make_shared<Counter>();
+  using Cb = Callback<>;
 
-  const std::vector<IdentityCase> cases = {
-      {"same object and method", [] { return std::pair{Callback<>::Bind(&a, &Counter::Hit), Callback<>::Bind(&a, &Counter::Hit)}; }, true},
-      {"same object, other method", [] { return std::pair{Callback<>::Bind(&a, &Counter::Hit), Callback<>::Bind(&a, &Counter::Other)}; }, false},
-      {"other object, same method", [] { return std::pair{Callback<>::Bind(&a, &Counter::Hit), Callback<>::Bind(&b, &Counter::Hit)}; }, false},
-      {"shared and raw pointer to one object", [shared] { return std::pair{Callback<>::Bind(shared, &Counter::Hit), Callback<>::Bind(shared.get(), &Counter::Hit)}; }, true},
-      {"same free function", [] { return std::pair{Callback<>(&FreeA), Callback<>(FreeA)}; }, true},
-      {"other free function", [] { return std::pair{Callback<>(&FreeA), Callback<>(&FreeB)}; }, false},
-      {"copy of a lambda callback", [stored] { return std::pair{stored, Callback<>(stored)}; }, true},
-      {"one lambda wrapped twice", [lambda] { return std::pair{Callback<>(lambda), Callback<>(lambda)}; }, false},
-      {"free function and lambda calling it", [] { return std::pair{Callback<>(&FreeA), Callback<>([] { FreeA(); })}; }, false},
-      {"two empty callbacks", [] { return std::pair{Callback<>(), Callback<>()}; }, true},
-      {"empty and bound", [] { return std::pair{Callback<>(), Callback<>::Bind(&a, &Counter::Hit)}; }, false},
+  const IdentityCase cases[] = {
+      {"same object and method", Cb::Bind(&a, &Counter::Hit), Cb::Bind(&a, &Counter::Hit), true},
+      {"same object, other method", Cb::Bind(&a, &Counter::Hit), Cb::Bind(&a, &Counter::Other), false},
+      {"other object, same method", Cb::Bind(&a, &Counter::Hit), Cb::Bind(&b, &Counter::Hit), false},
+      {"shared and raw pointer", Cb::Bind(shared, &Counter::Hit), Cb::Bind(shared.get(), &Counter::Hit), true},
+      {"same free function", Cb(&FreeA), Cb(FreeA), true},
+      {"other free function", Cb(&FreeA), Cb(&FreeB), false},
+      {"copy of a lambda callback", stored, Cb(stored), true},
+      {"one lambda wrapped twice", Cb(lambda), Cb(lambda), false},
+      {"free function and a lambda calling it", Cb(&FreeA), Cb([] { FreeA(); }), false},
+      {"two empty callbacks", Cb(), Cb(), true},
+      {"empty and bound", Cb(), Cb::Bind(&a, &Counter::Hit), false},
   };
   for (const auto& c : cases) {
-    auto [x, y] = c.make();
-    EXPECT_EQ(x == y, c.equal) << c.name;
-    EXPECT_EQ(y == x, c.equal) << c.name;
+    EXPECT_EQ(c.left == c.right, c.equal) << c.name;
+    EXPECT_EQ(c.right == c.left, c.equal) << c.name;
   }
 }
 
@@ -89,7 +92,8 @@ TEST(CallbackEmpty, NothingToCallMeansEmpty) {
       {"null object", Callback<>::Bind(nobody, &Counter::Hit)},
       {"null shared object", Callback<>::Bind(std::shared_ptr<Counter>(), &Counter::Hit)},
   };
-  for (const auto& [name, cb] : empties) EXPECT_FALSE(static_cast<bool>(cb)) << name;
+  for (const auto& [name, cb] : empties)
+    EXPECT_FALSE(static_cast<bool>(cb)) << name;
 
   EXPECT_TRUE(static_cast<bool>(Callback<>([] {})));
   EXPECT_TRUE(static_cast<bool>(Callback<>(&FreeA)));
@@ -144,11 +148,15 @@ TEST(CallbackTypeName, NamesTheHandlerType) {
 
 // Handlers whose parameters do not fit must fail to compile, not convert silently.
 template <class Cb, class Method>
-concept Bindable = requires(Counter* c, Method m) { Cb::Bind(c, m); };
+concept Bindable = requires(Counter* c, Method m) {
+  Cb::Bind(c, m);
+};
 
 static_assert(Bindable<Callback<int>, void (Counter::*)(int)>);
 static_assert(!Bindable<Callback<int>, void (Counter::*)()>);
 static_assert(!Bindable<Callback<float>, void (Counter::*)(int)>);
+static_assert(Bindable<Callback<std::string>, void (Counter::*)(const std::string&) const>);
+static_assert(!Bindable<Callback<std::string>, void (Counter::*)(std::string&)>);
 static_assert(!std::is_constructible_v<Callback<int>, void (*)(const std::string&)>);
 static_assert(!std::is_constructible_v<Callback<std::string>, void (*)(std::string&)>);
 static_assert(!std::is_constructible_v<Callback<int>, decltype([](const std::string&) {})>);

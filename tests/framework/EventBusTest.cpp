@@ -19,8 +19,7 @@ using Calls = std::vector<std::string>;
 
 struct HandlerFailure {};
 
-template <class E, class F>
-std::string MessageOf(F&& action) {
+template <class E, class F> std::string MessageOf(F&& action) {
   try {
     action();
   } catch (const E& e) {
@@ -182,7 +181,7 @@ TEST_F(EventBusTest, HandlerAddedTwiceIsCalledTwiceUntilBothAreRemoved) {
 struct Target {
   int hits = 0;
   void Hit() { ++hits; }
-  void Other() { ++hits; }
+  void Other() { hits += 10; }
 };
 
 TEST_F(EventBusTest, RemovalMatchesByIdentity) {
@@ -204,16 +203,22 @@ TEST_F(EventBusTest, RemovalMatchesByIdentity) {
          return std::pair{Callback<>(fn), Callback<>(fn)};
        }},
       {"member bound again", true,
-       [](Target& t) { return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>::Bind(&t, &Target::Hit)}; }},
+       [](Target& t) {
+         return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>::Bind(&t, &Target::Hit)};
+       }},
       {"other member of the same object", false,
-       [](Target& t) { return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>::Bind(&t, &Target::Other)}; }},
+       [](Target& t) {
+         return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>::Bind(&t, &Target::Other)};
+       }},
       {"same member of another object", false,
        [](Target& t) {
          static Target other;
          return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>::Bind(&other, &Target::Hit)};
        }},
       {"empty handler", false,
-       [](Target& t) { return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>()}; }},
+       [](Target& t) {
+         return std::pair{Callback<>::Bind(&t, &Target::Hit), Callback<>()};
+       }},
   };
   for (const auto& c : cases) {
     EventBus::Cleanup(true);
@@ -301,24 +306,27 @@ TEST_F(EventBusTest, SignatureMismatchRaisesWhenThatTableComesUp) {
          EventBus::AddListener("k", Callback<>([&log] { log.push_back("scene"); }), false);
          EventBus::AddListener("k", Callback<int>([&log](int) { log.push_back("permanent"); }), true);
        },
-       [] { EventBus::Broadcast("k", 1); }, {}},
+       [] { EventBus::Broadcast("k", 1); },
+       {}},
       {"permanent mismatch after scene listeners ran",
        [](Calls& log) {
          EventBus::AddListener("k", Callback<int>([&log](int) { log.push_back("scene"); }), false);
          EventBus::AddListener("k", Callback<>([&log] { log.push_back("permanent"); }), true);
        },
-       [] { EventBus::Broadcast("k", 1); }, {"scene"}},
+       [] { EventBus::Broadcast("k", 1); },
+       {"scene"}},
       {"int literal is not a float",
        [](Calls& log) { EventBus::AddListener("k", Callback<float>([&log](float) { log.push_back("float"); })); },
-       [] { EventBus::Broadcast("k", 1); }, {}},
+       [] { EventBus::Broadcast("k", 1); },
+       {}},
       {"double is not a float",
        [](Calls& log) { EventBus::AddListener("k", Callback<float>([&log](float) { log.push_back("float"); })); },
-       [] { EventBus::Broadcast("k", 1.0); }, {}},
+       [] { EventBus::Broadcast("k", 1.0); },
+       {}},
       {"too few arguments",
-       [](Calls& log) {
-         EventBus::AddListener("k", Callback<int, int>([&log](int, int) { log.push_back("pair"); }));
-       },
-       [] { EventBus::Broadcast("k", 1); }, {}},
+       [](Calls& log) { EventBus::AddListener("k", Callback<int, int>([&log](int, int) { log.push_back("pair"); })); },
+       [] { EventBus::Broadcast("k", 1); },
+       {}},
   };
   for (const auto& c : cases) {
     EventBus::Cleanup(true);
@@ -355,12 +363,13 @@ TEST_F(EventBusTest, TextArgumentsArriveAsString) {
 
 TEST_F(EventBusTest, CarriesFiveArguments) {
   std::string seen;
-  EventBus::AddListener(EventKey::SourceCurrency,
-                        Callback<int, float, std::string, std::string, bool>(
-                            [&](int type, float amount, const std::string& where, const std::string& product, bool flag) {
-                              seen = std::to_string(type) + "/" + std::to_string(amount) + "/" + where + "/" + product +
-                                     "/" + (flag ? "yes" : "no");
-                            }));
+  EventBus::AddListener(EventKey::SourceCurrency, Callback<int, float, std::string, std::string, bool>(
+                                                      [&](int type, float amount, const std::string& where,
+                                                          const std::string& product, bool flag) {
+                                                        seen = std::to_string(type) + "/" + std::to_string(amount) +
+                                                               "/" + where + "/" + product + "/" +
+                                                               (flag ? "yes" : "no");
+                                                      }));
   const int type = 2;
   float amount = 12.5f;
   EventBus::Broadcast(EventKey::SourceCurrency, type, amount, "shop", std::string("gem_pack"), true);
@@ -542,9 +551,8 @@ TEST_F(EventBusTest, PrintEventTableListsSceneKeysInFirstUseOrder) {
   const Callback<> a = Record("a");
   EventBus::AddListener(EventKey::LevelComplete, a);
   EventBus::AddListener(EventKey::LevelComplete, a);
-  EventBus::AddListener(EventKey::SourceCurrency,
-                        Callback<int, float, std::string, std::string>(
-                            [](int, float, const std::string&, const std::string&) {}));
+  EventBus::AddListener(EventKey::SourceCurrency, Callback<int, float, std::string, std::string>(
+                                                      [](int, float, const std::string&, const std::string&) {}));
   EventBus::AddListener("ghost", Callback<>());
   EventBus::AddListener(EventKey::Rate, a, true);
 
