@@ -36,12 +36,14 @@ void Component::SetEnabled(bool enabled) {
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
 void Component::Invoke(Hook hook, const char* hookName) {
+  // Taken before the call: the hook may destroy this component.
+  const char* type = typeid(*this).name();
   try {
     (this->*hook)();
   } catch (const std::exception& e) {
-    Log::Error(Demangle(typeid(*this).name()) + "." + hookName + " threw: " + e.what());
+    Log::Error(Demangle(type) + "." + hookName + " threw: " + e.what());
   } catch (...) {
-    Log::Error(Demangle(typeid(*this).name()) + "." + hookName + " threw a non-standard exception");
+    Log::Error(Demangle(type) + "." + hookName + " threw a non-standard exception");
   }
 }
 

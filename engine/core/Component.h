@@ -28,7 +28,7 @@ public:
   // Enabled, on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
-  // Shorthands for the owner's lookups (defined in GameObject.h).
+  // Shorthand for Owner()->GetComponent<T>() (defined in GameObject.h).
   template <class T>
   T* GetComponent() const;
 

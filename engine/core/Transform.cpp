@@ -204,7 +204,7 @@ Transform* Transform::Find(std::string_view path) const {
   std::size_t start = 0;
   while (true) {
     std::size_t slash = path.find('/', start);
-    std::string_view name = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view name = slash == std::string_view::npos ? path.substr(start) : path.substr(start, slash - start);
     const Transform* next = nullptr;
     for (const auto& child : node->children_) {
       if (child->Name() == name) {
