@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/utils/CompositeFormat.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framework {
+
+// The usual way for game code to fetch a text: through the registered ILocalizationService,
+// or the do-nothing one (empty texts) before it is registered.
+class LocalizeExtensions {
+public:
+  static std::string Localize(std::string_view id);
+  static std::string Localize(std::string_view id, const std::vector<FormatArg>& parameters);
+};
+
+} // namespace framework
