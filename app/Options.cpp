@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/render/Screenshot.h"
+
 namespace app {
 namespace {
 
@@ -25,6 +27,8 @@ std::string UsageText() {
          "  --data-dir DIR        where preferences and save files live\n"
          "  --assets DIR          the shipped resource root (default: assets next to the game)\n"
          "  --log-level LEVEL     error, warning or info\n"
+         "  --screenshot FILE[@FRAME]  write frame FRAME (default: the last) as a PNG;\n"
+         "                        rendered offscreen, so the run is headless\n"
          "  --help                this text\n"
          "  --version             the game's version\n";
 }
@@ -81,6 +85,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--log-level takes error, warning or info, not \"" + v + "\"";
         break;
       }
+    } else if (arg == "--screenshot") {
+      if (!value(v)) break;
+      auto request = engine::Screenshot::Parse(v);
+      if (!request) {
+        result.error = "--screenshot takes FILE or FILE@FRAME with a frame from 1, not \"" + v + "\"";
+        break;
+      }
+      o.screenshotPath = request->path;
+      o.screenshotFrame = request->frame;
     } else {
       result.error = "unknown option \"" + arg + "\"";
       break;

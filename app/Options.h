@@ -19,6 +19,9 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  // --screenshot FILE[@FRAME]: the PNG to write, and the frame (default: the last one).
+  std::string screenshotPath;
+  std::optional<std::int64_t> screenshotFrame;
   bool help = false;
   bool version = false;
 };

@@ -6,12 +6,23 @@
 #include <vector>
 
 #include "Options.h"
+#include "PlaceholderScene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Fingers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/null/NullRenderBackend.h"
+#include "engine/render/sdl/SdlOffscreenBackend.h"
+#include "engine/render/sdl/SdlWindowBackend.h"
+#include "engine/render/sdl/WindowDriver.h"
+#include "engine/resources/Resources.h"
 
 #ifndef KELVRA_VERSION
 #define KELVRA_VERSION "0.0.0"
@@ -21,9 +32,12 @@ namespace {
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 
 bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  // A chosen SDL video driver (even "dummy") counts: it can open a window.
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 } // namespace
 
@@ -57,19 +71,75 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  bool headless = options.headless || !HasDisplay();
-  if (!headless) {
-    // The window driver comes with the renderer; until then a display still runs headless.
-    engine::Log::Info("No window backend yet: running headless");
-    headless = true;
+  if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
+
+  // A screenshot is drawn offscreen, so it needs no display and makes the run headless.
+  const bool wantsScreenshot = !options.screenshotPath.empty();
+  bool headless = options.headless || !HasDisplay() || wantsScreenshot;
+  if (wantsScreenshot && !options.headless) engine::Log::Info("--screenshot renders offscreen: running headless");
+
+  const std::int64_t headlessFrames = options.frames.value_or(kDefaultHeadlessFrames);
+  std::int64_t screenshotFrame = 0;
+  if (wantsScreenshot) {
+    screenshotFrame = options.screenshotFrame.value_or(headlessFrames);
+    if (screenshotFrame < 1 || screenshotFrame > headlessFrames) {
+      std::fprintf(stderr, "kelvra: the screenshot frame %lld is not among the %lld frames of the run\n",
+                   static_cast<long long>(screenshotFrame), static_cast<long long>(headlessFrames));
+      return 2;
+    }
   }
 
   engine::Engine engine;
+  engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
+
+  // Render backend: the window where one can open, else offscreen pixels for a
+  // screenshot, else nothing drawn at all.
+  std::unique_ptr<engine::IRenderBackend> backend;
+  engine::sdl::SdlWindowBackend* window = nullptr;
+  if (!headless) {
+    if (auto created = engine::sdl::SdlWindowBackend::Create()) {
+      window = created.get();
+      backend = std::move(created);
+    } else {
+      engine::Log::Warning("No window could be opened: running headless");
+      headless = true;
+    }
+  }
+  if (!backend && wantsScreenshot) {
+    backend = engine::sdl::SdlOffscreenBackend::Create();
+    if (!backend) return 1;
+  }
+  if (!backend) backend = std::make_unique<engine::NullRenderBackend>();
+  // Made before the scene, so renderers and canvases find it when they are enabled.
+  engine::Renderer renderer(engine, std::move(backend));
+
+  engine::Fingers fingers(engine);
+  fingers.SetScreenToWorld([](engine::Vec3 screen) {
+    engine::Camera* camera = engine::Camera::Main();
+    return camera ? camera->ScreenToWorldPoint(screen) : screen;
+  });
+  if (window) fingers.SetSource(window->CreateInputSource());
+
+  std::unique_ptr<engine::Screenshot> screenshot;
+  if (wantsScreenshot) {
+    screenshot = std::make_unique<engine::Screenshot>(engine, renderer, options.screenshotPath, screenshotFrame);
+  }
+
   auto* scene = engine.Scenes().CreateScene("Boot");
   engine.Scenes().SetActiveScene(scene);
+  app::BuildPlaceholderScene(*scene, renderer.Backend());
 
-  const std::int64_t frames = options.frames.value_or(kDefaultHeadlessFrames);
-  engine.RunFrames(frames);
+  if (window) {
+    engine::sdl::WindowDriver driver(engine, *window);
+    driver.Run(options.frames);
+  } else {
+    engine.RunFrames(headlessFrames);
+  }
   engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames");
+
+  if (screenshot && !screenshot->Taken()) {
+    if (!screenshot->Failed()) engine::Log::Error("The run ended before the screenshot frame");
+    return 1;
+  }
   return 0;
 }

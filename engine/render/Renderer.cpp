@@ -1,0 +1,65 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+Renderer* g_current = nullptr;
+} // namespace
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<IRenderBackend> backend)
+    : engine_(engine), backend_(std::move(backend)), previous_(g_current) {
+  g_current = this;
+  systemId_ = engine_.AddSystem(FramePhase::Render, 0, [this] { RenderFrame(); });
+}
+
+Renderer::~Renderer() {
+  // The engine may have gone first.
+  if (Engine::TryCurrent() == &engine_) engine_.RemoveSystem(systemId_);
+  if (g_current == this) g_current = previous_;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+void Renderer::AddSource(IDrawSource* source) {
+  if (!source || HasSource(source)) return;
+  sources_.push_back(source);
+}
+
+void Renderer::RemoveSource(IDrawSource* source) { std::erase(sources_, source); }
+
+bool Renderer::HasSource(const IDrawSource* source) const {
+  return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
+}
+
+bool Renderer::DrawsBefore(const DrawItem& a, const DrawItem& b) {
+  if (a.pass != b.pass) return a.pass < b.pass;
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.depth != b.depth) return a.depth > b.depth;
+  return a.sequence < b.sequence;
+}
+
+void Renderer::RenderFrame() {
+  Camera* camera = Camera::Main();
+  backend_->BeginFrame(camera ? camera->BackgroundColor() : fallbackClear_);
+
+  items_.clear();
+  // A source may unregister another while collecting: walk a snapshot and skip the gone.
+  const std::vector<IDrawSource*> snapshot = sources_;
+  for (IDrawSource* source : snapshot) {
+    if (HasSource(source)) source->CollectDraws(items_);
+  }
+  std::stable_sort(items_.begin(), items_.end(), DrawsBefore);
+  for (const DrawItem& item : items_)
+    backend_->Draw(item);
+  lastDrawCount_ = items_.size();
+
+  backend_->EndFrame();
+  ++framesDrawn_;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/render/null/NullRenderBackend.h"
+
+namespace engine {
+namespace {
+class NullTexture final : public Texture {
+public:
+  NullTexture(int width, int height) : width_(width), height_(height) {}
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+private:
+  int width_;
+  int height_;
+};
+} // namespace
+
+NullRenderBackend::NullRenderBackend(int width, int height) : width_(width), height_(height) {}
+
+std::shared_ptr<Texture> NullRenderBackend::CreateTexture(const Image& image) {
+  return std::make_shared<NullTexture>(image.width, image.height);
+}
+
+void NullRenderBackend::BeginFrame(Color) {}
+
+void NullRenderBackend::Draw(const DrawItem&) { ++drawCalls_; }
+
+void NullRenderBackend::EndFrame() { ++framesEnded_; }
+
+bool NullRenderBackend::ReadPixels(Image&) { return false; }
+
+} // namespace engine

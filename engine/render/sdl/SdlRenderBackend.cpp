@@ -1,0 +1,119 @@
+#include "engine/render/sdl/SdlRenderBackend.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdl {
+namespace {
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(math::Clamp01(value) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+} // namespace
+
+SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height)
+    : owner_(std::move(owner)), texture_(std::move(texture)), width_(width), height_(height) {}
+
+SdlTexture::~SdlTexture() {
+  // SDL_DestroyRenderer has freed it already.
+  if (owner_.expired()) (void)texture_.release();
+}
+
+bool SdlTexture::MadeBy(const RendererHandle* handle) const {
+  auto owner = owner_.lock();
+  return owner && owner.get() == handle;
+}
+
+SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth)
+    : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height),
+      smooth_(smooth) {
+  SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderBackend::~SdlRenderBackend() { ReleaseRenderer(); }
+
+void SdlRenderBackend::ReleaseRenderer() { handle_.reset(); }
+
+std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image) {
+  if (!Renderer()) return nullptr;
+  if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    Log::Error("Cannot make a texture from an empty or inconsistent image");
+    return nullptr;
+  }
+  TexturePtr texture(
+      SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
+  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
+    Log::Error("Cannot make a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+               " texture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height);
+}
+
+void SdlRenderBackend::BeginFrame(Color clear) {
+  inFrame_ = true;
+  clipOn_ = false;
+  SDL_RenderSetClipRect(Renderer(), nullptr);
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(Renderer(), c.r, c.g, c.b, c.a);
+  SDL_RenderClear(Renderer());
+}
+
+void SdlRenderBackend::ApplyClip(const DrawItem& item) {
+  if (!item.clipped) {
+    if (clipOn_) SDL_RenderSetClipRect(Renderer(), nullptr);
+    clipOn_ = false;
+    return;
+  }
+  // Screen y runs up, SDL's down; keep every pixel the rectangle touches.
+  const float x0 = std::floor(item.clip.x), x1 = std::ceil(item.clip.x + item.clip.width);
+  const float top = std::floor(static_cast<float>(height_) - (item.clip.y + item.clip.height));
+  const float bottom = std::ceil(static_cast<float>(height_) - item.clip.y);
+  SDL_Rect rect{static_cast<int>(x0), static_cast<int>(top), static_cast<int>(x1 - x0), static_cast<int>(bottom - top)};
+  if (clipOn_ && SDL_RectEquals(&rect, &clip_)) return;
+  SDL_RenderSetClipRect(Renderer(), &rect);
+  clip_ = rect;
+  clipOn_ = true;
+}
+
+void SdlRenderBackend::Draw(const DrawItem& item) {
+  if (!Renderer()) return;
+  // A clip with nothing inside shows nothing (SDL would read it as "no clip").
+  if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) return;
+
+  SDL_Texture* texture = nullptr;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  if (item.texture) {
+    auto* sdlTexture = dynamic_cast<SdlTexture*>(item.texture.get());
+    texture = sdlTexture && sdlTexture->MadeBy(handle_.get()) ? sdlTexture->Get() : nullptr;
+    if (!texture) {
+      if (!warnedForeignTexture_) Log::Warning("Skipped a quad whose texture was made by another render backend");
+      warnedForeignTexture_ = true;
+      return;
+    }
+    const float tw = static_cast<float>(sdlTexture->Width());
+    const float th = static_cast<float>(sdlTexture->Height());
+    u0 = item.uv.x / tw;
+    u1 = (item.uv.x + item.uv.width) / tw;
+    v0 = item.uv.y / th;
+    v1 = (item.uv.y + item.uv.height) / th;
+  }
+  ApplyClip(item);
+
+  const SDL_Color color = ToSdl(item.color);
+  // Corners go bottom-left, bottom-right, top-right, top-left; texture rows run down.
+  const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    vertices[i].position = {item.corners[i].x, static_cast<float>(height_) - item.corners[i].y};
+    vertices[i].color = color;
+    vertices[i].tex_coord = uv[i];
+  }
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
+    Log::Error(std::string("Cannot draw a quad: ") + SDL_GetError());
+  }
+}
+
+} // namespace engine::sdl

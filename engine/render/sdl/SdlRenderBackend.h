@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/sdl/SdlHandles.h"
+
+#if !SDL_VERSION_ATLEAST(2, 0, 18)
+#error "textured quads need SDL_RenderGeometry (SDL 2.0.18 or later)"
+#endif
+
+namespace engine::sdl {
+
+// Shared by a backend and its textures: a texture outliving its renderer must not free
+// what SDL_DestroyRenderer already freed.
+struct RendererHandle {
+  RendererPtr renderer;
+};
+
+class SdlTexture final : public Texture {
+public:
+  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height);
+  ~SdlTexture() override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // Null once the renderer that made it is gone.
+  SDL_Texture* Get() const { return owner_.expired() ? nullptr : texture_.get(); }
+  bool MadeBy(const RendererHandle* handle) const;
+
+private:
+  std::weak_ptr<RendererHandle> owner_;
+  TexturePtr texture_;
+  int width_;
+  int height_;
+};
+
+// Drawing through an SDL renderer at a fixed logical screen size; the window and the
+// offscreen surface differ only in where frames go.
+class SdlRenderBackend : public IRenderBackend {
+public:
+  ~SdlRenderBackend() override;
+
+  std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+  int ScreenWidth() const override { return width_; }
+  int ScreenHeight() const override { return height_; }
+  void BeginFrame(Color clear) override;
+  void Draw(const DrawItem& item) override;
+
+  SDL_Renderer* Renderer() const { return handle_ ? handle_->renderer.get() : nullptr; }
+
+protected:
+  // `smooth` filters scaled textures linearly; nearest keeps offscreen pixels exact.
+  SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth);
+  // Destroys the renderer (and so its textures) before what it draws into goes.
+  void ReleaseRenderer();
+  bool InFrame() const { return inFrame_; }
+  void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
+
+private:
+  void ApplyClip(const DrawItem& item);
+
+  std::shared_ptr<RendererHandle> handle_;
+  int width_;
+  int height_;
+  bool smooth_;
+  bool inFrame_ = false;
+  bool clipOn_ = false;
+  SDL_Rect clip_{};
+  bool warnedForeignTexture_ = false;
+};
+
+} // namespace engine::sdl
