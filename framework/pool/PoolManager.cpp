@@ -14,22 +14,16 @@ using engine::GameObject;
 using engine::Ref;
 using engine::TemplateRef;
 
-// Stands in for the scene-singleton lookup: the first call in a scene manager makes
-// the manager on its own object in the persistent scene, with its own transform as
+// The manager lives on its own object in the persistent scene, with its own transform as
 // the root, so it and the parked instances outlast every scene load.
 PoolManager* PoolManager::Instance() {
-  static Ref<PoolManager> current;
-  engine::SceneManager* scenes = engine::SceneManager::Current();
-  if (!scenes) {
-    engine::Log::Error("PoolManager: there is no scene manager to hold the pools");
-    return nullptr;
-  }
-  PoolManager* live = current.Get();
-  if (live && live->Owner()->Manager() == scenes && !live->Owner()->IsPendingDestroyInHierarchy()) return live;
-  GameObject* object = scenes->PersistentScene()->CreateGameObject("PoolManager");
-  PoolManager* manager = object->AddComponent<PoolManager>();
-  manager->SetRoot(object->GetTransform());
-  current = manager;
+  if (PoolManager* live = DoesInstanceExist()) return live;
+  SetSingletonAutoCreate(engine::Template::FromBuilder("PoolManager", [](GameObject& object) {
+    engine::DontDestroyOnLoad(&object);
+    object.AddComponent<PoolManager>()->SetRoot(object.GetTransform());
+  }));
+  PoolManager* manager = SingletonComponent<PoolManager>::Instance();
+  if (!manager) engine::Log::Error("PoolManager: could not make the pool manager");
   return manager;
 }
 

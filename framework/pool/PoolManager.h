@@ -15,15 +15,16 @@
 #include "engine/core/Transform.h"
 #include "engine/templates/Template.h"
 #include "framework/pool/ObjectPool.h"
+#include "framework/scenes/SingletonComponent.h"
 
 namespace framework {
 
 // Keeps the pools of preloaded templates and the instances they handed out. Pooled
 // instances wait, inactive, under `Root`; the manager that Instance() makes lives on
 // an object that survives scene loads, so pools are reused across scenes.
-class PoolManager : public engine::Component {
+class PoolManager : public SingletonComponent<PoolManager> {
 public:
-  // The pool manager of the current scene manager, made on first use.
+  // The pool manager, made on first use on its own object in the persistent scene.
   static PoolManager* Instance();
 
   // Parent of the parked instances; may be null (they then park as scene roots).

@@ -298,17 +298,22 @@ TEST_F(PoolTest, AnInstanceLostWithItsSceneIsReplacedByANewPooledOne) {
   EXPECT_TRUE(Manager().IsOut(*next));
 }
 
-TEST_F(PoolTest, ANewEngineGetsAPoolManagerOfItsOwn) {
+TEST_F(PoolTest, ThePoolManagerIsOneObjectThatOutlivesSceneUnloads) {
   PoolManager* first = PoolManager::Instance();
+  ASSERT_NE(first, nullptr);
   EXPECT_EQ(PoolManager::Instance(), first);
-  {
-    Engine other;
-    PoolManager* inner = PoolManager::Instance();
-    ASSERT_NE(inner, nullptr);
-    EXPECT_NE(inner, first);
-    EXPECT_EQ(inner->Owner()->Manager(), &other.Scenes());
+  EXPECT_EQ(first->Owner()->GetScene(), engine_.Scenes().PersistentScene());
+  engine_.Scenes().UnloadScene(engine_.Scenes().ActiveScene());
+  EXPECT_EQ(PoolManager::Instance(), first);
+}
+
+TEST(PoolManagerLifetimeTest, EachEngineRunGetsAPoolManagerOfItsOwn) {
+  for (int run = 0; run < 2; ++run) {
+    Engine engine;
+    PoolManager* manager = PoolManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->Owner()->Manager(), &engine.Scenes());
   }
-  EXPECT_EQ(PoolManager::Instance()->Owner()->Manager(), &engine_.Scenes());
 }
 
 // --- Typed and parented spawns -------------------------------------------------------------
