@@ -4,22 +4,16 @@
 #include "framework/utils/InvariantNumber.h"
 
 #include <cstdint>
+
+#include "framework/utils/StringExtensions.h"
 #include <limits>
 #include <string>
 
 namespace framework {
 namespace {
 
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using StringExtensions = ::framework::StringExtensions;
+constexpr auto EqualsIgnoreAsciiCase = &StringExtensions::EqualsIgnoreAsciiCase;
 
 template <class T> RSDValue ParseInteger(std::string_view text) {
   T value{};

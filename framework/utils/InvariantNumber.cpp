@@ -4,21 +4,15 @@
 #include <array>
 #include <cstdlib>
 
+#include "framework/utils/StringExtensions.h"
+
 namespace framework {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using StringExtensions = ::framework::StringExtensions;
+constexpr auto EqualsIgnoreAsciiCase = &StringExtensions::EqualsIgnoreAsciiCase;
 
 // The shortest round-trip digits, laid out the way the game's platform prints numbers.
 template <class T> std::string Shortest(T value) {
