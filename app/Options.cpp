@@ -26,6 +26,7 @@ std::string UsageText() {
          "  --clock ISO-8601-UTC  start the clock at this time; it then moves with the frames\n"
          "  --data-dir DIR        where preferences and save files live\n"
          "  --assets DIR          the shipped resource root (default: assets next to the game)\n"
+         "  --input FILE          touch events by frame (JSON), replayed instead of live input\n"
          "  --log-level LEVEL     error, warning or info\n"
          "  --screenshot FILE[@FRAME]  write frame FRAME (default: the last) as a PNG;\n"
          "                        rendered offscreen, so the run is headless\n"
@@ -79,6 +80,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) break;
     } else if (arg == "--assets") {
       if (!value(o.assetsDir)) break;
+    } else if (arg == "--input") {
+      if (!value(o.inputPath)) break;
     } else if (arg == "--log-level") {
       if (!value(v)) break;
       if (!engine::Log::ParseLevel(v, o.logLevel)) {

@@ -18,6 +18,7 @@ struct Options {
   std::optional<engine::UtcTime> clock;
   std::string dataDir;
   std::string assetsDir;
+  std::string inputPath;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   // --screenshot FILE[@FRAME]: the PNG to write, and the frame (default: the last one).
   std::string screenshotPath;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,8 @@
 #include "engine/render/ScreenTransitionEffect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/templates/Templates.h"
+#include "engine/ui/Button.h"
 
 namespace app {
 namespace {
@@ -93,6 +96,18 @@ void BuildPlaceholderScene(engine::Scene& scene, engine::IRenderBackend& backend
   auto* spinner = Shape(scene, "Spinner", square, {0, -0.4f, 0}, 1.6f, {0.95f, 0.95f, 0.95f, 1});
   spinner->Owner()->AddComponent<Spinner>(90.0f);
   Shape(scene, "Ball", disc, {0, 1.9f, 0}, 1.0f, {0.9f, 0.3f, 0.55f, 1}, "Default", 1);
+
+  // The home canvas is a shipped template; its Play button only reports the press until
+  // the menu scene exists.
+  engine::GameObject* home = engine::Templates::Instantiate("Templates/PlaceholderHome");
+  if (!home) return;
+  engine::Transform* play = home->GetTransform()->Find("Play");
+  auto* button = play ? play->Owner()->GetComponent<engine::ui::Button>() : nullptr;
+  if (!button) {
+    engine::Log::Error("PlaceholderHome: no Play button");
+    return;
+  }
+  button->onClick.Subscribe([] { engine::Log::Info("Play pressed"); }).Detach();
 }
 
 } // namespace app

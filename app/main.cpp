@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -23,6 +24,8 @@
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/render/sdl/WindowDriver.h"
 #include "engine/resources/Resources.h"
+#include "engine/templates/EngineComponents.h"
+#include "engine/ui/EventSystem.h"
 
 #ifndef KELVRA_VERSION
 #define KELVRA_VERSION "0.0.0"
@@ -119,6 +122,15 @@ int main(int argc, char** argv) {
     return camera ? camera->ScreenToWorldPoint(screen) : screen;
   });
   if (window) fingers.SetSource(window->CreateInputSource());
+  if (!options.inputPath.empty()) {
+    // A recorded input script replaces the window's events, so a run can be replayed.
+    auto script = engine::LoadInputScript(options.inputPath);
+    if (!script) return 1;
+    fingers.SetSource(std::move(script));
+  }
+  // The UI sees each finger first and marks the ones it takes.
+  engine::ui::EventSystem eventSystem(fingers);
+  engine::RegisterEngineComponents();
 
   std::unique_ptr<engine::Screenshot> screenshot;
   if (wantsScreenshot) {
