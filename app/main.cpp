@@ -7,6 +7,8 @@
 
 #include "Options.h"
 #include "PlaceholderScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -115,6 +117,10 @@ int main(int argc, char** argv) {
   if (!backend) backend = std::make_unique<engine::NullRenderBackend>();
   // Made before the scene, so renderers and canvases find it when they are enabled.
   engine::Renderer renderer(engine, std::move(backend));
+
+  // Sound where a device exists; headless runs journal what would have played.
+  engine::Audio audio(engine, engine::CreateAudioBackend(headless ? engine::AudioBackendKind::Null
+                                                                  : engine::AudioBackendKind::Sdl));
 
   engine::Fingers fingers(engine);
   fingers.SetScreenToWorld([](engine::Vec3 screen) {
