@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/storage/Storage.h"
+
+namespace engine {
+
+// File operations that survive being cut off at any point: every write goes to a
+// temporary beside its target, is flushed to the disk and then renamed over the target,
+// so a reader sees the old file or the new one, never a part. Bytes travel in
+// std::string. Failures come back as a status, never as an exception.
+class FileIO {
+public:
+  static bool Exists(const std::filesystem::path& path);
+
+  static StorageStatus ReadAll(const std::filesystem::path& path, std::string& out);
+
+  // Temporary beside `path`, write, fsync, rename over `path`, fsync the folder. On any
+  // failure the temporary is removed and `path` is as it was. The folder must exist.
+  static StorageStatus WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+  // A whole copy or none, put in place by a rename like WriteAtomic. A missing source
+  // does nothing.
+  static StorageStatus CopyAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
+  // Renames, replacing `to` in one step. A missing source does nothing.
+  static StorageStatus Move(const std::filesystem::path& from, const std::filesystem::path& to);
+
+  // A missing file is not a failure.
+  static StorageStatus Remove(const std::filesystem::path& path);
+
+  // Names of the regular files of `folder`, sorted, without in-progress temporaries.
+  static std::vector<std::string> List(const std::filesystem::path& folder);
+
+  // The temporary that a write to `path` goes through: "." + name + ".tmp" beside it.
+  static std::filesystem::path TemporaryFor(const std::filesystem::path& path);
+  static bool IsTemporaryName(std::string_view name);
+  // Drops temporaries that an interrupted write left in `folder`.
+  static void RemoveTemporaries(const std::filesystem::path& folder);
+};
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/storage/SaveFiles.h"
+#include "framework/save/IGameSaver.h"
+#include "framework/save/ISaveStrategy.h"
+#include "framework/save/SaveFileNames.h"
+
+namespace framework {
+
+// A version's saver over root type T and context K: a fresh root filled by the save
+// strategies in the order they were added, written with the version's settings.
+//
+// The file is never deleted or written in place: the new text goes to a temporary that is
+// synced and renamed over it, so a failure at any point leaves the previous file whole.
+// The "-backup" copy is still taken and dropped around the write, so that an interrupted
+// write leaves the same trace as ever.
+template <class T, class K>
+class BaseGameSaver : public IGameSaver {
+  static_assert(std::is_base_of_v<ISaveRoot, T>, "a save root implements ISaveRoot");
+  static_assert(std::is_default_constructible_v<T>);
+
+public:
+  using Strategy = ISaveStrategy<T, K>;
+
+  explicit BaseGameSaver(K& context) : context_(context) {}
+
+  K& Context() const { return context_; }
+  const std::vector<std::shared_ptr<Strategy>>& SaveStrategies() const { return strategies_; }
+
+  virtual engine::SaveFileSettings SaveGameSettings() const = 0;
+
+  void AddSaveStrategy(std::shared_ptr<Strategy> strategy) {
+    if (!strategy) return;
+    if (std::find(strategies_.begin(), strategies_.end(), strategy) != strategies_.end()) {
+      engine::Log::Error("Save strategy has already been added " + engine::Demangle(typeid(*strategy).name()));
+      return;
+    }
+    strategies_.push_back(std::move(strategy));
+  }
+
+  bool Save(const std::string& fileName) override {
+    T root{};
+    const auto strategies = strategies_;
+    for (const auto& strategy : strategies) {
+      try {
+        strategy->Save(this->SaveFileVersion(), root, context_);
+      } catch (const std::exception& error) {
+        // Nothing has been written yet.
+        engine::Log::Error("Save Failed " + fileName + " save strategy " +
+                           engine::Demangle(typeid(*strategy).name()) + " failed: " + error.what());
+        return false;
+      }
+    }
+    return Write(root, fileName);
+  }
+
+  bool Save(const ISaveRoot& root, const std::string& fileName) override {
+    if (root.SaveRootVersion() != this->SaveFileVersion()) {
+      engine::Log::Error("Save Failed " + fileName + " a root of version " + std::to_string(root.SaveRootVersion()) +
+                         " is not a save of version " + std::to_string(this->SaveFileVersion()));
+      return false;
+    }
+    return Write(root, fileName);
+  }
+
+private:
+  bool Write(const ISaveRoot& root, const std::string& fileName) {
+    const auto settings = SaveGameSettings();
+    const std::string backup = SaveFileNames::Backup(fileName);
+    engine::StorageStatus status;
+    if (engine::SaveFiles::Exists(fileName, settings)) status = engine::SaveFiles::Copy(fileName, backup, settings);
+    if (status.Ok()) status = engine::SaveFiles::Save(fileName, root.ToJson(), settings);
+    if (status.Ok()) status = engine::SaveFiles::Delete(backup, settings);
+    if (status.Ok()) return true;
+
+    engine::Log::Error("Save Failed " + fileName + " " + status.message);
+    // The file itself is untouched (or already whole and new), so its copy can go.
+    engine::SaveFiles::Delete(backup, settings);
+    return false;
+  }
+
+  K& context_;
+  std::vector<std::shared_ptr<Strategy>> strategies_;
+};
+
+} // namespace framework

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/RoutineRunner.h"
+#include "framework/save/ISaveManager.h"
+
+namespace framework {
+
+// The save manager: one file per version, "Save" + V, always written at the newest
+// version; at load the oldest version on disk is read and converted upward.
+//
+// Every step keeps a whole save on disk: writes are atomic, a "-Recovery" copy is taken
+// before each save, a delivered "Save0-new" is checked in full before it replaces
+// anything and the old file stays as the "-backup" until the new one has loaded. A file
+// that cannot be read is kept aside under "-unreadable-" and the load carries on as a
+// first load. Main thread only.
+class ConvertibleSaveManager : public ISaveManager {
+public:
+  // `host` owns the background routines (LoadAsync); without one they run unowned.
+  explicit ConvertibleSaveManager(engine::RoutineRunner* host = nullptr);
+  ~ConvertibleSaveManager() override;
+  ConvertibleSaveManager(const ConvertibleSaveManager&) = delete;
+  ConvertibleSaveManager& operator=(const ConvertibleSaveManager&) = delete;
+
+  void SetDisableAsync(bool disable) override { disableAsync_ = disable; }
+  bool DisableAsync() const override { return disableAsync_; }
+  bool NeedRecoverFromCorruptedSave() const override;
+  void AddSaveLoadStrategy(std::shared_ptr<IGameSaver> saver, std::shared_ptr<IGameLoader> loader) override;
+  bool Save() override;
+  void SaveAsync(std::function<void()> onComplete) override;
+  bool Load() override;
+  engine::Task<void> LoadAsync(std::function<void()> onComplete) override;
+  std::shared_ptr<IGameSaver> GetSaver(int version) const override;
+  std::shared_ptr<IGameLoader> GetLoader(int version) const override;
+  std::string GetRawFileContent() override;
+  void ParseRootToSaveFile(const ISaveRoot& root, int version) override;
+
+private:
+  static engine::Task<void> RunLoadLater(ConvertibleSaveManager* manager, std::weak_ptr<bool> alive,
+                                         std::function<void()> onComplete);
+  engine::SaveFileSettings SettingsOf(int version) const;
+  void RecoverFromCopy(int newest);
+  void AdoptDelivered();
+  bool LoadVersions(int newest);
+  bool KeepAside(const std::string& file, const engine::SaveFileSettings& settings);
+  void Restore(int newest);
+  void Finish(int newest);
+
+  engine::RoutineRunner* host_;
+  std::vector<std::shared_ptr<IGameLoader>> loaders_;
+  std::vector<std::shared_ptr<IGameSaver>> savers_;
+  bool disableAsync_ = false;
+  // Lets a pending LoadAsync see that the manager is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace framework
