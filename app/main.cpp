@@ -26,6 +26,7 @@
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/render/sdl/WindowDriver.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/Storage.h"
 #include "engine/templates/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  engine::Storage::SetDataDir(dataDir);
   if (!options.assetsDir.empty()) engine::Resources::SetRoot(options.assetsDir);
 
   // A screenshot is drawn offscreen, so it needs no display and makes the run headless.
