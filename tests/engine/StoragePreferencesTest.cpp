@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <stdlib.h>
 
 #include <cerrno>
@@ -21,23 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
+// Each suite's temp folders carry its own prefix.
+class TempDir : public testsupport::TempDir {
 public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kelvra-prefs-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
-private:
-  fs::path path_;
+  TempDir() : testsupport::TempDir("kelvra-prefs") {}
 };
 
 std::string ReadText(const fs::path& path) {

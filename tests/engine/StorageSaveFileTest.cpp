@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -27,23 +29,10 @@ namespace {
 
 constexpr const char* kPassword = "correct horse battery staple";
 
-class TempDir {
+// Each suite's temp folders carry its own prefix.
+class TempDir : public testsupport::TempDir {
 public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kelvra-storage-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
-private:
-  fs::path path_;
+  TempDir() : testsupport::TempDir("kelvra-storage") {}
 };
 
 class EnvGuard {

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -117,23 +119,10 @@ struct Session {
   }
 };
 
-class TempDir {
+// Each suite's temp folders carry its own prefix.
+class TempDir : public testsupport::TempDir {
 public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "kelvra-crash-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
-private:
-  fs::path path_;
+  TempDir() : testsupport::TempDir("kelvra-crash") {}
 };
 
 enum class Ended { Killed, Finished };
