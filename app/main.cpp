@@ -26,6 +26,8 @@
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/render/sdl/WindowDriver.h"
 #include "engine/resources/Resources.h"
+#include "engine/scenes/Application.h"
+#include "engine/scenes/SceneLoader.h"
 #include "engine/storage/Storage.h"
 #include "engine/templates/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
@@ -145,6 +147,10 @@ int main(int argc, char** argv) {
     screenshot = std::make_unique<engine::Screenshot>(engine, renderer, options.screenshotPath, screenshotFrame);
   }
 
+  // Scene loads and the focus, pause and quit callbacks the game's context listens to.
+  engine::SceneLoader sceneLoader(engine);
+  engine::Application application;
+
   auto* scene = engine.Scenes().CreateScene("Boot");
   engine.Scenes().SetActiveScene(scene);
   app::BuildPlaceholderScene(*scene, renderer.Backend());
@@ -152,8 +158,9 @@ int main(int argc, char** argv) {
   if (window) {
     engine::sdl::WindowDriver driver(engine, *window);
     driver.Run(options.frames);
+    application.RaiseQuit();
   } else {
-    engine.RunFrames(headlessFrames);
+    application.RunFrames(engine, headlessFrames);
   }
   engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames");
 

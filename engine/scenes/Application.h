@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Engine;
+
+// The application callbacks: focus and pause changes and quitting. The window driver
+// raises them from its events; a headless run raises quit at the end of its frames.
+class Application {
+public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The most recently made live one, or null.
+  static Application* Current();
+
+  Event<bool>& FocusChanged() { return focusChanged_; }
+  Event<bool>& PauseChanged() { return pauseChanged_; }
+  Event<>& Quitting() { return quitting_; }
+
+  // Repeats of the current state are not raised again.
+  void RaiseFocus(bool hasFocus);
+  void RaisePause(bool paused);
+  // Once per run.
+  void RaiseQuit();
+  bool HasFocus() const { return hasFocus_; }
+  bool IsPaused() const { return paused_; }
+  bool HasQuit() const { return quit_; }
+
+  // Runs the frames (stopping early on a quit request), then raises quit.
+  void RunFrames(Engine& engine, std::int64_t frames);
+
+private:
+  Event<bool> focusChanged_;
+  Event<bool> pauseChanged_;
+  Event<> quitting_;
+  bool hasFocus_ = true;
+  bool paused_ = false;
+  bool quit_ = false;
+  Application* previous_ = nullptr;
+};
+
+} // namespace engine
