@@ -155,6 +155,13 @@ int main(int argc, char** argv) {
   engine.Scenes().SetActiveScene(scene);
   app::BuildPlaceholderScene(*scene, renderer.Backend());
 
+  // The window's focus and minimise events are the application's focus and pause.
+  engine::Subscription focusLink, pauseLink;
+  if (window) {
+    focusLink = window->FocusChanged().Subscribe([&application](bool focused) { application.RaiseFocus(focused); });
+    pauseLink = window->PauseChanged().Subscribe([&application](bool paused) { application.RaisePause(paused); });
+  }
+
   if (window) {
     engine::sdl::WindowDriver driver(engine, *window);
     driver.Run(options.frames);
