@@ -28,6 +28,17 @@
 #include "framework/transitions/BaseSceneTransition.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/templates/EngineComponents.h"
+#include "engine/templates/Templates.h"
+#include "framework/dialogs/DialogComponents.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/dialogs/YesNoDialog.h"
+#include "framework/pool/IPoolService.h"
+#include "framework/pool/InternalPoolService.h"
+#include "framework/services/AudioMaster.h"
+#include "framework/services/GameplayCamera.h"
 
 namespace sceneflowtest {
 
@@ -521,6 +532,38 @@ TEST_F(SceneFlowTest, EndToEndBootThenChangeSceneFrameByFrame) {
   app.RunFrames(engine, 3);
   EXPECT_EQ(journal.Count("ctx.quit"), 1);
   EXPECT_GE(journal.Count("Menu.execute"), 1);
+}
+
+// The services a context installs at start-up stay reachable through the registry across a
+// scene change, and the shipped dialog manager opens a dialog in the new scene.
+TEST_F(SceneFlowTest, ServicesInstalledAtStartUpOutliveASceneChange) {
+  engine::Audio audio(engine, std::make_unique<engine::NullAudioBackend>());
+  framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
+  framework::ServiceLocator::Register<framework::IAudioService>(std::make_shared<framework::AudioMaster>());
+  framework::ServiceLocator::Register<framework::IGameplayCamera>(std::make_shared<framework::GameplayCamera>());
+  engine::RegisterEngineComponents();
+  framework::RegisterDialogComponents();
+  Boot();
+  ASSERT_TRUE(context.Get() && context->CurrentSceneController().IsEnter());
+  engine::GameObject* dialogs = engine::Templates::Instantiate("Templates/Dialogs/DialogManager");
+  ASSERT_NE(dialogs, nullptr);
+  engine::DontDestroyOnLoad(dialogs);
+  auto* manager = dialogs->GetComponent<framework::DialogManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->Initialize();
+
+  context->LoadSceneAsync<MenuController>();
+  for (int i = 0; i < 120 && !Entered("Menu"); ++i) engine.Step(1.0f / 60.0f);
+  ASSERT_TRUE(Entered("Menu"));
+
+  EXPECT_NE(framework::ServiceLocator::GetService<framework::IPoolService>(), nullptr);
+  EXPECT_NE(framework::ServiceLocator::GetService<framework::IAudioService>(), nullptr);
+  EXPECT_NE(framework::ServiceLocator::GetService<framework::IGameplayCamera>(), nullptr);
+  framework::YesNoDialog* dialog = nullptr;
+  ASSERT_TRUE(manager->TryShowModalDialog(framework::DialogId::GenericYesNo, dialog));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->Owner()->ActiveInHierarchy());
+  engine::Templates::Reset();
 }
 
 } // namespace sceneflowtest
