@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/SourceFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -29,11 +31,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 std::string ReadFixture(const std::string& name) {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  std::ifstream in(std::string(dir && *dir ? dir : ".") + "/tests/framework/fixtures/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadSourceFile("tests/framework/fixtures/" + name);
 }
 
 // Records each announcement as "name:Language".

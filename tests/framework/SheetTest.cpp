@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/SourceFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -82,11 +84,7 @@ void RegisterFixtureTypes() {
 }
 
 std::string ReadFixture(const std::string& name) {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  std::ifstream in(std::string(dir && *dir ? dir : ".") + "/tests/framework/fixtures/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadSourceFile("tests/framework/fixtures/" + name);
 }
 
 std::vector<std::string> IdsOf(const RSDAsset::Rows<SkinRow>& rows) {

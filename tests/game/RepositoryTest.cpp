@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/SourceFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -30,13 +32,7 @@ using framework::RSDAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ReadGameData() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  std::ifstream in(std::string(dir && *dir ? dir : ".") + "/tests/game/fixtures/GameData.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
 
 // A sheet asset over the given JSON text.
 std::unique_ptr<RSDAsset> LoadSheets(const std::string& json) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SourceFile.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -19,13 +21,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 using framework::RSDAsset;
 
-std::string ReadGameData() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  std::ifstream in(std::string(dir && *dir ? dir : ".") + "/tests/game/fixtures/GameData.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
 
 class SheetConfigTest : public ::testing::Test {
 protected:

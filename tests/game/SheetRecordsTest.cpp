@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/SourceFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,13 +24,7 @@ using framework::RSDAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ReadGameData() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  std::ifstream in(std::string(dir && *dir ? dir : ".") + "/tests/game/fixtures/GameData.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
 
 // The fixture sheet parsed once per test, with the parse's log kept for the checks.
 class SheetRecordsTest : public ::testing::Test {
