@@ -1,0 +1,1 @@
+// Services of the mobile platform: ads, analytics, vibration, remote configuration, notifications.
