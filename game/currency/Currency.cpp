@@ -1,6 +1,8 @@
 #include "game/currency/Currency.h"
 
 #include "engine/core/Log.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,6 +57,24 @@ void CurrencyRepository::Source(CurrencyType type, float amount, bool invokeEven
 
 void CurrencyRepository::Sink(CurrencyType type, float amount) {
   if (Currency* currency = GetCurrency(type)) currency->Substract(amount, true);
+}
+
+void CurrencyRepository::Source(CurrencyType type, float amount, const std::string& location,
+                                const std::string& productId) {
+  Currency* currency = GetCurrency(type);
+  if (currency == nullptr) return;
+  currency->Add(amount, true);
+  if (amount < 0) return; // refused and logged by Add
+  framework::EventBus::Broadcast(framework::EventKey::SourceCurrency, type, amount, location, productId);
+}
+
+void CurrencyRepository::Sink(CurrencyType type, float amount, const std::string& location,
+                              const std::string& productId) {
+  Currency* currency = GetCurrency(type);
+  if (currency == nullptr) return;
+  currency->Substract(amount, true);
+  if (amount < 0) return; // refused and logged by Substract
+  framework::EventBus::Broadcast(framework::EventKey::ConsumeCurrency, type, amount, location, productId);
 }
 
 bool CurrencyRepository::HasEnough(CurrencyType type, int amount) const {

@@ -40,6 +40,11 @@ public:
   void SetAmount(CurrencyType type, float amount);
   void Source(CurrencyType type, float amount, bool invokeEvent);
   void Sink(CurrencyType type, float amount);
+  // As above, then "sourcur" / "consucur" carries (type, amount, location, productId) to the
+  // listeners, for analytics of where coins come from and go. Nothing is broadcast for a type
+  // that was not added.
+  void Source(CurrencyType type, float amount, const std::string& location, const std::string& productId);
+  void Sink(CurrencyType type, float amount, const std::string& location, const std::string& productId);
   // False for a type that was not added.
   bool HasEnough(CurrencyType type, int amount) const;
 

@@ -1,12 +1,16 @@
 #include "game/currency/Currency.h"
 
 #include "engine/core/Log.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <limits>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -183,6 +187,37 @@ TEST(CurrencyRepository, HasEnoughNearTheFloatMaximum) {
   repo.SetAmount(CurrencyType::Gold, kMax);
   EXPECT_TRUE(repo.HasEnough(CurrencyType::Gold, INT_MAX));
   EXPECT_EQ(repo.GetCurrency(CurrencyType::Gold)->TotalAmount(), INT_MAX);
+}
+
+TEST(CurrencyRepository, GainAndSpendWithALocationAreBroadcast) {
+  using framework::EventBus;
+  using Heard = std::vector<std::tuple<std::string, CurrencyType, float, std::string, std::string>>;
+  Heard heard;
+  auto listen = [&](const char* key) {
+    EventBus::AddListener(key, framework::Callback<CurrencyType, float, std::string, std::string>(
+                                   [&heard, key](CurrencyType t, float a, std::string loc, std::string product) {
+                                     heard.emplace_back(key, t, a, loc, product);
+                                   }));
+  };
+  listen(framework::EventKey::SourceCurrency);
+  listen(framework::EventKey::ConsumeCurrency);
+
+  CurrencyRepository repo;
+  repo.AddCurrency(std::make_unique<Currency>("coin", CurrencyType::Gold, kMax));
+  repo.Source(CurrencyType::Gold, 50.0f, "level_complete", "");
+  repo.Sink(CurrencyType::Gold, 20.0f, "shop_skin", "3");
+  EXPECT_FLOAT_EQ(repo.GetCurrency(CurrencyType::Gold)->TotalAmountFloat(), 30.0f);
+
+  {
+    engine::LogCapture log;
+    repo.Source(CurrencyType::Gold, -1.0f, "refused", ""); // logged, not broadcast
+    repo.Source(CurrencyType::Gem, 5.0f, "absent", "");    // no such currency
+  }
+  EventBus::Cleanup(true);
+
+  const Heard expected{{"sourcur", CurrencyType::Gold, 50.0f, "level_complete", ""},
+                       {"consucur", CurrencyType::Gold, 20.0f, "shop_skin", "3"}};
+  EXPECT_EQ(heard, expected);
 }
 
 } // namespace
