@@ -20,7 +20,9 @@ int LevelProgression::NextLevelId() {
 
 void LevelConfig::ParseConfig(std::string_view config) {
   rateLevels_.clear();
-  while (true) {
+  // The text may come from the remote configuration: a runaway list is cut short.
+  constexpr std::size_t kMaxRateLevels = 1000;
+  while (rateLevels_.size() < kMaxRateLevels) {
     const auto comma = config.find(',');
     int level = 0;
     if (framework::InvariantNumber::TryParse(config.substr(0, comma), level)) rateLevels_.insert(level);

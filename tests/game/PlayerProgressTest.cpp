@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,11 @@ TEST(LevelConfig, ParsesTheCommaSeparatedLevels) {
     config.ParseConfig(c.text);
     EXPECT_EQ(config.rateLevels(), c.expected);
   }
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += std::to_string(i) + ",";
+  config.ParseConfig(many);
+  EXPECT_EQ(config.rateLevels().size(), 1000u) << "a remote list is bounded";
+
   config.ParseConfig("6,15");
   EXPECT_TRUE(config.IsRateLevel(15));
   EXPECT_FALSE(config.IsRateLevel(30));
