@@ -1,0 +1,72 @@
+#include "level/runtime/commands/flow/Repeat.h"
+
+#include "engine/async/Awaitables.h"
+#include "level/runtime/commands/CommandErrors.h"
+#include "level/runtime/commands/waits/ChildCommands.h"
+
+namespace quillora::commands {
+
+Repeat::Repeat() : commands_(std::make_shared<Children>()) {}
+
+std::shared_ptr<Repeat> Repeat::Add(std::shared_ptr<BaseCommand> command) {
+  commands_->list.push_back(std::move(command));
+  ++commands_->version;
+  return SelfAs<Repeat>();
+}
+
+std::function<void()> Repeat::Break() {
+  // Weak: a script may keep the callback after the tree is gone; it then does nothing.
+  std::weak_ptr<Repeat> weak = SelfAs<Repeat>();
+  return [weak] {
+    if (auto self = weak.lock()) self->complete_ = true;
+  };
+}
+
+void Repeat::Cancel() noexcept {
+  AutoCancelCommand::Cancel();
+  CancelEach(commands_->list);
+  cancellationTokenSource_.Cancel();
+}
+
+engine::Task<void> Repeat::OnExecute() {
+  auto children = commands_;
+  while (!complete_) {
+    // A cycle in which nothing waits would spin inside one frame for as long as the flag
+    // stays false; such a cycle yields to the next frame first. Cycles that wait keep
+    // their timing.
+    bool waited = false;
+    auto version = children->version;
+    for (std::size_t i = 0; i < children->list.size(); ++i) {
+      auto child = kelvra::commands::RequireChild(children->list[i]);
+      auto run = child->Execute();
+      waited = waited || !run.IsDone();
+      co_await run;
+      if (children->version != version) throw kelvra::commands::CollectionModified();
+    }
+    version = children->version;
+    for (std::size_t i = 0; i < children->list.size(); ++i) {
+      auto child = kelvra::commands::RequireChild(children->list[i]);
+      auto undo = child->Undo();
+      waited = waited || !undo.IsDone();
+      co_await undo;
+      if (children->version != version) throw kelvra::commands::CollectionModified();
+    }
+    if (!complete_ && !waited) {
+      auto next = engine::NextFrame(cancellationTokenSource_.Token());
+      co_await next;
+    }
+  }
+  std::weak_ptr<Repeat> weak = SelfAs<Repeat>();
+  auto wait = engine::WaitUntil(
+      [weak] {
+        auto self = weak.lock();
+        return self && self->complete_;
+      },
+      cancellationTokenSource_.Token());
+  co_await wait;
+  CancelEach(children->list);
+}
+
+engine::Task<void> Repeat::OnUndo() { co_return; }
+
+} // namespace quillora::commands

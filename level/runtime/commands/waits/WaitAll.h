@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/commands/waits/ChildCommands.h"
+
+namespace quillora::commands {
+
+// Starts every child at once and ends when all have ended: failed if any failed,
+// otherwise cancelled if any was. It has no listeners and no source of its own; it is
+// cancelled through its parent or by a direct call, which it passes to its children.
+class WaitAll : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(WaitAll)
+
+public:
+  explicit WaitAll(int capacity = 1);
+  std::shared_ptr<WaitAll> Add(std::shared_ptr<BaseCommand> command);
+  void Cancel() noexcept override;
+  const ChildList& Commands() const { return *commands_; }
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override;
+
+private:
+  std::shared_ptr<ChildList> commands_; // shared by clones
+};
+
+} // namespace quillora::commands

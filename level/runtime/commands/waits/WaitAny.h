@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/async/CancellationToken.h"
+#include "level/runtime/commands/AutoCancelCommand.h"
+#include "level/runtime/commands/waits/ChildCommands.h"
+
+namespace quillora::commands {
+
+// Starts every child and ends at the first frame test after one of them has ended,
+// however it ended; then cancels them all. Without children it ends only as cancelled.
+// The flag is never reset: a later run starts the children again and ends at the next
+// frame test.
+class WaitAny : public AutoCancelCommand {
+  KELVRA_COMMAND(WaitAny)
+
+public:
+  WaitAny();
+  std::shared_ptr<WaitAny> Add(std::shared_ptr<BaseCommand> command);
+  void Cancel() noexcept override;
+  const ChildList& Commands() const { return *commands_; }
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override;
+
+private:
+  std::shared_ptr<ChildList> commands_; // shared by clones
+  bool complete_ = false;
+  engine::CancellationTokenSource cancelSource_;
+};
+
+} // namespace quillora::commands
