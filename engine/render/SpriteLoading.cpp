@@ -1,0 +1,40 @@
+#include "engine/render/SpriteLoading.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/resources/Resources.h"
+
+#include <string>
+
+namespace engine {
+
+std::vector<std::shared_ptr<Sprite>> LoadSpritesAt(std::string_view path) {
+  if (path.empty()) return {};
+  if (Resources::LoadText(path)) {
+    auto atlas = SpriteAtlas::Load(path);
+    return atlas ? atlas->Sprites() : std::vector<std::shared_ptr<Sprite>>{};
+  }
+  std::string imagePath(path);
+  auto bytes = Resources::LoadBytes(imagePath);
+  if (!bytes) {
+    imagePath += ".png";
+    bytes = Resources::LoadBytes(imagePath);
+  }
+  if (!bytes) return {};
+  Image image = LoadImage(*bytes);
+  Renderer* renderer = Renderer::Current();
+  if (image.Empty() || renderer == nullptr) {
+    Log::Error("Cannot make a sprite of " + imagePath);
+    return {};
+  }
+  auto texture = renderer->Backend().CreateTexture(image);
+  if (!texture) return {};
+  std::string stem(path);
+  if (auto slash = stem.find_last_of('/'); slash != std::string::npos) stem.erase(0, slash + 1);
+  if (auto dot = stem.find_last_of('.'); dot != std::string::npos && dot > 0) stem.erase(dot);
+  return {Sprite::FromTexture(std::move(texture), stem)};
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/repositories/Repositories.h"
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/world/World.h"
+
+#include <memory>
+#include <string>
+
+namespace quillora::commands {
+
+// Makes the level's world object under the view root, with an empty "Points", and fills it
+// from the level row's layout. Fails (after the repository's log) when no row has the id.
+class LoadWorldJson : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(LoadWorldJson)
+
+public:
+  LoadWorldJson(std::shared_ptr<level::World> world, std::string worldId, const game::WorldRepository* worldRepo);
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string worldId_;
+  const game::WorldRepository* worldRepo_;
+};
+
+} // namespace quillora::commands
