@@ -7,23 +7,6 @@
 
 namespace game {
 
-std::vector<framework::RSDSheetDesc> GameModels::SheetDescriptions() {
-  return {{"World", WorldData::kTypeName},
-          {"Actor", ActorData::kTypeName},
-          {"Skin", SkinData::kTypeName},
-          {"Pet", PetData::kTypeName},
-          {"Renter", RenterData::kTypeName},
-          {"Room", RoomData::kTypeName},
-          {"Decor", DecorData::kTypeName},
-          {"DailyRewards", DailyRewardsData::kTypeName},
-          {"LuckyGift", LuckyGiftData::kTypeName},
-          {"Image", ImageData::kTypeName},
-          {"Anim", AnimData::kTypeName},
-          {"Audio", AudioData::kTypeName},
-          {"Chat", ChatData::kTypeName},
-          {"Config", GoogleSheetConfigData::kTypeName}};
-}
-
 void GameModels::RegisterRecords() {
   RegisterSheetRecords();
   RegisterSheetConfigRecord();

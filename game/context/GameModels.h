@@ -12,8 +12,6 @@
 
 #include "engine/core/Event.h"
 
-#include "framework/data/RSDSheetDesc.h"
-
 #include <memory>
 #include <vector>
 
@@ -31,8 +29,6 @@ class GameModels {
 public:
   // The sheet must outlive the models (the configuration reads it on every access).
   explicit GameModels(framework::RSDAsset& sheet);
-  // The game-data sheet's sheets and the records their rows become.
-  static std::vector<framework::RSDSheetDesc> SheetDescriptions();
   // Registers every record type of the game-data sheet with the sheet reader.
   static void RegisterRecords();
 

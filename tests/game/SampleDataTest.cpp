@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/Resources.h"
 #include "framework/data/RSDAsset.h"
+#include "framework/data/RSDAssetFile.h"
 #include "framework/data/RSDSerializer.h"
 #include "framework/localization/Language.h"
 #include "framework/localization/LocalizationData.h"
@@ -76,11 +77,6 @@ struct LoadedAsset {
   std::unique_ptr<RSDAsset> asset;
 };
 
-std::optional<framework::Dimension> DimensionOf(const std::string& text) {
-  if (text == "Rows") return framework::Dimension::Rows;
-  if (text == "Columns") return framework::Dimension::Columns;
-  return std::nullopt;
-}
 
 // "{0}", "{1}" ... named by a text; "{{" is a literal brace.
 std::set<int> PlaceholdersOf(const std::string& text) {
@@ -100,34 +96,16 @@ protected:
     RegisterSheetConfigRecord();
     Resources::Reset();
     LogCapture log;
-    std::optional<Json> index = Resources::LoadOrderedJson(kSheetAssets);
-    if (index && index->is_object()) {
-      for (const auto& [name, description] : index->items()) {
-        LoadedAsset loaded;
-        loaded.name = name;
-        loaded.asset = std::make_unique<RSDAsset>();
-        loaded.asset->SetIdLookupFileName(description.value("idLookupFileName", std::string("SheetIds")));
-        std::vector<RSDSheetDesc> descriptors;
-        for (const auto& sheet : description.value("sheets", Json::array())) {
-          const std::string dimension = sheet.value("MajorDimension", std::string("Rows"));
-          if (!DimensionOf(dimension)) loadProblems().push_back(name + ": unknown MajorDimension " + dimension);
-          descriptors.emplace_back(sheet.value("SheetName", std::string()), sheet.value("TargetClass", std::string()),
-                                   DimensionOf(dimension).value_or(framework::Dimension::Rows));
-        }
-        loaded.asset->SetSheetDescriptions(std::move(descriptors));
-        const std::string dataPath = description.value("data", std::string());
-        std::optional<std::string> text = Resources::LoadText(dataPath);
-        if (!text) {
-          loadProblems().push_back(name + ": no sheet data at " + dataPath);
-        } else {
-          loaded.sheets = Json::parse(*text, nullptr, false);
-          loaded.asset->SetCachedJsonData(*text);
-          if (!loaded.asset->Init()) loadProblems().push_back(name + ": the sheet data did not parse");
-        }
-        assets().push_back(std::move(loaded));
+    for (const char* name : {"GameData", "Localization"}) {
+      LoadedAsset loaded;
+      loaded.name = name;
+      loaded.asset = framework::RSDAssetFile::Load(kSheetAssets, name);
+      if (!loaded.asset) {
+        loadProblems().push_back(std::string(name) + " did not load");
+        continue;
       }
-    } else {
-      loadProblems().push_back(std::string(kSheetAssets) + " is missing or not an object");
+      loaded.sheets = Json::parse(loaded.asset->CachedJsonData(), nullptr, false);
+      assets().push_back(std::move(loaded));
     }
     loadLog() = log.Lines();
   }

@@ -7,6 +7,7 @@
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
 #include "framework/data/RSDAsset.h"
+#include "framework/data/RSDAssetFile.h"
 #include "framework/save/ConvertibleSaveManager.h"
 #include "framework/utils/DateTimeExtension.h"
 
@@ -32,8 +33,10 @@ UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
 
 std::unique_ptr<framework::RSDAsset> LoadSheet() {
   GameModels::RegisterRecords();
-  auto asset = std::make_unique<framework::RSDAsset>();
-  asset->SetSheetDescriptions(GameModels::SheetDescriptions());
+  // The shipped sheet descriptors over the fixture's rows.
+  auto asset = framework::RSDAssetFile::Describe("Data/SheetAssets", "GameData");
+  EXPECT_NE(asset, nullptr);
+  if (!asset) return asset;
   asset->SetCachedJsonData(testsupport::ReadSourceFile("tests/game/fixtures/save/SaveSheet.json"));
   EXPECT_TRUE(asset->Init());
   return asset;
