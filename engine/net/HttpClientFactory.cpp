@@ -1,0 +1,16 @@
+#include "engine/net/HttpClientFactory.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/NetSettings.h"
+#include "engine/net/curl/CurlHttpClient.h"
+#include "engine/net/scripted/ScriptedHttpClient.h"
+
+namespace engine::net {
+
+std::shared_ptr<HttpClient> CreateHttpClient() {
+  if (NetSettings::Online()) return std::make_shared<CurlHttpClient>();
+  Log::Info("Network mode offline: no request leaves the machine");
+  return std::make_shared<ScriptedHttpClient>();
+}
+
+} // namespace engine::net

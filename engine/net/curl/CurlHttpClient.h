@@ -1,0 +1,44 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/net/HttpClient.h"
+
+namespace engine::net {
+
+struct CurlOptions {
+  // Schemes allowed for the request and for every redirect (libcurl's list form).
+  std::string allowedProtocols = "https";
+  long maxRedirects = 5;
+  std::chrono::milliseconds connectTimeout{5'000};
+  std::string userAgent = "kelvra/0.1";
+};
+
+// The real client: libcurl's multi interface, advanced without blocking once per frame.
+// Certificates are always checked (peer and host name), redirects stay on the allowed
+// schemes, and each request has a total time limit.
+class CurlHttpClient final : public HttpClient {
+public:
+  explicit CurlHttpClient(CurlOptions options = {});
+  ~CurlHttpClient() override;
+
+protected:
+  void Begin(std::uint64_t id, const HttpRequest& request) override;
+  void Update() override;
+
+private:
+  struct Transfer;
+  void Release(void* easy);
+
+  CurlOptions options_;
+  void* multi_ = nullptr; // CURLM*
+  std::map<void*, std::unique_ptr<Transfer>> transfers_;
+  // Requests that could not be started; they end at the next Update.
+  std::map<std::uint64_t, HttpResponse> failedAtStart_;
+};
+
+} // namespace engine::net

@@ -1,0 +1,10 @@
+#include "engine/sdk/social/StandInSocialSdk.h"
+
+namespace engine::sdk {
+
+void StandInSocialSdk::Init() {
+  journal_.RecordCall(JournalName, "Init");
+  initialized_ = true;
+}
+
+} // namespace engine::sdk

@@ -1,1 +1,0 @@
-// Services of the mobile platform: ads, analytics, vibration, remote configuration, notifications.
