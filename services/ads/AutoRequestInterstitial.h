@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "services/ads/IRequestStrategy.h"
+#include "services/ads/InterstitialDecorator.h"
+
+namespace services {
+
+// Loads the interstitial again: at once after a failed show or a close, and when its strategy
+// says so after a failed load.
+class AutoRequestInterstitial final : public InterstitialDecorator {
+public:
+  AutoRequestInterstitial(std::shared_ptr<IRequestStrategy> requestStrategy,
+                          std::shared_ptr<IInterstitialAdapter> adapter);
+
+  IRequestStrategy& RequestStrategy() const { return *requestStrategy_; }
+
+protected:
+  void LoadSucceededHandler() override;
+  void LoadFailedHandler(const AdError& error) override;
+  void ShowFailedHandler(const AdError& error) override;
+  void ClosedHandler() override;
+
+private:
+  std::shared_ptr<IRequestStrategy> requestStrategy_;
+  engine::Subscription onRequest_;
+};
+
+} // namespace services
