@@ -39,6 +39,18 @@ inline constexpr int UI = 1;      // screen-space canvases
 inline constexpr int Overlay = 2; // full-screen effects above everything (screen transitions)
 } // namespace RenderPass
 
+// How a world renderer meets the sprite masks: not at all, only inside them, or only
+// outside them.
+enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+
+// A corner of a triangle list: screen pixels (origin bottom left, y up), texture pixels
+// (y down from the top row), and a colour multiplied with the item's.
+struct DrawVertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color = Color::White();
+};
+
 // The screen the game is laid out for; the window scales it to fit.
 inline constexpr int ReferenceWidth = 720;
 inline constexpr int ReferenceHeight = 1280;
@@ -62,6 +74,13 @@ struct DrawItem {
   // Optional clip rectangle in screen pixels (masks, scroll views); empty means none.
   RectF clip;
   bool clipped = false;
+  // World items only: the renderer cuts the item to the sprite masks before drawing.
+  SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+  // When `indices` is not empty the item is this triangle list (three indices a triangle)
+  // instead of the quad; `corners` and `uv` are then unused.
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  bool IsMesh() const { return !indices.empty(); }
 };
 
 // The drawing seam: SDL (window or offscreen surface) or null.

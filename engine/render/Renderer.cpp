@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MaskClipping.h"
+#include "engine/render/SpriteMask.h"
 
 namespace engine {
 namespace {
@@ -53,6 +55,7 @@ void Renderer::RenderFrame() {
   for (IDrawSource* source : snapshot) {
     if (HasSource(source)) source->CollectDraws(items_);
   }
+  ApplyMasks(camera);
   std::stable_sort(items_.begin(), items_.end(), DrawsBefore);
   for (const DrawItem& item : items_)
     backend_->Draw(item);
@@ -60,6 +63,16 @@ void Renderer::RenderFrame() {
 
   backend_->EndFrame();
   ++framesDrawn_;
+}
+
+void Renderer::ApplyMasks(const Camera* camera) {
+  const auto masked = [](const DrawItem& item) {
+    return item.pass == RenderPass::World && item.maskInteraction != SpriteMaskInteraction::None;
+  };
+  if (std::none_of(items_.begin(), items_.end(), masked)) return;
+  std::vector<MaskShape> masks;
+  if (camera) SpriteMask::CollectShapes(*camera, masks);
+  std::erase_if(items_, [&](DrawItem& item) { return masked(item) && !ApplySpriteMasks(item, masks); });
 }
 
 } // namespace engine

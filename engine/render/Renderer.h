@@ -9,11 +9,13 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 
 // Draws every registered source once per frame at the Render phase: clear to the main
 // camera's background, gather the sources' quads, sort them by (pass, layer, order,
 // farther depth first, sequence) keeping submission order among equals, draw, present.
+// World items that meet sprite masks are cut to them before sorting.
 // One per engine run; it must be made after the engine and go before it.
 class Renderer {
 public:
@@ -46,6 +48,9 @@ public:
   static bool DrawsBefore(const DrawItem& a, const DrawItem& b);
 
 private:
+  // Cuts the masked world items to the sprite masks seen through `camera`.
+  void ApplyMasks(const Camera* camera);
+
   Engine& engine_;
   std::unique_ptr<IRenderBackend> backend_;
   std::vector<IDrawSource*> sources_;

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -27,6 +29,10 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, st
 RectF Sprite::LocalBounds() const {
   Vec2 size = Size();
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void Sprite::SetBorder(Vec4 border) {
+  border_ = {std::max(border.x, 0.0f), std::max(border.y, 0.0f), std::max(border.z, 0.0f), std::max(border.w, 0.0f)};
 }
 
 } // namespace engine

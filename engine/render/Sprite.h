@@ -34,6 +34,11 @@ public:
   Vec2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
   // The sprite's rectangle around its object's origin, in world units (x, y bottom left).
   RectF LocalBounds() const;
+  // Widths in texture pixels of the edges a sliced draw keeps unstretched: x left,
+  // y bottom, z right, w top. Negative values count as 0.
+  Vec4 Border() const { return border_; }
+  void SetBorder(Vec4 border);
+  bool HasBorder() const { return border_.x > 0 || border_.y > 0 || border_.z > 0 || border_.w > 0; }
 
 private:
   std::string name_;
@@ -41,6 +46,7 @@ private:
   RectF rect_;
   Vec2 pivot_;
   float pixelsPerUnit_;
+  Vec4 border_{};
 };
 
 } // namespace engine

@@ -54,6 +54,31 @@ private:
   std::string context_;
   std::string problem_;
 };
+// The optional "border": four whole pixel counts, none negative, that fit the rectangle.
+bool ReadBorder(Reader& reader, const json& sprite, SpriteAtlasEntry& entry) {
+  auto it = sprite.find("border");
+  if (it == sprite.end()) return true;
+  if (!it->is_array() || it->size() != 4) return reader.Fail("\"border\" is not a list of four numbers");
+  int values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const json& v = (*it)[i];
+    if (!v.is_number()) return reader.Fail("\"border\" is not a list of four numbers");
+    const double d = v.get<double>();
+    if (std::floor(d) != d || d < 0 || d > 1e8) {
+      return reader.Fail("\"border\" holds a value that is not a whole count");
+    }
+    values[i] = static_cast<int>(d);
+  }
+  if (values[0] + values[2] > entry.w || values[1] + values[3] > entry.h) {
+    return reader.Fail("\"border\" is wider or higher than the sprite");
+  }
+  entry.borderLeft = values[0];
+  entry.borderBottom = values[1];
+  entry.borderRight = values[2];
+  entry.borderTop = values[3];
+  return true;
+}
+
 // `relative` taken from the folder of `file` ("Sprites/a.json", "a.png" -> "Sprites/a.png").
 std::string Sibling(std::string_view file, std::string_view relative) {
   std::size_t slash = file.find_last_of('/');
@@ -103,6 +128,7 @@ std::optional<SpriteAtlasDescription> ParseSpriteAtlasDescription(std::string_vi
           reader.Fail("\"" + entry.name + "\" has an empty or negative rectangle");
           break;
         }
+        if (!ReadBorder(reader, s, entry)) break;
         if (hasPpu) {
           if (!(ppu > 0)) {
             reader.Fail("\"" + entry.name + "\" has no positive pixelsPerUnit");
@@ -133,8 +159,11 @@ SpriteAtlas::SpriteAtlas(const SpriteAtlasDescription& description, std::shared_
       continue;
     }
     RectF rect{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.w), static_cast<float>(e.h)};
-    sprites_.push_back(Sprite::Create(e.name, texture_, rect, {e.pivotX, e.pivotY},
-                                      e.pixelsPerUnit.value_or(description.pixelsPerUnit)));
+    auto sprite = Sprite::Create(e.name, texture_, rect, {e.pivotX, e.pivotY},
+                                 e.pixelsPerUnit.value_or(description.pixelsPerUnit));
+    sprite->SetBorder({static_cast<float>(e.borderLeft), static_cast<float>(e.borderBottom),
+                       static_cast<float>(e.borderRight), static_cast<float>(e.borderTop)});
+    sprites_.push_back(std::move(sprite));
   }
 }
 

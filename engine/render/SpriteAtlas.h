@@ -18,13 +18,16 @@ struct SpriteAtlasEntry {
   int x = 0, y = 0, w = 0, h = 0;
   float pivotX = 0.5f, pivotY = 0.5f;
   std::optional<float> pixelsPerUnit; // the atlas's value when absent
+  // Sliced edges in pixels: left, bottom, right, top.
+  int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 };
 
 // The JSON beside an atlas image:
 //   {"image": "x.png", "pixelsPerUnit": 100, "tag": "SpriteAt_...",
-//    "sprites": [{"name": "a", "x": 0, "y": 0, "w": 10, "h": 10, "pivotX": 0.5, "pivotY": 0.5}]}
-// "image" is relative to the description's folder; pixelsPerUnit, tag and the pivots
-// are optional.
+//    "sprites": [{"name": "a", "x": 0, "y": 0, "w": 10, "h": 10, "pivotX": 0.5, "pivotY": 0.5,
+//                 "border": [left, bottom, right, top]}]}
+// "image" is relative to the description's folder; pixelsPerUnit, tag, the pivots and
+// the border (whole pixels that a sliced draw keeps unstretched) are optional.
 struct SpriteAtlasDescription {
   std::string image;
   float pixelsPerUnit = Sprite::DefaultPixelsPerUnit;

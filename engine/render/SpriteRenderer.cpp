@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -43,17 +44,11 @@ RectF SpriteRenderer::LocalBounds() const {
   return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y};
 }
 
-void SpriteRenderer::BuildTiles(std::vector<Tile>& out) const {
-  const RectF area = LocalBounds();
-  const RectF uv = sprite_->Rect();
-  const Vec2 tile = sprite_->Size();
-  if (!(tile.x > 0 && tile.y > 0) || !(area.width > 0 && area.height > 0)) return;
+bool SpriteRenderer::TileOver(const RectF& area, const RectF& uv, Vec2 tile, std::vector<Tile>& out) {
+  if (!(tile.x > 0 && tile.y > 0) || !(area.width > 0 && area.height > 0)) return true;
   const int columns = static_cast<int>(std::ceil(area.width / tile.x - 1e-4f));
   const int rows = static_cast<int>(std::ceil(area.height / tile.y - 1e-4f));
-  if (static_cast<long long>(columns) * rows > kMaxTiles) {
-    out.push_back({area, uv});
-    return;
-  }
+  if (static_cast<long long>(columns) * rows > kMaxTiles) return false;
   for (int row = 0; row < rows; ++row) {
     const float y = area.y + static_cast<float>(row) * tile.y;
     const float h = std::min(tile.y, area.y + area.height - y);
@@ -64,6 +59,64 @@ void SpriteRenderer::BuildTiles(std::vector<Tile>& out) const {
       const float uw = uv.width * (w / tile.x);
       const float uh = uv.height * (h / tile.y);
       out.push_back({{x, y, w, h}, {uv.x, uv.y + uv.height - uh, uw, uh}});
+    }
+  }
+  return true;
+}
+
+namespace {
+// The widths of two opposite borders within `span`, shrunk alike when they do not fit.
+std::pair<float, float> FitBorders(float first, float second, float span) {
+  const float sum = first + second;
+  if (sum > span && sum > 0) {
+    const float k = std::max(span, 0.0f) / sum;
+    return {first * k, second * k};
+  }
+  return {first, second};
+}
+} // namespace
+
+void SpriteRenderer::BuildPieces(std::vector<Tile>& out) const {
+  const RectF area = LocalBounds();
+  const RectF uv = sprite_->Rect();
+  const bool tiled = drawMode_ == DrawMode::Tiled;
+  const std::size_t first = out.size();
+  if (!sprite_->HasBorder()) {
+    if (!tiled || !TileOver(area, uv, sprite_->Size(), out)) {
+      out.resize(first);
+      out.push_back({area, uv});
+    }
+  } else {
+    const Vec4 b = sprite_->Border();
+    const float ppu = sprite_->PixelsPerUnit();
+    const auto [left, right] = FitBorders(b.x / ppu, b.z / ppu, area.width);
+    const auto [bottom, top] = FitBorders(b.y / ppu, b.w / ppu, area.height);
+    // World columns and rows (rows from the bottom up) with their texture bands (texture
+    // rows from the top down).
+    const float xs[4] = {area.x, area.x + left, area.x + area.width - right, area.x + area.width};
+    const float ys[4] = {area.y, area.y + bottom, area.y + area.height - top, area.y + area.height};
+    const float us[4] = {uv.x, uv.x + b.x, uv.x + uv.width - b.z, uv.x + uv.width};
+    const float vTop[3] = {uv.y + uv.height - b.y, uv.y + b.w, uv.y};
+    const float vHeight[3] = {b.y, uv.height - b.y - b.w, b.w};
+    bool bounded = true;
+    for (int row = 0; row < 3 && bounded; ++row) {
+      for (int column = 0; column < 3 && bounded; ++column) {
+        const RectF cell{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+        const RectF band{us[column], vTop[row], us[column + 1] - us[column], vHeight[row]};
+        if (!(cell.width > 0 && cell.height > 0) || !(band.width > 0 && band.height > 0)) continue;
+        // Corners keep their size; edges and the centre stretch, or repeat when tiled.
+        const bool corner = column != 1 && row != 1;
+        if (tiled && !corner) {
+          bounded = TileOver(cell, band, {band.width / ppu, band.height / ppu}, out) &&
+                    out.size() - first <= static_cast<std::size_t>(kMaxTiles);
+        } else {
+          out.push_back({cell, band});
+        }
+      }
+    }
+    if (!bounded) {
+      out.resize(first);
+      out.push_back({area, uv});
     }
   }
 }
@@ -113,15 +166,16 @@ void SpriteRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
     item.layer = layer;
     item.order = order_;
     item.depth = depth;
+    item.maskInteraction = maskInteraction_;
     out.push_back(std::move(item));
   };
   // Most sprites are one quad: no tile list for them.
-  if (drawMode_ != DrawMode::Tiled) {
+  if (drawMode_ == DrawMode::Simple || (drawMode_ == DrawMode::Sliced && !sprite_->HasBorder())) {
     emit({LocalBounds(), sprite_->Rect()});
     return;
   }
   std::vector<Tile> tiles;
-  BuildTiles(tiles);
+  BuildPieces(tiles);
   for (const Tile& tile : tiles)
     emit(tile);
 }

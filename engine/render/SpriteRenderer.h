@@ -19,8 +19,10 @@ class Camera;
 // enabled while a Renderer exists (make the renderer before the scene).
 class SpriteRenderer : public Component, public IDrawSource {
 public:
-  // Simple draws the sprite at its own size; Sliced stretches it to Size (atlas sprites
-  // carry no borders); Tiled repeats it over Size from the bottom left.
+  // Simple draws the sprite at its own size. Sliced stretches it to Size, keeping the
+  // sprite's borders at their own size (shrunk alike when Size is smaller than they are).
+  // Tiled repeats it at its own size over Size from the bottom left; with borders the
+  // corners stay as in Sliced and the edges and centre are repeated between them.
   enum class DrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
   SpriteRenderer() = default;
@@ -50,6 +52,10 @@ public:
   Vec2 Size() const { return size_; }
   void SetSize(Vec2 size) { size_ = size; }
 
+  // How it meets sprite masks.
+  SpriteMaskInteraction MaskInteraction() const { return maskInteraction_; }
+  void SetMaskInteraction(SpriteMaskInteraction interaction) { maskInteraction_ = interaction; }
+
   // The drawn rectangle around the object's origin before the transform, in world units.
   RectF LocalBounds() const;
   // Axis-aligned world bounds of what is drawn (x, y of the bottom left).
@@ -69,8 +75,11 @@ private:
     RectF local;
     RectF uv;
   };
-  // The Tiled mode's quads.
-  void BuildTiles(std::vector<Tile>& out) const;
+  // The Sliced and Tiled modes' quads.
+  void BuildPieces(std::vector<Tile>& out) const;
+  // Repeats the texture rectangle `uv`, `tile` world units in size, over `area` from its
+  // bottom left; false when that would take more than the bounded number of quads.
+  static bool TileOver(const RectF& area, const RectF& uv, Vec2 tile, std::vector<Tile>& out);
 
   std::shared_ptr<Sprite> sprite_;
   Color color_ = Color::White();
@@ -80,6 +89,7 @@ private:
   DrawMode drawMode_ = DrawMode::Simple;
   Vec2 size_{1, 1};
   int order_ = 0;
+  SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
 };
 
 } // namespace engine

@@ -83,7 +83,7 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
   if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) return;
 
   SDL_Texture* texture = nullptr;
-  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  float tw = 1, th = 1;
   if (item.texture) {
     auto* sdlTexture = dynamic_cast<SdlTexture*>(item.texture.get());
     texture = sdlTexture && sdlTexture->MadeBy(handle_.get()) ? sdlTexture->Get() : nullptr;
@@ -92,15 +92,22 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
       warnedForeignTexture_ = true;
       return;
     }
-    const float tw = static_cast<float>(sdlTexture->Width());
-    const float th = static_cast<float>(sdlTexture->Height());
+    tw = static_cast<float>(sdlTexture->Width());
+    th = static_cast<float>(sdlTexture->Height());
+  }
+  ApplyClip(item);
+  if (item.IsMesh()) {
+    DrawMesh(item, texture, tw, th);
+    return;
+  }
+
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  if (texture) {
     u0 = item.uv.x / tw;
     u1 = (item.uv.x + item.uv.width) / tw;
     v0 = item.uv.y / th;
     v1 = (item.uv.y + item.uv.height) / th;
   }
-  ApplyClip(item);
-
   const SDL_Color color = ToSdl(item.color);
   // Corners go bottom-left, bottom-right, top-right, top-left; texture rows run down.
   const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
@@ -113,6 +120,35 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
     Log::Error(std::string("Cannot draw a quad: ") + SDL_GetError());
+  }
+}
+
+void SdlRenderBackend::DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight) {
+  const int count = static_cast<int>(item.vertices.size());
+  // An index out of range would make SDL read past the vertices: drop such a list whole.
+  for (int index : item.indices) {
+    if (index < 0 || index >= count) {
+      Log::Error("Skipped a triangle list with an index out of range");
+      return;
+    }
+  }
+  if (item.indices.size() % 3 != 0) {
+    Log::Error("Skipped a triangle list whose index count is not a multiple of three");
+    return;
+  }
+  meshVertices_.resize(item.vertices.size());
+  for (int i = 0; i < count; ++i) {
+    const DrawVertex& v = item.vertices[i];
+    SDL_Vertex& out = meshVertices_[i];
+    out.position = {v.position.x, static_cast<float>(height_) - v.position.y};
+    const Color c{v.color.r * item.color.r, v.color.g * item.color.g, v.color.b * item.color.b,
+                  v.color.a * item.color.a};
+    out.color = ToSdl(c);
+    out.tex_coord = texture ? SDL_FPoint{v.uv.x / textureWidth, v.uv.y / textureHeight} : SDL_FPoint{0, 0};
+  }
+  if (SDL_RenderGeometry(Renderer(), texture, meshVertices_.data(), count, item.indices.data(),
+                         static_cast<int>(item.indices.size())) != 0) {
+    Log::Error(std::string("Cannot draw a triangle list: ") + SDL_GetError());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/RenderTypes.h"
 #include "engine/render/sdl/SdlHandles.h"
@@ -60,6 +61,7 @@ protected:
 
 private:
   void ApplyClip(const DrawItem& item);
+  void DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight);
 
   std::shared_ptr<RendererHandle> handle_;
   int width_;
@@ -69,6 +71,7 @@ private:
   bool clipOn_ = false;
   SDL_Rect clip_{};
   bool warnedForeignTexture_ = false;
+  std::vector<SDL_Vertex> meshVertices_;
 };
 
 } // namespace engine::sdl

@@ -1,0 +1,397 @@
+#!/usr/bin/env python3
+"""Writes the shipped skeletons and their atlases: Hero (six skins) and GiftBox.
+
+Run from anywhere: python3 assets/Skeletons/MakeSkeletons.py
+The pictures are tiny pixel art drawn here; the skeleton files are written from the
+tables below so that regions, attachments and skins stay in step.
+"""
+import json
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+# ---- PNG writing and drawing ------------------------------------------------------
+
+def write_png(path, width, height, pixels):
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.extend(pixels[y * width + x])
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def rgb(hex_text, a=255):
+    return (int(hex_text[0:2], 16), int(hex_text[2:4], 16), int(hex_text[4:6], 16), a)
+
+
+CLEAR = (0, 0, 0, 0)
+
+
+class Canvas:
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.pixels = [CLEAR] * (width * height)
+
+    def put(self, x, y, c):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y * self.width + x] = c
+
+    def rect(self, x, y, w, h, c):
+        for j in range(y, y + h):
+            for i in range(x, x + w):
+                self.put(i, j, c)
+
+    def outlined(self, x, y, w, h, fill, line):
+        self.rect(x, y, w, h, line)
+        self.rect(x + 1, y + 1, w - 2, h - 2, fill)
+
+
+class Packer:
+    """Places cells of one size on a grid, row by row."""
+
+    def __init__(self, canvas, cell):
+        self.canvas, self.cell = canvas, cell
+        self.columns = canvas.width // cell
+        self.next = 0
+        self.sprites = []
+
+    def add(self, name, w, h, draw):
+        col, row = self.next % self.columns, self.next // self.columns
+        self.next += 1
+        x, y = col * self.cell, row * self.cell
+        draw(self.canvas, x, y, w, h)
+        self.sprites.append({"name": name, "x": x, "y": y, "w": w, "h": h})
+
+
+# ---- Hero -------------------------------------------------------------------------
+
+OUTLINE = rgb("202028")
+SKINS = {
+    # skin: face, shirt, trim, pants, hat, hat trim
+    "Classic": ("f1c27d", "3d7dd8", "ffffff", "2b2f4a", "d8343c", "ffffff"),
+    "Ninja": ("6b6b78", "1c1c24", "c8202c", "1c1c24", "c8202c", "1c1c24"),
+    "Pirate": ("e0ac69", "c8202c", "f4f4f4", "6b4423", "1c1c24", "e8c547"),
+    "Robot": ("a9b4c2", "7d8896", "3fd0e0", "59626e", "a9b4c2", "e04040"),
+    "Astronaut": ("bfe6ff", "f4f4f4", "ff8c1a", "d8d8e0", "f4f4f4", "3d7dd8"),
+    "Chef": ("f1c27d", "fafafa", "c8202c", "303038", "fafafa", "dddddd"),
+}
+
+
+def draw_head(face, skin):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(face), OUTLINE)
+        if skin == "Ninja":
+            c.rect(x + 1, y + 1, w - 2, 5, rgb("1c1c24"))
+            c.rect(x + 1, y + 10, w - 2, 5, rgb("1c1c24"))
+        if skin == "Astronaut":
+            c.rect(x + 3, y + 4, w - 6, 8, rgb("7fb8e8"))
+        if skin == "Robot":
+            c.rect(x + 4, y + 11, w - 8, 2, rgb("3fd0e0"))
+        if skin == "Pirate":
+            c.rect(x + 9, y + 5, 4, 3, rgb("1c1c24"))
+    return draw
+
+
+def draw_torso(shirt, trim, skin):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(shirt), OUTLINE)
+        if skin == "Pirate":
+            for j in range(y + 3, y + h - 1, 3):
+                c.rect(x + 1, j, w - 2, 1, rgb(trim))
+        else:
+            c.rect(x + w // 2 - 1, y + 1, 2, h - 2, rgb(trim))
+        c.rect(x + 1, y + h - 3, w - 2, 2, rgb("3a3a44"))
+    return draw
+
+
+def draw_limb(color, end):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(color), OUTLINE)
+        c.rect(x + 1, y + h - 3, w - 2, 2, rgb(end))
+    return draw
+
+
+def draw_hat(color, trim, skin):
+    def draw(c, x, y, w, h):
+        if skin == "Chef":
+            c.outlined(x + 2, y, w - 4, h, rgb(color), OUTLINE)
+            c.rect(x + 3, y + h - 3, w - 6, 1, rgb(trim))
+        elif skin == "Robot":
+            c.rect(x + w // 2 - 1, y + 2, 2, h - 2, OUTLINE)
+            c.outlined(x + w // 2 - 2, y, 4, 4, rgb(trim), OUTLINE)
+        elif skin == "Ninja":
+            c.outlined(x, y + h - 4, w, 4, rgb(color), OUTLINE)
+            c.rect(x + w - 3, y + h - 8, 2, 4, rgb(color))
+        elif skin == "Astronaut":
+            c.outlined(x + 1, y + 2, w - 2, h - 2, rgb("d8eeff", 160), rgb("f4f4f4"))
+            c.rect(x + 3, y + 3, 3, 2, rgb("ffffff"))
+        elif skin == "Pirate":
+            c.outlined(x, y + h - 4, w, 4, rgb(color), OUTLINE)
+            c.outlined(x + 3, y + 1, w - 6, h - 4, rgb(color), OUTLINE)
+            c.rect(x + w // 2 - 1, y + 3, 2, 2, rgb(trim))
+        else:
+            c.outlined(x + 2, y + 2, w - 4, h - 2, rgb(color), OUTLINE)
+            c.rect(x, y + h - 3, w - 4, 3, rgb(color))
+            c.rect(x + w // 2 - 1, y + 3, 2, 2, rgb(trim))
+    return draw
+
+
+def draw_eyes(closed):
+    def draw(c, x, y, w, h):
+        if closed:
+            c.rect(x, y + h - 1, 3, 1, OUTLINE)
+            c.rect(x + w - 3, y + h - 1, 3, 1, OUTLINE)
+        else:
+            c.rect(x, y, 3, h, OUTLINE)
+            c.rect(x + w - 3, y, 3, h, OUTLINE)
+            c.put(x + 1, y, rgb("ffffff"))
+            c.put(x + w - 2, y, rgb("ffffff"))
+    return draw
+
+
+def draw_shadow(c, x, y, w, h):
+    c.rect(x + 2, y, w - 4, h, rgb("000000", 70))
+    c.rect(x, y + 1, w, h - 2, rgb("000000", 70))
+
+
+def hero():
+    canvas = Canvas(128, 96)
+    packer = Packer(canvas, 16)
+    for skin, (face, shirt, trim, pants, hat, hat_trim) in SKINS.items():
+        packer.add(skin + "/head", 16, 15, draw_head(face, skin))
+        packer.add(skin + "/torso", 12, 15, draw_torso(shirt, trim, skin))
+        packer.add(skin + "/arm", 5, 12, draw_limb(shirt, face if skin not in ("Robot", "Astronaut") else trim))
+        packer.add(skin + "/leg", 5, 16, draw_limb(pants, "1c1c24"))
+        packer.add(skin + "/hat", 14, 10, draw_hat(hat, hat_trim, skin))
+    packer.add("eyes_open", 10, 3, draw_eyes(False))
+    packer.add("eyes_closed", 10, 3, draw_eyes(True))
+    packer.add("shadow", 16, 4, draw_shadow)
+    folder = os.path.join(HERE, "Hero")
+    write_png(os.path.join(folder, "Hero.png"), canvas.width, canvas.height, canvas.pixels)
+    atlas = {"image": "Hero.png", "pixelsPerUnit": 100, "tag": "SpriteAt_Hero", "sprites": packer.sprites}
+    with open(os.path.join(folder, "Hero.atlas.json"), "w") as f:
+        json.dump(atlas, f, indent=1)
+        f.write("\n")
+
+    bones = [
+        {"name": "root"},
+        {"name": "hip", "parent": "root", "y": 70},
+        {"name": "torso", "parent": "hip", "rotation": 0, "length": 60},
+        {"name": "head", "parent": "torso", "y": 60, "length": 56},
+        {"name": "hat", "parent": "head", "y": 50},
+        {"name": "arm_l", "parent": "torso", "x": -27, "y": 52, "length": 48},
+        {"name": "arm_r", "parent": "torso", "x": 27, "y": 52, "length": 48},
+        {"name": "leg_l", "parent": "hip", "x": -11, "length": 66},
+        {"name": "leg_r", "parent": "hip", "x": 11, "length": 66},
+    ]
+    slots = [
+        {"name": "shadow", "bone": "root", "attachment": "shadow"},
+        {"name": "arm_l", "bone": "arm_l", "attachment": "arm", "color": [0.85, 0.85, 0.85, 1]},
+        {"name": "leg_l", "bone": "leg_l", "attachment": "leg"},
+        {"name": "leg_r", "bone": "leg_r", "attachment": "leg"},
+        {"name": "torso", "bone": "torso", "attachment": "torso"},
+        {"name": "head", "bone": "head", "attachment": "head"},
+        {"name": "eyes", "bone": "head", "attachment": "eyes_open"},
+        {"name": "hat", "bone": "hat", "attachment": "hat"},
+        {"name": "arm_r", "bone": "arm_r", "attachment": "arm"},
+        {"name": "body", "bone": "torso", "attachment": "body"},
+    ]
+
+    def parts(skin):
+        return [
+            {"slot": "head", "name": "head", "region": skin + "/head", "y": 28, "width": 62, "height": 58},
+            {"slot": "torso", "name": "torso", "region": skin + "/torso", "y": 30, "width": 48, "height": 62},
+            {"slot": "arm_l", "name": "arm", "region": skin + "/arm", "y": -22, "width": 18, "height": 50},
+            {"slot": "arm_r", "name": "arm", "region": skin + "/arm", "y": -22, "width": 18, "height": 50},
+            {"slot": "leg_l", "name": "leg", "region": skin + "/leg", "y": -33, "width": 18, "height": 68},
+            {"slot": "leg_r", "name": "leg", "region": skin + "/leg", "y": -33, "width": 18, "height": 68},
+            {"slot": "hat", "name": "hat", "region": skin + "/hat", "y": 10, "width": 58, "height": 40},
+        ]
+
+    shared = [
+        {"slot": "shadow", "name": "shadow", "region": "shadow", "width": 80, "height": 16},
+        {"slot": "eyes", "name": "eyes_open", "region": "eyes_open", "y": 30, "width": 34, "height": 9},
+        {"slot": "eyes", "name": "eyes_closed", "region": "eyes_closed", "y": 30, "width": 34, "height": 9},
+        {"slot": "body", "name": "body", "type": "boundingbox",
+         "vertices": [[-26, -70], [26, -70], [28, 60], [31, 120], [0, 136], [-31, 120], [-28, 60]]},
+    ]
+    skins = [{"name": "default", "attachments": shared + parts("Classic")}]
+    skins += [{"name": name, "attachments": parts(name)} for name in SKINS]
+
+    ease = [0.42, 0, 0.58, 1]
+    animations = [
+        {"name": "idle", "duration": 1.6,
+         "bones": [
+             {"bone": "torso", "scale": [{"time": 0, "x": 1, "y": 1, "curve": ease},
+                                         {"time": 0.8, "x": 1.02, "y": 1.04, "curve": ease},
+                                         {"time": 1.6, "x": 1, "y": 1}]},
+             {"bone": "head", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.8, "angle": 3, "curve": ease},
+                                         {"time": 1.6, "angle": 0}]},
+             {"bone": "arm_l", "rotate": [{"time": 0, "angle": -2, "curve": ease}, {"time": 0.8, "angle": -6, "curve": ease},
+                                          {"time": 1.6, "angle": -2}]},
+             {"bone": "arm_r", "rotate": [{"time": 0, "angle": 2, "curve": ease}, {"time": 0.8, "angle": 6, "curve": ease},
+                                          {"time": 1.6, "angle": 2}]},
+         ],
+         "slots": [{"slot": "eyes", "attachment": [{"time": 0, "name": "eyes_open"}, {"time": 1.3, "name": "eyes_closed"},
+                                                   {"time": 1.45, "name": "eyes_open"}]}]},
+        {"name": "walk", "duration": 0.8,
+         "bones": [
+             {"bone": "hip", "translate": [{"time": 0, "y": 0}, {"time": 0.2, "y": 5}, {"time": 0.4, "y": 0},
+                                           {"time": 0.6, "y": 5}, {"time": 0.8, "y": 0}]},
+             {"bone": "leg_l", "rotate": [{"time": 0, "angle": 25}, {"time": 0.4, "angle": -25}, {"time": 0.8, "angle": 25}]},
+             {"bone": "leg_r", "rotate": [{"time": 0, "angle": -25}, {"time": 0.4, "angle": 25}, {"time": 0.8, "angle": -25}]},
+             {"bone": "arm_l", "rotate": [{"time": 0, "angle": -20}, {"time": 0.4, "angle": 20}, {"time": 0.8, "angle": -20}]},
+             {"bone": "arm_r", "rotate": [{"time": 0, "angle": 20}, {"time": 0.4, "angle": -20}, {"time": 0.8, "angle": 20}]},
+             {"bone": "torso", "rotate": [{"time": 0, "angle": -4}]},
+         ],
+         "events": [{"time": 0, "name": "footstep", "string": "left"}, {"time": 0.4, "name": "footstep", "string": "right"}]},
+        {"name": "win", "duration": 1.0,
+         "bones": [
+             {"bone": "hip", "translate": [{"time": 0, "y": 0, "curve": [0.2, 0.6, 0.4, 1]}, {"time": 0.3, "y": 36, "curve": [0.6, 0, 0.8, 0.4]},
+                                           {"time": 0.6, "y": 0}, {"time": 1.0, "y": 0}]},
+             {"bone": "arm_l", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.25, "angle": -155}, {"time": 0.6, "angle": -145},
+                                          {"time": 1.0, "angle": -155}]},
+             {"bone": "arm_r", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.25, "angle": 155}, {"time": 0.6, "angle": 145},
+                                          {"time": 1.0, "angle": 155}]},
+             {"bone": "leg_l", "rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": -12}, {"time": 0.6, "angle": 0}]},
+             {"bone": "leg_r", "rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": 12}, {"time": 0.6, "angle": 0}]},
+             {"bone": "head", "rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": 6}, {"time": 0.6, "angle": 0}]},
+         ],
+         "slots": [{"slot": "eyes", "attachment": [{"time": 0, "name": "eyes_closed"}]}],
+         "events": [{"time": 0.3, "name": "cheer"}]},
+        {"name": "fail", "duration": 1.0,
+         "bones": [
+             {"bone": "head", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.5, "angle": -18}]},
+             {"bone": "torso", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.5, "angle": -8}],
+              "scale": [{"time": 0, "x": 1, "y": 1, "curve": ease}, {"time": 0.5, "x": 1.03, "y": 0.94}]},
+             {"bone": "hip", "translate": [{"time": 0, "y": 0, "curve": ease}, {"time": 0.5, "y": -4}]},
+             {"bone": "arm_l", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.5, "angle": 8}]},
+             {"bone": "arm_r", "rotate": [{"time": 0, "angle": 0, "curve": ease}, {"time": 0.5, "angle": -8}]},
+         ],
+         "slots": [
+             {"slot": "eyes", "attachment": [{"time": 0, "name": "eyes_closed"}]},
+             {"slot": "head", "color": [{"time": 0, "color": [1, 1, 1, 1]}, {"time": 0.5, "color": [0.78, 0.84, 1, 1]}]},
+         ]},
+    ]
+    skeleton = {
+        "format": "kelvra-skeleton", "version": 1, "name": "Hero", "scale": 0.01, "atlas": "Hero/Hero.atlas.json",
+        "bones": bones, "slots": slots, "skins": skins,
+        "events": [{"name": "footstep", "string": ""}, {"name": "cheer"}],
+        "animations": animations,
+    }
+    with open(os.path.join(HERE, "Hero.json"), "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+
+
+# ---- GiftBox ----------------------------------------------------------------------
+
+def giftbox():
+    canvas = Canvas(32, 32)
+    packer = Packer(canvas, 16)
+
+    def box(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb("e84a7a"), OUTLINE)
+        c.rect(x + w // 2 - 1, y + 1, 3, h - 2, rgb("f6cf3f"))
+
+    def lid(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb("f0608f"), OUTLINE)
+        c.rect(x + w // 2 - 1, y + 1, 3, h - 2, rgb("f6cf3f"))
+
+    def bow(c, x, y, w, h):
+        c.outlined(x, y, w // 2, h, rgb("f6cf3f"), OUTLINE)
+        c.outlined(x + w // 2, y, w // 2, h, rgb("f6cf3f"), OUTLINE)
+
+    def glow(c, x, y, w, h):
+        for j in range(h):
+            for i in range(w):
+                d = abs(i - w / 2 + 0.5) + abs(j - h / 2 + 0.5)
+                if d < w / 2:
+                    c.put(x + i, y + j, rgb("fff3a0", int(200 * (1 - d / (w / 2)))))
+
+    packer.add("box", 14, 11, box)
+    packer.add("lid", 16, 5, lid)
+    packer.add("bow", 10, 5, bow)
+    packer.add("glow", 16, 16, glow)
+    folder = os.path.join(HERE, "GiftBox")
+    write_png(os.path.join(folder, "GiftBox.png"), canvas.width, canvas.height, canvas.pixels)
+    atlas = {"image": "GiftBox.png", "pixelsPerUnit": 100, "tag": "SpriteAt_GiftBox", "sprites": packer.sprites}
+    with open(os.path.join(folder, "GiftBox.atlas.json"), "w") as f:
+        json.dump(atlas, f, indent=1)
+        f.write("\n")
+
+    skeleton = {
+        "format": "kelvra-skeleton", "version": 1, "name": "GiftBox", "scale": 0.01, "atlas": "GiftBox/GiftBox.atlas.json",
+        "bones": [
+            {"name": "root"},
+            {"name": "box", "parent": "root"},
+            {"name": "lid", "parent": "box", "y": 92},
+            {"name": "glow", "parent": "box", "y": 90},
+        ],
+        "slots": [
+            {"name": "glow", "bone": "glow", "color": [1, 1, 1, 0]},
+            {"name": "box", "bone": "box", "attachment": "box"},
+            {"name": "lid", "bone": "lid", "attachment": "lid"},
+            {"name": "bow", "bone": "lid", "attachment": "bow"},
+        ],
+        "skins": [{"name": "default", "attachments": [
+            {"slot": "glow", "name": "glow", "width": 160, "height": 160},
+            {"slot": "box", "name": "box", "y": 44, "width": 112, "height": 88},
+            {"slot": "lid", "name": "lid", "y": 10, "width": 128, "height": 40},
+            {"slot": "bow", "name": "bow", "y": 44, "width": 80, "height": 40},
+        ]}],
+        "events": [{"name": "open"}],
+        "animations": [
+            {"name": "Idle", "duration": 1.2, "bones": [
+                {"bone": "lid", "translate": [{"time": 0, "y": 0}, {"time": 0.6, "y": 4}, {"time": 1.2, "y": 0}]}]},
+            {"name": "XuatHien_Hop_Mo", "duration": 0.6, "bones": [
+                {"bone": "box", "scale": [{"time": 0, "x": 0, "y": 0, "curve": [0.3, 1.4, 0.6, 1]}, {"time": 0.6, "x": 1, "y": 1}]}]},
+            {"name": "Idle_Hop_Mo_FX", "duration": 1.0, "bones": [
+                {"bone": "lid", "translate": [{"time": 0, "y": 60}, {"time": 0.5, "y": 66}, {"time": 1.0, "y": 60}],
+                 "rotate": [{"time": 0, "angle": 12}]}],
+             "slots": [{"slot": "glow", "attachment": [{"time": 0, "name": "glow"}],
+                        "color": [{"time": 0, "color": [1, 1, 1, 0.6]}, {"time": 0.5, "color": [1, 1, 1, 1]},
+                                  {"time": 1.0, "color": [1, 1, 1, 0.6]}]}]},
+            {"name": "Dong_Hop", "duration": 0.4, "bones": [
+                {"bone": "lid", "translate": [{"time": 0, "y": 60}, {"time": 0.4, "y": 0}],
+                 "rotate": [{"time": 0, "angle": 12}, {"time": 0.4, "angle": 0}]}]},
+            {"name": "LuckyGift", "duration": 1.2, "bones": [
+                {"bone": "box", "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.2, "x": 1.1, "y": 0.9},
+                                          {"time": 0.35, "x": 0.95, "y": 1.05}, {"time": 0.5, "x": 1, "y": 1}]},
+                {"bone": "lid", "translate": [{"time": 0, "y": 0}, {"time": 0.35, "y": 0, "curve": [0.2, 0.8, 0.4, 1]},
+                                              {"time": 0.7, "y": 140}],
+                 "rotate": [{"time": 0.35, "angle": 0}, {"time": 0.7, "angle": 25}]}],
+             "slots": [{"slot": "glow", "attachment": [{"time": 0.35, "name": "glow"}],
+                        "color": [{"time": 0.35, "color": [1, 1, 1, 0]}, {"time": 0.7, "color": [1, 1, 1, 1]}]}],
+             "events": [{"time": 0.35, "name": "open"}]},
+            {"name": "Mix", "duration": 1.5, "bones": [
+                {"bone": "box", "rotate": [{"time": 0, "angle": 0}, {"time": 0.15, "angle": 10}, {"time": 0.3, "angle": -10},
+                                           {"time": 0.45, "angle": 10}, {"time": 0.6, "angle": -10}, {"time": 0.75, "angle": 0}],
+                 "translate": [{"time": 0.75, "y": 0}, {"time": 1.1, "y": 40}, {"time": 1.5, "y": 0}]}]},
+            {"name": "Mix_Idle", "duration": 0.5, "bones": [
+                {"bone": "box", "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.25, "x": 1.05, "y": 0.95},
+                                          {"time": 0.5, "x": 1, "y": 1}]}]},
+        ],
+    }
+    with open(os.path.join(HERE, "GiftBox.json"), "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    hero()
+    giftbox()

@@ -1,0 +1,164 @@
+#include "engine/skeleton/SkeletonRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+
+namespace engine::skeleton {
+namespace {
+int ColorId() {
+  static const int id = Material::PropertyToId("_Color");
+  return id;
+}
+int StencilCompId() {
+  static const int id = Material::PropertyToId("_StencilComp");
+  return id;
+}
+int StencilRefId() {
+  static const int id = Material::PropertyToId("_StencilRef");
+  return id;
+}
+} // namespace
+
+SkeletonRenderer::~SkeletonRenderer() {
+  if (engine::Renderer* renderer = engine::Renderer::Current()) renderer->RemoveSource(this);
+}
+
+void SkeletonRenderer::OnEnable() {
+  if (engine::Renderer* renderer = engine::Renderer::Current()) renderer->AddSource(this);
+}
+
+void SkeletonRenderer::OnDisable() {
+  if (engine::Renderer* renderer = engine::Renderer::Current()) renderer->RemoveSource(this);
+}
+
+void SkeletonRenderer::SetSortingLayerName(std::string_view name) {
+  layerName_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
+}
+
+int SkeletonRenderer::SortingLayerIndex() const {
+  return SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+}
+
+SkeletonAnimation* SkeletonRenderer::Skeleton() const { return GetComponent<SkeletonAnimation>(); }
+
+const std::vector<std::shared_ptr<Material>>& SkeletonRenderer::SharedMaterials() const {
+  static const std::vector<std::shared_ptr<Material>> none;
+  const SkeletonAnimation* animation = Skeleton();
+  const auto& asset = animation ? animation->GetSkeletonDataAsset() : nullptr;
+  return asset ? asset->Materials() : none;
+}
+
+SpriteMaskInteraction SkeletonRenderer::EffectiveMaskInteraction() const {
+  if (maskInteraction_ != SpriteMaskInteraction::None) return maskInteraction_;
+  const auto& materials = SharedMaterials();
+  if (materials.empty() || !materials.front()) return SpriteMaskInteraction::None;
+  const Material& m = *materials.front();
+  const int compare = m.GetInt(StencilCompId(), StencilCompare::Always);
+  const bool marked = m.GetInt(StencilRefId(), 0) > 0;
+  // Masks mark the stencil with 1: equal to a marked reference passes inside them.
+  if (compare == StencilCompare::Equal) {
+    return marked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::VisibleOutsideMask;
+  }
+  if (compare == StencilCompare::NotEqual) {
+    return marked ? SpriteMaskInteraction::VisibleOutsideMask : SpriteMaskInteraction::VisibleInsideMask;
+  }
+  return SpriteMaskInteraction::None;
+}
+
+Color SkeletonRenderer::Tint() const {
+  if (block_.HasColor(ColorId())) return block_.GetColor(ColorId());
+  const auto& materials = SharedMaterials();
+  if (!materials.empty() && materials.front()) return materials.front()->GetColor(ColorId());
+  return Color::White();
+}
+
+bool SkeletonRenderer::BuildMesh(SkeletonMesh& out) const {
+  out.Clear();
+  const SkeletonAnimation* animation = Skeleton();
+  const auto* skeleton = animation ? animation->GetSkeleton() : nullptr;
+  if (!skeleton) return false;
+  BuildSkeletonMesh(*skeleton, Tint(), out);
+  return true;
+}
+
+std::vector<Vec3> SkeletonRenderer::MeshVertices() const {
+  BuildMesh(mesh_);
+  std::vector<Vec3> out;
+  out.reserve(mesh_.positions.size());
+  for (Vec2 p : mesh_.positions)
+    out.emplace_back(p.x, p.y, 0.0f);
+  return out;
+}
+
+RectF SkeletonRenderer::WorldBounds() const {
+  BuildMesh(mesh_);
+  const Transform* transform = GetTransform();
+  if (mesh_.positions.empty()) {
+    const Vec3 p = transform->Position();
+    return {p.x, p.y, 0, 0};
+  }
+  const Mat4& m = transform->LocalToWorldMatrix();
+  float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (Vec2 p : mesh_.positions) {
+    const Vec3 w = m.MultiplyPoint({p.x, p.y, 0});
+    minX = std::min(minX, w.x);
+    minY = std::min(minY, w.y);
+    maxX = std::max(maxX, w.x);
+    maxY = std::max(maxY, w.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void SkeletonRenderer::CollectDraws(std::vector<DrawItem>& out) {
+  if (Camera* camera = Camera::Main()) CollectDraws(*camera, out);
+}
+
+void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) const {
+  if (!IsActiveAndEnabled() || !BuildMesh(mesh_) || mesh_.Empty()) return;
+  const Transform* transform = GetTransform();
+  const Mat4& m = transform->LocalToWorldMatrix();
+  const float depth = camera.WorldToScreenPoint(transform->Position()).z;
+  const int layer = SortingLayerIndex();
+  const SpriteMaskInteraction interaction = EffectiveMaskInteraction();
+  std::vector<Vec2> screen(mesh_.positions.size());
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    const Vec2 p = mesh_.positions[i];
+    screen[i] = camera.WorldToScreenPoint(m.MultiplyPoint({p.x, p.y, 0})).xy();
+  }
+  // Consecutive attachments on one texture go in one list; the order inside it is the
+  // draw order.
+  std::size_t part = 0;
+  while (part < mesh_.parts.size()) {
+    std::size_t end = part + 1;
+    while (end < mesh_.parts.size() && mesh_.parts[end].texture == mesh_.parts[part].texture)
+      ++end;
+    DrawItem item;
+    item.texture = mesh_.parts[part].texture;
+    const std::size_t firstVertex = mesh_.parts[part].firstVertex;
+    const std::size_t lastVertex = mesh_.parts[end - 1].firstVertex + mesh_.parts[end - 1].vertexCount;
+    for (std::size_t v = firstVertex; v < lastVertex; ++v)
+      item.vertices.push_back({screen[v], mesh_.uvs[v], mesh_.colors[v]});
+    for (std::size_t p = part; p < end; ++p) {
+      const auto& piece = mesh_.parts[p];
+      for (std::size_t k = 0; k < piece.indexCount; ++k) {
+        item.indices.push_back(mesh_.indices[piece.firstIndex + k] - static_cast<int>(firstVertex));
+      }
+    }
+    item.pass = RenderPass::World;
+    item.layer = layer;
+    item.order = order_;
+    item.depth = depth;
+    item.maskInteraction = interaction;
+    out.push_back(std::move(item));
+    part = end;
+  }
+}
+
+} // namespace engine::skeleton
