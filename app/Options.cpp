@@ -28,6 +28,8 @@ std::string UsageText() {
          "  --assets DIR          the shipped resource root (default: assets next to the game)\n"
          "  --input FILE          touch events by frame (JSON), replayed instead of live input\n"
          "  --log-level LEVEL     error, warning or info\n"
+         "  --ads MODE            ad stand-in: fill (every ad loads) or offline (every load fails)\n"
+         "  --sdk-journal         write the SDK stand-ins' calls and callbacks to the data folder\n"
          "  --screenshot FILE[@FRAME]  write frame FRAME (default: the last) as a PNG;\n"
          "                        rendered offscreen, so the run is headless\n"
          "  --help                this text\n"
@@ -80,6 +82,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) break;
     } else if (arg == "--assets") {
       if (!value(o.assetsDir)) break;
+    } else if (arg == "--ads") {
+      if (!value(o.adsMode)) break;
+      if (o.adsMode != "fill" && o.adsMode != "offline") {
+        result.error = "--ads takes fill or offline, not " + o.adsMode;
+        break;
+      }
+    } else if (arg == "--sdk-journal") {
+      o.sdkJournal = true;
     } else if (arg == "--input") {
       if (!value(o.inputPath)) break;
     } else if (arg == "--log-level") {

@@ -19,6 +19,10 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string inputPath;
+  // --ads fill|offline: the ad stand-in's mode (default: its setting, else fill).
+  std::string adsMode;
+  // --sdk-journal: the SDK stand-ins' journal as JSON lines in the data folder.
+  bool sdkJournal = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   // --screenshot FILE[@FRAME]: the PNG to write, and the frame (default: the last one).
   std::string screenshotPath;

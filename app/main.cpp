@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Options.h"
-#include "PlaceholderScene.h"
+#include "GameScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Clock.h"
@@ -16,8 +16,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
+#include "engine/input/Selectable.h"
+#include "engine/input/SelectionSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderExtrasComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SortingLayers.h"
@@ -28,6 +33,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/scenes/Application.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/sdk/SdkJournal.h"
+#include "engine/sdk/ads/StandInAdsSdk.h"
+#include "engine/skeleton/SkeletonComponents.h"
 #include "engine/storage/Storage.h"
 #include "engine/templates/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
@@ -140,7 +148,14 @@ int main(int argc, char** argv) {
   }
   // The UI sees each finger first and marks the ones it takes.
   engine::ui::EventSystem eventSystem(fingers);
+  // Touches that the UI left go to the selectable colliders of the level.
+  engine::SelectionSystem selection(fingers);
+  engine::Physics2D physics(engine);
   engine::RegisterEngineComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterSelectionComponents();
+  engine::RegisterRenderExtraComponents();
+  engine::skeleton::RegisterSkeletonComponents();
 
   std::unique_ptr<engine::Screenshot> screenshot;
   if (wantsScreenshot) {
@@ -151,9 +166,15 @@ int main(int argc, char** argv) {
   engine::SceneLoader sceneLoader(engine);
   engine::Application application;
 
-  auto* scene = engine.Scenes().CreateScene("Boot");
-  engine.Scenes().SetActiveScene(scene);
-  app::BuildPlaceholderScene(*scene, renderer.Backend());
+  // The boot scene holds the game context, which routes on to the gameplay or menu scene.
+  // The ad stand-in: an overlay with Close and Watch in the window, a timed show headless.
+  auto ads = engine::sdk::StandInAdsSdk::CreateFromSettings(window ? engine::sdk::AdsPresentation::Overlay
+                                                                   : engine::sdk::AdsPresentation::Headless);
+  if (!options.adsMode.empty()) ads->SetMode(*engine::sdk::ParseAdsSdkMode(options.adsMode));
+  ads->Attach(engine);
+  if (options.sdkJournal) engine::sdk::SdkJournal::Shared().OpenDefaultFile();
+  app::RegisterGameScenes(sceneLoader, renderer.Backend(), ads);
+  sceneLoader.LoadSceneAsync("Boot");
 
   // The window's focus and minimise events are the application's focus and pause.
   engine::Subscription focusLink, pauseLink;
@@ -170,6 +191,7 @@ int main(int argc, char** argv) {
     application.RunFrames(engine, headlessFrames);
   }
   engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames");
+  ads->Detach();
 
   if (screenshot && !screenshot->Taken()) {
     if (!screenshot->Failed()) engine::Log::Error("The run ended before the screenshot frame");

@@ -38,4 +38,14 @@ void Application::RunFrames(Engine& engine, std::int64_t frames) {
   RaiseQuit();
 }
 
+namespace {
+int g_targetFrameRate = 60;
+int g_sleepTimeout = Application::NeverSleep;
+} // namespace
+
+void Application::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60; }
+int Application::TargetFrameRate() { return g_targetFrameRate; }
+void Application::SetSleepTimeout(int seconds) { g_sleepTimeout = seconds; }
+int Application::SleepTimeout() { return g_sleepTimeout; }
+
 } // namespace engine

@@ -33,6 +33,14 @@ public:
   bool IsPaused() const { return paused_; }
   bool HasQuit() const { return quit_; }
 
+  // What the game asks of the platform: frames a second for the window driver, and the
+  // screen's sleep timeout in seconds (NeverSleep keeps it awake).
+  static constexpr int NeverSleep = -1;
+  static void SetTargetFrameRate(int framesPerSecond);
+  static int TargetFrameRate();
+  static void SetSleepTimeout(int seconds);
+  static int SleepTimeout();
+
   // Runs the frames (stopping early on a quit request), then raises quit.
   void RunFrames(Engine& engine, std::int64_t frames);
 

@@ -8,6 +8,11 @@
 #include <string>
 
 #include "engine/render/ImageFile.h"
+#include "engine/storage/SaveFiles.h"
+#include "engine/storage/Storage.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -74,7 +79,8 @@ engine::Image ReadPng(const fs::path& path) {
 
 TEST(GameRunTest, HomeCanvasTemplateIsDrawnIntoTheScreenshot) {
   const std::string shot = WorkFile("home-shot", "home.png").string();
-  auto run = RunGame("home-shot", "--frames 3 --screenshot \"" + shot + "\"");
+  // Boot routes a new player on to the gameplay scene, which shows the placeholder home.
+  auto run = RunGame("home-shot", "--frames 100 --screenshot \"" + shot + "\"");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   engine::Image image = ReadPng(shot);
   ASSERT_EQ(image.width, 720);
@@ -99,10 +105,10 @@ TEST(GameRunTest, RecordedTapReachesTheButtonAndATapBesideItDoesNot) {
   for (const auto& c : cases) {
     fs::create_directories(fs::path(KELVRA_E2E_WORK) / c.name);
     const fs::path script = fs::path(KELVRA_E2E_WORK) / (std::string(c.name) + ".json");
-    std::ofstream(script) << "{\"events\": [{\"frame\": 3, \"finger\": 0, \"phase\": \"down\", \"x\": " << c.x
-                          << ", \"y\": " << c.y << "}, {\"frame\": 5, \"finger\": 0, \"phase\": \"up\", \"x\": " << c.x
+    std::ofstream(script) << "{\"events\": [{\"frame\": 95, \"finger\": 0, \"phase\": \"down\", \"x\": " << c.x
+                          << ", \"y\": " << c.y << "}, {\"frame\": 97, \"finger\": 0, \"phase\": \"up\", \"x\": " << c.x
                           << ", \"y\": " << c.y << "}]}";
-    auto run = RunGame(c.name, "--frames 8 --input \"" + script.string() + "\"");
+    auto run = RunGame(c.name, "--frames 100 --input \"" + script.string() + "\"");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Play pressed") != std::string::npos, c.clicks) << c.name << "\n" << run.output;
   }
@@ -115,4 +121,105 @@ TEST(GameRunTest, MalformedInputScriptStopsTheRunWithAClearError) {
   auto run = RunGame("bad-input", "--frames 3 --input \"" + script.string() + "\"");
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("Input script"), std::string::npos) << run.output;
+}
+
+namespace {
+
+// Positions of the texts in the output, in the order given; npos for a missing one.
+std::vector<std::size_t> PositionsOf(const std::string& output, const std::vector<std::string>& texts) {
+  std::vector<std::size_t> at;
+  for (const auto& text : texts) at.push_back(output.find(text));
+  return at;
+}
+
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& texts) {
+  const auto at = PositionsOf(output, texts);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_NE(at[i], std::string::npos) << "missing: " << texts[i] << "\n" << output;
+    if (i > 0) {
+      EXPECT_LT(at[i - 1], at[i]) << texts[i - 1] << " before " << texts[i];
+    }
+  }
+}
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+nlohmann::ordered_json ReadSave(const fs::path& dataDir) {
+  engine::Storage::SetDataDir(dataDir);
+  engine::SaveFileSettings settings;
+  settings.encrypt = true;
+  nlohmann::ordered_json root;
+  auto status = engine::SaveFiles::Load("Save0", root, settings);
+  engine::Storage::SetDataDir({});
+  EXPECT_TRUE(status.Ok()) << status.message;
+  return root;
+}
+
+} // namespace
+
+TEST(GameContextRunTest, AFirstStartInitializesTheContextSavesAndGoesToTheGameplayScene) {
+  auto run = RunGame("first-start", "--frames 120 --sdk-journal");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ExpectInOrder(run.output, {"GameContext: pre-initialized", "Create save game version 0", "GameContext: initialized",
+                             "Boot: a new player goes to the gameplay scene", "Entered the gameplay scene at level 1"});
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / "first-start" / "data";
+  const auto save = ReadSave(data);
+  const auto& player = save["PlayerSave"];
+  EXPECT_EQ(player["CurrentStageId"], 1);
+  EXPECT_EQ(player["SelectedSkinId"], "0");
+  EXPECT_EQ(player["SoundVolume"], 100.0);
+  EXPECT_EQ(player["Vibration"], true);
+  EXPECT_EQ(player["SessionCount"], 0);
+  EXPECT_EQ(player["LanguageCurrent"], "English");
+  EXPECT_EQ(player["CurrencySaves"][0]["Type"], "Gold");
+  EXPECT_EQ(player["CurrencySaves"][0]["Amount"], 0);
+  EXPECT_EQ(player["SkinSaves"][0]["Unlock"], true) << "the free skin";
+  EXPECT_EQ(player["lastTimePlayGame"], "1/1/2026 00:00");
+
+  const auto preferences = ReadJson(data / "preferences.json");
+  EXPECT_EQ(preferences["mansion_level"], 24);
+  EXPECT_EQ(preferences["rate_levels"], "6,15,30");
+  EXPECT_EQ(preferences["current_version"], "0.1.0");
+
+  const auto notifications = ReadJson(data / "notifications.json");
+  ASSERT_EQ(notifications["scheduled"].size(), 1u);
+  EXPECT_EQ(notifications["scheduled"][0]["fireTime"], "2026-01-01T20:00:00Z");
+
+  // The SDKs were started and called in the context's order.
+  std::ifstream journal(data / "sdk-journal.jsonl");
+  std::string lines((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+  ExpectInOrder(lines, {R"("sdk":"social","kind":"call","name":"Init")", R"("sdk":"attribution","kind":"call","name":"Start")",
+                        R"("name":"SetDefaultsAsync")", R"("sdk":"ads","kind":"call","name":"init")",
+                        R"("name":"loadBanner")", R"("name":"loadInterstitial")", R"("name":"FetchAsync")",
+                        R"("name":"SendNotificationWithExplicitID")"});
+}
+
+TEST(GameContextRunTest, AReturningPlayerPastLevelOneGoesToTheMenu) {
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / "returning" / "data";
+  // RunGame empties the work folder first, so the save is written by a first run.
+  auto first = RunGame("returning", "--frames 90");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  auto save = ReadSave(data);
+  save["PlayerSave"]["CurrentStageId"] = 5;
+  save["PlayerSave"]["SessionCount"] = 3;
+  engine::Storage::SetDataDir(data);
+  engine::SaveFileSettings settings;
+  settings.encrypt = true;
+  ASSERT_TRUE(engine::SaveFiles::Save("Save0", save, settings).Ok());
+  engine::Storage::SetDataDir({});
+
+  const fs::path log = fs::path(KELVRA_E2E_WORK) / "returning" / "second.txt";
+  const std::string command = std::string("\"") + KELVRA_BINARY +
+                              "\" --headless --frames 120 --seed 1 --clock 2026-01-02T00:00:00Z --data-dir \"" +
+                              data.string() + "\" > \"" + log.string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ExpectInOrder(output, {"Boot: a returning player goes to the menu scene", "Entered the menu scene at level 5"});
+  EXPECT_EQ(ReadSave(data)["PlayerSave"]["SessionCount"], 4);
 }

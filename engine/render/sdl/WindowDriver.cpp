@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
+#include "engine/scenes/Application.h"
 
 namespace engine::sdl {
 
@@ -12,7 +13,10 @@ WindowDriver::WindowDriver(Engine& engine, SdlWindowBackend& window) : engine_(e
 std::int64_t WindowDriver::Run(std::optional<std::int64_t> maxFrames) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  float delta = TargetFrameSeconds;
+  const float frameSeconds = 1.0f / static_cast<float>(Application::TargetFrameRate());
+  // The game keeps the screen awake while it plays.
+  if (Application::SleepTimeout() == Application::NeverSleep) SDL_DisableScreenSaver();
+  float delta = frameSeconds;
   std::int64_t frames = 0;
   while (!maxFrames || frames < *maxFrames) {
     window_.PumpEvents();
@@ -23,10 +27,10 @@ std::int64_t WindowDriver::Run(std::optional<std::int64_t> maxFrames) {
 
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / frequency;
-    // The game runs at 60 frames a second; a present that does not wait for the display
-    // (no vsync, or a software renderer that only claims it) must not spin faster.
-    if (elapsed < TargetFrameSeconds) {
-      SDL_Delay(static_cast<Uint32>((TargetFrameSeconds - elapsed) * 1000.0));
+    // A present that does not wait for the display (no vsync, or a software renderer that
+    // only claims it) must not spin faster than the target frame rate.
+    if (elapsed < frameSeconds) {
+      SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
       now = SDL_GetPerformanceCounter();
       elapsed = static_cast<double>(now - last) / frequency;
     }

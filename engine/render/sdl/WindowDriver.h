@@ -15,7 +15,6 @@ class SdlWindowBackend;
 // engine by the time that passed, present (through the renderer), repeat.
 class WindowDriver {
 public:
-  static constexpr float TargetFrameSeconds = 1.0f / 60.0f;
 
   WindowDriver(Engine& engine, SdlWindowBackend& window);
 
