@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/scenes/SceneLoader.h"
 #include "engine/templates/Templates.h"
 #include "framework/context/SceneData.h"
 #include "framework/controllers/BaseSceneController.h"
+#include "framework/dialogs/DialogManager.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
@@ -77,6 +79,11 @@ void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& bac
     auto* context = object->AddComponent<game::GameContext>();
     context->SetAdsSdk(adsSdk);
     context->SetNetworkMonitor(monitor);
+    // The modal dialogs, kept with the context through every scene change.
+    if (engine::GameObject* dialogs =
+            engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform())) {
+      context->SetDialogManager(dialogs->GetComponent<framework::DialogManager>());
+    }
     context->SetSceneData(SceneTable());
     context->SetStartingScene<game::BootScene>();
     scene.CreateGameObject("BootScene")->AddComponent<game::BootScene>();

@@ -39,6 +39,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/templates/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/dialogs/DialogComponents.h"
 
 #ifndef KELVRA_VERSION
 #define KELVRA_VERSION "0.0.0"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
   engine::RegisterSelectionComponents();
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
+  framework::RegisterDialogComponents();
 
   std::unique_ptr<engine::Screenshot> screenshot;
   if (wantsScreenshot) {
