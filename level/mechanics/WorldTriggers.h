@@ -1,0 +1,20 @@
+#pragma once
+
+#include "level/runtime/commands/waits/ITriggerWorld.h"
+#include "level/runtime/world/World.h"
+
+#include <memory>
+
+namespace quillora::commands {
+
+// The trigger wait's view of the level world: a fresh ColliderCheck on the actor's object.
+class WorldTriggers : public ITriggerWorld {
+public:
+  explicit WorldTriggers(std::shared_ptr<level::World> world) : world_(std::move(world)) {}
+  std::shared_ptr<const IContactRecord> AddColliderCheck(const std::string& actorId) override;
+
+private:
+  std::shared_ptr<level::World> world_;
+};
+
+} // namespace quillora::commands
