@@ -40,6 +40,7 @@
 #include "engine/templates/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/dialogs/DialogComponents.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
 
 #ifndef KELVRA_VERSION
 #define KELVRA_VERSION "0.0.0"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
   framework::RegisterDialogComponents();
+  level::RegisterLevelActorComponents();
 
   std::unique_ptr<engine::Screenshot> screenshot;
   if (wantsScreenshot) {
