@@ -16,13 +16,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
-#include "engine/input/Selectable.h"
 #include "engine/input/SelectionSystem.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderExtrasComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SortingLayers.h"
@@ -35,12 +32,9 @@
 #include "engine/scenes/SceneLoader.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
-#include "engine/skeleton/SkeletonComponents.h"
 #include "engine/storage/Storage.h"
-#include "engine/templates/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
-#include "framework/dialogs/DialogComponents.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/GameComponents.h"
 
 #ifndef KELVRA_VERSION
 #define KELVRA_VERSION "0.0.0"
@@ -153,13 +147,7 @@ int main(int argc, char** argv) {
   // Touches that the UI left go to the selectable colliders of the level.
   engine::SelectionSystem selection(fingers);
   engine::Physics2D physics(engine);
-  engine::RegisterEngineComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterSelectionComponents();
-  engine::RegisterRenderExtraComponents();
-  engine::skeleton::RegisterSkeletonComponents();
-  framework::RegisterDialogComponents();
-  level::RegisterLevelActorComponents();
+  level::RegisterGameComponents();
 
   std::unique_ptr<engine::Screenshot> screenshot;
   if (wantsScreenshot) {
