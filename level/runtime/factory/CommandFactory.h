@@ -70,6 +70,15 @@ public:
                                                                const std::optional<std::string>& templateId) const;
   std::shared_ptr<quillora::commands::RemoveActor> RemoveActor(const std::string& actorId) const;
 
+  // ---- Placement, movement, rotation, scale, animation and skins (CommandFactoryMotion.cpp)
+  // ---- end of motion
+
+  // ---- Colour, alpha, render order, overlay image, camera, screen fades (CommandFactoryLook.cpp)
+  // ---- end of look
+
+  // ---- Sound, vibration, physics, input, rope bridge (CommandFactoryEffect.cpp)
+  // ---- end of effect
+
 private:
   game::GameModels& context_;
   std::shared_ptr<World> world_;

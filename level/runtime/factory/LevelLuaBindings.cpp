@@ -1,5 +1,7 @@
 #include "level/runtime/factory/LevelLuaBindings.h"
 
+#include "level/runtime/factory/CommandGroups.h"
+
 #include "engine/script/LuaClass.h"
 #include "level/runtime/commands/actors/ActorDebugView.h"
 #include "level/runtime/factory/CommandFactory.h"
@@ -58,11 +60,16 @@ void BindCommands() {
       .Method("SetName", &cmd::CreateActor::SetName)
       .Method("Demo", &cmd::CreateActor::Demo);
   Class<cmd::RemoveActor>("RemoveActor").Base<BaseCommand>();
+
+  BindMotionCommands();
+  BindLookCommands();
+  BindEffectCommands();
 }
 
 // One line per script method; overloads of one name differ in their number of arguments.
 void BindFactory() {
-  Class<CommandFactory>("CommandFactory")
+  Class<CommandFactory> factory("CommandFactory");
+  factory
       // Flow and timing
       .Method("Sequence", &CommandFactory::Sequence)
       .Method("WaitAll", &CommandFactory::WaitAll)
@@ -86,6 +93,9 @@ void BindFactory() {
                 return factory.CreateActor(id, templateId);
               })
       .Method("RemoveActor", &CommandFactory::RemoveActor);
+  BindMotionFactory(factory);
+  BindLookFactory(factory);
+  BindEffectFactory(factory);
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/script/LuaClass.h"
+
+namespace level {
+
+class CommandFactory;
+
+// The level commands' Lua bindings by group, each group in its own file: the command
+// classes with their chain methods, then the factory's script methods of the group.
+void BindMotionCommands();   // placement, movement, rotation, scale, animation and skins
+void BindMotionFactory(engine::lua::Class<CommandFactory>& factory);
+void BindLookCommands();     // colour, alpha, render order, overlay image, camera, screen fades
+void BindLookFactory(engine::lua::Class<CommandFactory>& factory);
+void BindEffectCommands();   // sound, vibration, physics, input, rope bridge
+void BindEffectFactory(engine::lua::Class<CommandFactory>& factory);
+
+} // namespace level
