@@ -1,0 +1,83 @@
+// One frame of a level: 30 actors from the shipped rows through the real builders, 10 of
+// them with dynamic bodies falling onto a ground, drawn by the null renderer.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Fingers.h"
+#include "engine/input/SelectionSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/null/NullRenderBackend.h"
+#include "engine/core/Log.h"
+#include "framework/ServiceLocator.h"
+#include "framework/data/RSDAssetFile.h"
+#include "framework/pool/InternalPoolService.h"
+#include "game/context/GameModels.h"
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+void BM_LevelFrame30Actors10Bodies(benchmark::State& state) {
+  engine::Log::SetEnabled(false);
+  engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
+  engine::Engine engine;
+  engine::Renderer renderer(engine, std::make_unique<engine::NullRenderBackend>(720, 1280));
+  engine::Physics2D physics(engine);
+  engine::Fingers fingers(engine);
+  engine::SelectionSystem selection(fingers);
+  framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
+  level::RegisterGameComponents();
+
+  engine::Scene* scene = engine.Scenes().CreateScene("Gameplay");
+  engine.Scenes().SetActiveScene(scene);
+  auto* view = scene->CreateGameObject("WorldView")->AddComponent<level::PrefabWorldView>();
+  auto* camera = scene->CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
+  game::GameModels::RegisterRecords();
+  auto sheet = framework::RSDAssetFile::Load("Data/SheetAssets", "GameData");
+  if (!sheet) {
+    state.SkipWithError("no shipped sheet");
+    return;
+  }
+  game::GameModels models(*sheet);
+  auto factory = std::make_shared<level::ActorFactory>();
+  level::RegisterLevelBuilders(*factory, camera);
+  level::World world(*view, factory, camera);
+
+  const char* rows[] = {"Box", "Key", "Door", "Apple", "Ball", "Cake", "Phone", "Lamp", "Star", "Rock", "Bottle",
+                        "Cup", "Coin", "Bucket", "Mom", "Hero"};
+  for (int i = 0; i < 30; ++i) {
+    auto row = models.ActorRepo().Get(rows[i % 16]);
+    auto actor = world.BuildActor(std::string(rows[i % 16]) + std::to_string(i), row);
+    actor->Transform()->SetPosition({static_cast<float>(i % 6) - 3.0f, static_cast<float>(i / 6), 0});
+    if (i < 10) {
+      actor->SceneObject()->AddComponent<engine::CircleCollider2D>();
+      actor->SceneObject()->AddComponent<engine::Rigidbody2D>();
+    }
+  }
+  engine::GameObject* ground = scene->CreateGameObject("Ground");
+  ground->GetTransform()->SetPosition({0, -6, 0});
+  ground->AddComponent<engine::BoxCollider2D>()->SetSize({20, 1});
+
+  for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f); // settle
+  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  framework::ServiceLocator::Clear();
+  engine::Log::SetEnabled(true);
+}
+BENCHMARK(BM_LevelFrame30Actors10Bodies)->Unit(benchmark::kMicrosecond);
+
+} // namespace
