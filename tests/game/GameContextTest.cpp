@@ -1,33 +1,19 @@
 #include "game/context/GameContext.h"
 
 #include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/scenes/Application.h"
-#include "engine/scenes/SceneLoader.h"
-#include "engine/sdk/ads/StandInAdsSdk.h"
-#include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFiles.h"
-#include "engine/storage/Storage.h"
-#include "engine/templates/Templates.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "framework/ServiceLocator.h"
-#include "framework/context/SceneData.h"
-#include "framework/controllers/BaseSceneController.h"
-#include "framework/transitions/NullLoadingScene.h"
-#include "framework/transitions/NullSceneTransition.h"
 #include "framework/utils/DateTimeExtension.h"
 #include "game/save/GameSaveVer0.h"
 #include "services/ads/AdValues.h"
 
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
+#include "support/GameContextHarness.h"
 
 #include <chrono>
 #include <memory>
@@ -39,93 +25,24 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Stays in the boot scene: the context's own life is what is under test.
-class IdleScene : public framework::BaseSceneController<GameContext> {
-public:
-  void RequestAssets() override {}
-};
-
-engine::TemplateRef Null(const char* name, bool loading) {
-  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
 class GameContextTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
-    now = *engine::Clock::ParseIso8601("2026-03-10T19:59:00Z");
-    engine::Clock::SetSource([this] { return now; });
-    remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
-    remote->SetLatency(0ms);
-    engine::sdk::IRemoteConfigSdk::SetInstance(remote);
-    engine::sdk::AdsSdkOptions options;
-    options.loadLatency = 0.1;
-    options.showDuration = 1.0;
-    ads = std::make_shared<engine::sdk::StandInAdsSdk>(options);
-    ads->Attach(engine);
-    analytics = std::make_shared<engine::sdk::StandInAnalyticsSdk>();
-  }
-  void TearDown() override {
-    ads->Detach();
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-  }
-
-  // A save written before the start, as a previous run would have left it.
-  void WriteSave(const nlohmann::ordered_json& playerSave) {
-    nlohmann::ordered_json root{{"PlayerSave", playerSave}};
-    ASSERT_TRUE(engine::SaveFiles::Save("Save0", root, SaveSettingsVer0::SaveGameSettings()).Ok());
-  }
-
   void Boot(bool debugBuild = false) {
-    loader.Register("Boot", [this, debugBuild](engine::Scene& scene) {
-      engine::GameObject* object = scene.CreateGameObject("GameContext");
-      auto* made = object->AddComponent<GameContext>();
-      made->SetAdsSdk(ads);
-      made->SetAnalyticsSdk(analytics);
-      made->SetDebugBuild(debugBuild);
-      made->SetSceneData({framework::SceneData::Of<IdleScene>("Boot", Null("L", true), Null("T", false), Null("T", false))});
-      made->SetStartingScene<IdleScene>();
-      context = engine::Ref<GameContext>(made);
-      scene.CreateGameObject("Scene")->AddComponent<IdleScene>();
-    });
-    loader.LoadSceneAsync("Boot");
-    Frames(20);
-    ASSERT_TRUE(context.Get() && context->IsInitialized());
+    h.options().debugBuild = debugBuild;
+    ASSERT_TRUE(h.Boot());
+    context = h.context;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60.0f);
-      now += 16667us;
-    }
-  }
+  void WriteSave(const nlohmann::ordered_json& playerSave) { ASSERT_TRUE(h.WriteSave(playerSave)); }
+  void Frames(int n) { h.Frames(n); }
 
-  testsupport::TempDir dir;
-  engine::UtcTime now;
-  engine::Engine engine;
-  engine::SceneLoader loader{engine};
-  engine::Application app;
-  std::shared_ptr<engine::sdk::StandInRemoteConfigSdk> remote;
-  std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
-  std::shared_ptr<engine::sdk::StandInAnalyticsSdk> analytics;
+  testsupport::GameContextHarness h;
   engine::Ref<GameContext> context;
 };
 
 TEST_F(GameContextTest, RemoteDefaultsArePreferencesAndFetchedValuesApply) {
   engine::sdk::RemoteConfigFetchScript fetch;
   fetch.values = {{"ads_interval", "40"}, {"rate_levels", "3, 9,x"}, {"mansion_level", "soon"}};
-  remote->ScriptFetch(fetch);
+  h.remote->ScriptFetch(fetch);
   Boot();
   Frames(5);
   EXPECT_EQ(engine::Preferences::GetInt("bundle_coin"), 600);
@@ -140,7 +57,7 @@ TEST_F(GameContextTest, RemoteDefaultsArePreferencesAndFetchedValuesApply) {
 TEST_F(GameContextTest, AnOutOfRangeAdsIntervalIsClamped) {
   engine::sdk::RemoteConfigFetchScript fetch;
   fetch.values = {{"ads_interval", "999999"}};
-  remote->ScriptFetch(fetch);
+  h.remote->ScriptFetch(fetch);
   Boot();
   Frames(5);
   EXPECT_FLOAT_EQ(context->AdCooldown(), 3600);
@@ -152,7 +69,7 @@ TEST_F(GameContextTest, ANewPlayerStartsAtLevelOneWithTheSaveWritten) {
   EXPECT_EQ(context->PlayerData().SessionCount, 0);
   EXPECT_TRUE(context->PlayerData().FirstSession());
   EXPECT_GE(context->PlayerData().FirstOpenTime, *engine::Clock::ParseIso8601("2026-03-10T19:59:00Z"));
-  EXPECT_LE(context->PlayerData().FirstOpenTime, now);
+  EXPECT_LE(context->PlayerData().FirstOpenTime, h.now);
   EXPECT_TRUE(engine::SaveFiles::Exists("Save0", SaveSettingsVer0::SaveGameSettings()));
   EXPECT_EQ(context->timeStartForDailyFirstRewards, context->PlayerData().FirstOpenTime);
 }
@@ -190,7 +107,7 @@ TEST_F(GameContextTest, ShownInterstitialsCountAndStartACooldownThatOutlivesScen
   interstitial.Show(services::AdPlacement("Test"));
   Frames(30);
   EXPECT_EQ(context->PlayerData().ForcedAdCount, 6);
-  EXPECT_EQ(analytics->EventsNamed("kp3_force_ad_success_6").size(), 1u);
+  EXPECT_EQ(h.analytics->EventsNamed("kp3_force_ad_success_6").size(), 1u);
   EXPECT_EQ(context->PlayerData().ForcedAdCountS1, 0) << "not the first session";
 
   Frames(60); // the headless show ends after a second
@@ -202,12 +119,12 @@ TEST_F(GameContextTest, ShownInterstitialsCountAndStartACooldownThatOutlivesScen
 
 TEST_F(GameContextTest, QuitRecordsTheSecondsOfPlayAndRateSaves) {
   Boot();
-  now += 2min + 5s;
+  h.now += 2min + 5s;
   framework::EventBus::Broadcast(framework::EventKey::Rate);
   EXPECT_TRUE(context->PlayerData().Rated);
-  app.RaiseQuit();
+  h.app.RaiseQuit();
   EXPECT_EQ(context->PlayerData().PlaySecs, 5);
-  EXPECT_EQ(analytics->UserProperty("time_play"), std::optional<std::string>("5"));
+  EXPECT_EQ(h.analytics->UserProperty("time_play"), std::optional<std::string>("5"));
 }
 
 TEST_F(GameContextTest, ADebugBuildUsesTheNullServices) {
