@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "engine/scenes/Application.h"
+#include "engine/scenes/SceneLoader.h"
+#include "engine/sdk/ads/StandInAdsSdk.h"
+#include "engine/sdk/analytics/StandInAnalyticsSdk.h"
+#include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
+#include "engine/templates/ComponentRegistry.h"
+#include "engine/templates/EngineComponents.h"
+#include "engine/templates/Templates.h"
+#include "framework/EventBus.h"
+#include "framework/ServiceLocator.h"
+#include "framework/context/SceneData.h"
+#include "framework/controllers/BaseSceneController.h"
+#include "framework/dialogs/BaseModalDialog.h"
+#include "framework/dialogs/DialogComponents.h"
+#include "framework/dialogs/DialogManager.h"
+#include "framework/pool/PoolManager.h"
+#include "framework/transitions/NullLoadingScene.h"
+#include "framework/transitions/NullSceneTransition.h"
+#include "game/context/GameContext.h"
+#include "screens/common/AutoHideNotificationDialog.h"
+#include "screens/common/CommonScreenComponents.h"
+#include "screens/common/RewardedGate.h"
+#include "support/TempDir.h"
+
+namespace screens {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::sdk::AdsSdkFormat;
+using engine::sdk::AdsShowOutcome;
+using services::RewardData;
+
+constexpr const char* kNoVideoText = "No video is available right now. Please try again later.";
+
+class IdleScene : public framework::BaseSceneController<game::GameContext> {
+public:
+  void RequestAssets() override {}
+};
+
+engine::TemplateRef Null(const char* name, bool loading) {
+  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
+    if (loading) {
+      root.AddComponent<framework::NullLoadingScene>();
+    } else {
+      root.AddComponent<framework::NullSceneTransition>();
+    }
+  });
+}
+
+RewardData Skip() { return RewardData("skip", services::AdPlacement("SkipLevel")); }
+RewardData Hint() { return RewardData("hint", services::AdPlacement("HintLevel")); }
+RewardData MulCoin() { return RewardData("mulcoin", services::AdPlacement("LevelCoinMul")); }
+
+// The game context over the ad stand-in, with the dialog manager the notices open from.
+class RewardedGateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    framework::ServiceLocator::Clear();
+    framework::EventBus::Cleanup(true);
+    engine::Resources::Reset();
+    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
+    framework::RegisterDialogComponents();
+    RegisterCommonScreenComponents();
+    framework::BaseModalDialog::ResetAdditionalSortOrder();
+    engine::Storage::SetDataDir(dir.Path());
+    engine::Preferences::Reload();
+    now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");
+    engine::Clock::SetSource([this] { return now; });
+    remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
+    remote->SetLatency(0ms);
+    engine::sdk::IRemoteConfigSdk::SetInstance(remote);
+    engine::sdk::AdsSdkOptions options;
+    options.loadLatency = 0.1;
+    options.showDuration = 0.5;
+    ads = std::make_shared<engine::sdk::StandInAdsSdk>(options);
+    ads->Attach(engine);
+    spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
+      if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
+    });
+  }
+  void TearDown() override {
+    ads->Detach();
+    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
+    engine::Clock::SetSource({});
+    engine::Storage::SetDataDir({});
+    framework::EventBus::Cleanup(true);
+    framework::ServiceLocator::Clear();
+    engine::Templates::Reset();
+  }
+
+  void Boot(engine::sdk::AdsSdkMode mode) {
+    ads->SetMode(mode);
+    loader.Register("Boot", [this](engine::Scene& scene) {
+      engine::GameObject* object = scene.CreateGameObject("GameContext");
+      auto* made = object->AddComponent<game::GameContext>();
+      made->SetAdsSdk(ads);
+      made->SetAnalyticsSdk(std::make_shared<engine::sdk::StandInAnalyticsSdk>());
+      engine::GameObject* dialogs =
+          engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform());
+      manager = dialogs->GetComponent<framework::DialogManager>();
+      made->SetDialogManager(manager);
+      made->SetSceneData(
+          {framework::SceneData::Of<IdleScene>("Boot", Null("L", true), Null("T", false), Null("T", false))});
+      made->SetStartingScene<IdleScene>();
+      context = engine::Ref<game::GameContext>(made);
+      scene.CreateGameObject("Scene")->AddComponent<IdleScene>();
+    });
+    loader.LoadSceneAsync("Boot");
+    Frames(30);
+    ASSERT_TRUE(context.Get() && context->IsInitialized());
+    AddCommonScreenDialogs(*manager);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.Step(1.0f / 60.0f);
+      now += 16667us;
+    }
+  }
+  // Long enough for a shown video to end and the next one to load.
+  void WatchOut() { Frames(60); }
+
+  std::unique_ptr<RewardedGate> MakeGate() { return std::make_unique<RewardedGate>(context->Ads(), manager); }
+  services::IRewardVideoAdapter& Video() { return context->Ads().RewardVideo(); }
+
+  testsupport::TempDir dir;
+  engine::UtcTime now;
+  engine::Engine engine;
+  engine::SceneLoader loader{engine};
+  engine::Application app;
+  std::shared_ptr<engine::sdk::StandInRemoteConfigSdk> remote;
+  std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
+  engine::Ref<game::GameContext> context;
+  framework::DialogManager* manager = nullptr;
+  engine::Subscription spawns;
+  int toasts = 0;
+};
+
+TEST_F(RewardedGateTest, AReadyVideoIsShownAndItsRewardPaysTheScreenOnce) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  ASSERT_TRUE(Video().IsReady());
+  auto gate = MakeGate();
+  std::vector<RewardData> paid;
+  gate->Listen([&](const RewardData& reward) { paid.push_back(reward); });
+
+  bool remembered = false;
+  EXPECT_TRUE(gate->Request(Skip(), [&] { remembered = true; }));
+  EXPECT_TRUE(remembered);
+  EXPECT_TRUE(gate->HasPending());
+  EXPECT_TRUE(paid.empty()); // the reward comes later
+  WatchOut();
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0], Skip());
+  EXPECT_FALSE(gate->HasPending());
+  EXPECT_EQ(toasts, 0);
+}
+
+TEST_F(RewardedGateTest, WithoutAVideoTheNoticeShowsAndNothingElseHappens) {
+  Boot(engine::sdk::AdsSdkMode::Offline);
+  ASSERT_FALSE(Video().IsReady());
+  auto gate = MakeGate();
+  int paid = 0;
+  gate->Listen([&](const RewardData&) { ++paid; });
+  bool remembered = false;
+  EXPECT_FALSE(gate->Request(Hint(), [&] { remembered = true; }));
+  EXPECT_FALSE(remembered);
+  EXPECT_FALSE(gate->HasPending());
+  EXPECT_FALSE(ads->Showing().has_value());
+  EXPECT_EQ(toasts, 1);
+  WatchOut();
+  EXPECT_EQ(paid, 0);
+}
+
+TEST_F(RewardedGateTest, TheNoticeCarriesTheLocalizedText) {
+  Boot(engine::sdk::AdsSdkMode::Offline);
+  AutoHideNotificationDialog* opened = nullptr;
+  auto watch = framework::PoolManager::OnSpawnEvent.Subscribe(
+      [&](engine::GameObject* object) { opened = object->GetComponent<AutoHideNotificationDialog>(); });
+  auto gate = MakeGate();
+  gate->Request(Skip());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->TextUi(), nullptr);
+  EXPECT_EQ(opened->TextUi()->GetText(), kNoVideoText);
+}
+
+TEST_F(RewardedGateTest, WithoutADialogManagerTheNoticeIsSkipped) {
+  Boot(engine::sdk::AdsSdkMode::Offline);
+  RewardedGate gate(context->Ads(), nullptr);
+  engine::LogCapture log;
+  EXPECT_FALSE(gate.Request(Skip()));
+  EXPECT_EQ(toasts, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No dialog manager"));
+}
+
+TEST_F(RewardedGateTest, AVideoClosedEarlyPaysNothingAndDropsTheRequest) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto gate = MakeGate();
+  int paid = 0;
+  gate->Listen([&](const RewardData&) { ++paid; });
+  ads->ScriptShow(AdsSdkFormat::RewardedVideo, AdsShowOutcome::Skip());
+  ASSERT_TRUE(gate->Request(Skip()));
+  WatchOut();
+  EXPECT_EQ(paid, 0);
+  EXPECT_FALSE(gate->HasPending());
+  EXPECT_TRUE(gate->IsListening());
+}
+
+TEST_F(RewardedGateTest, AFailedShowDropsTheRequest) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto gate = MakeGate();
+  int paid = 0;
+  gate->Listen([&](const RewardData&) { ++paid; });
+  ads->ScriptShow(AdsSdkFormat::RewardedVideo, AdsShowOutcome::Fail(520, "offline"));
+  ASSERT_TRUE(gate->Request(Skip()));
+  WatchOut();
+  EXPECT_FALSE(gate->HasPending());
+  // A later video of another screen with the same reward id pays that screen only.
+  auto other = MakeGate();
+  int otherPaid = 0;
+  other->Listen([&](const RewardData&) { ++otherPaid; });
+  ASSERT_TRUE(other->Request(Skip()));
+  WatchOut();
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(otherPaid, 1);
+}
+
+TEST_F(RewardedGateTest, ARewardPaysOnlyTheScreenThatAskedForIt) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto hint = MakeGate();
+  auto gameOver = MakeGate();
+  int hintPaid = 0;
+  int gameOverPaid = 0;
+  hint->Listen([&](const RewardData&) { ++hintPaid; });
+  gameOver->Listen([&](const RewardData&) { ++gameOverPaid; });
+  ASSERT_TRUE(gameOver->Request(Skip()));
+  WatchOut();
+  EXPECT_EQ(gameOverPaid, 1);
+  EXPECT_EQ(hintPaid, 0);
+}
+
+TEST_F(RewardedGateTest, AHiddenScreenIsNotPaid) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto gate = MakeGate();
+  int paid = 0;
+  gate->Listen([&](const RewardData&) { ++paid; });
+  ASSERT_TRUE(gate->Request(Skip()));
+  gate->StopListening();
+  WatchOut();
+  EXPECT_EQ(paid, 0);
+  EXPECT_FALSE(gate->HasPending());
+  // Shown again, it starts clean.
+  gate->Listen([&](const RewardData&) { ++paid; });
+  WatchOut();
+  EXPECT_EQ(paid, 0);
+}
+
+TEST_F(RewardedGateTest, APerRequestHandlerRunsOnceAndGoesWithItsReward) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto gate = MakeGate();
+  const std::size_t before = Video().OnRewarded.Count();
+  int paid = 0;
+  ASSERT_TRUE(gate->RequestOnce(MulCoin(), [&](const RewardData&) { ++paid; }));
+  EXPECT_TRUE(gate->IsListening());
+  EXPECT_EQ(Video().OnRewarded.Count(), before + 1);
+  WatchOut();
+  EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(gate->IsListening());
+  EXPECT_EQ(Video().OnRewarded.Count(), before);
+}
+
+TEST_F(RewardedGateTest, APerRequestHandlerThatWasNotRewardedNeverPaysForALaterVideo) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto levelComplete = MakeGate();
+  int coinsPaid = 0;
+  ads->ScriptShow(AdsSdkFormat::RewardedVideo, AdsShowOutcome::Skip());
+  ASSERT_TRUE(levelComplete->RequestOnce(MulCoin(), [&](const RewardData&) { ++coinsPaid; }));
+  WatchOut();
+  EXPECT_FALSE(levelComplete->IsListening());
+
+  // Another screen's video, then a second request of the same screen that is watched.
+  auto shop = MakeGate();
+  int shopPaid = 0;
+  shop->Listen([&](const RewardData&) { ++shopPaid; });
+  ASSERT_TRUE(shop->Request(RewardData("skin", services::AdPlacement("HomeSkinUnlock"))));
+  WatchOut();
+  EXPECT_EQ(shopPaid, 1);
+  EXPECT_EQ(coinsPaid, 0);
+
+  ASSERT_TRUE(levelComplete->RequestOnce(MulCoin(), [&](const RewardData&) { ++coinsPaid; }));
+  // A second press while the video plays: at most one subscription stays.
+  static_cast<void>(levelComplete->RequestOnce(MulCoin(), [&](const RewardData&) { ++coinsPaid; }));
+  WatchOut();
+  EXPECT_EQ(coinsPaid, 1);
+}
+
+TEST_F(RewardedGateTest, AHandlerMayAskForTheNextVideo) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto gate = MakeGate();
+  int paid = 0;
+  std::function<void(const RewardData&)> again = [&](const RewardData&) {
+    if (++paid == 1) gate->RequestOnce(MulCoin(), again);
+  };
+  ASSERT_TRUE(gate->RequestOnce(MulCoin(), again));
+  WatchOut();
+  EXPECT_EQ(paid, 1);
+  // The stand-in fetches the next video after the first closes; ask once it is there.
+  if (!gate->HasPending()) {
+    ASSERT_TRUE(gate->RequestOnce(MulCoin(), again));
+  }
+  WatchOut();
+  EXPECT_EQ(paid, 2);
+}
+
+} // namespace
+} // namespace screens
