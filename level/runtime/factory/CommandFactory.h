@@ -2,6 +2,9 @@
 
 #include "game/context/GameModels.h"
 #include "game/data/SheetRecords.h"
+#include "level/commands/effect/EffectCommands.h"
+#include "level/commands/look/LookCommands.h"
+#include "level/commands/motion/MotionCommands.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/actors/CreateActor.h"
 #include "level/runtime/commands/actors/RemoveActor.h"
@@ -71,12 +74,101 @@ public:
   std::shared_ptr<quillora::commands::RemoveActor> RemoveActor(const std::string& actorId) const;
 
   // ---- Placement, movement, rotation, scale, animation and skins (CommandFactoryMotion.cpp)
+  // The point is looked up now: the command keeps its position plus the offset for good.
+  std::shared_ptr<quillora::commands::SetPosition> SetPosition(const std::string& actorId,
+                                                               const std::string& pointName, float offsetX,
+                                                               float offsetY, float offsetZ) const;
+  std::shared_ptr<quillora::commands::SetPosScreenCenter> SetPosScreenCenter(const std::string& actorId) const;
+  std::shared_ptr<quillora::commands::SetParent> SetParent(const std::string& childId,
+                                                           const std::string& parentId) const;
+  // "left" or "right"; any other text is logged and gives left.
+  std::shared_ptr<quillora::commands::FaceTo> FaceTo(const std::string& actorId, const std::string& direction) const;
+  // An ease name the tweens do not know, "Linear" included, moves linearly.
+  std::shared_ptr<quillora::commands::MoveToPoint> MoveToPoint(const std::string& actorId,
+                                                               const std::string& startPointName,
+                                                               const std::string& endPointName, float duration,
+                                                               const std::string& ease = "Linear") const;
+  std::shared_ptr<quillora::commands::MoveToActor> MoveToActor(const std::string& actorId,
+                                                               const std::string& targetActorId, float duration,
+                                                               float offsetX, float offsetY) const;
+  std::shared_ptr<quillora::commands::RotateZ> RotateZ(const std::string& actorId, float toAngle,
+                                                       float duration) const;
+  std::shared_ptr<quillora::commands::Scale> Scale(const std::string& id, float scaleFrom, float scaleTo,
+                                                   float duration) const;
+  std::shared_ptr<quillora::commands::ScaleTransform> ScaleTransform(const std::string& id, float scaleFrom,
+                                                                     float scaleTo, float duration) const;
+  std::shared_ptr<quillora::commands::ScaleX> ScaleX(const std::string& id, float scaleFrom, float scaleTo,
+                                                     float duration) const;
+  std::shared_ptr<quillora::commands::ScaleY> ScaleY(const std::string& id, float scaleFrom, float scaleTo,
+                                                     float duration) const;
+  std::shared_ptr<quillora::commands::PlayAnim> PlayAnim(const std::string& actorId, const std::string& animName,
+                                                         bool loop, std::int32_t countLoop = 0,
+                                                         std::int32_t waitStartMs = 0,
+                                                         std::int32_t waitEndMs = 0) const;
+  std::shared_ptr<quillora::commands::ChangeSkin> ChangeSkin(const std::string& actorId,
+                                                             const std::string& skinName) const;
+  // Selects a skin for the player (in memory; the next save writes it).
+  std::shared_ptr<quillora::commands::SetCurrentSkin> SetCurrentSkin(const std::string& skinId) const;
+  // The hint hand: a new self-cancelling sequence that creates the "Hint" actor from the
+  // "Tutorial" row, puts it on the point "root" (looked up now), draws it in front and
+  // loops the level's tutorial animation ("L12_Tut" for Level12). Returned unexecuted.
+  std::shared_ptr<kelvra::commands::ICommand> ShowHandHint() const;
   // ---- end of motion
 
   // ---- Colour, alpha, render order, overlay image, camera, screen fades (CommandFactoryLook.cpp)
+  std::shared_ptr<quillora::commands::SetAlpha> SetAlpha(const std::string& actorId, float alpha) const;
+  std::shared_ptr<quillora::commands::Fade> Fade(const std::string& actorId, float fromAlpha, float toAlpha,
+                                                 float duration) const;
+  // The colour text is read now; text that does not read gives transparent black.
+  std::shared_ptr<quillora::commands::SetColorImage> SetColorImage(const std::string& id,
+                                                                   const std::string& colorHex) const;
+  std::shared_ptr<quillora::commands::SetSortingLayer> SetSortingLayer(const std::string& actorId,
+                                                                       const std::string& layerName) const;
+  std::shared_ptr<quillora::commands::SetSortingOrder> SetSortingOrder(const std::string& actorId,
+                                                                       std::int32_t order) const;
+  // Exactly "inside" or "outside"; any other text, or none, means no masking.
+  std::shared_ptr<quillora::commands::SetMaskMode> SetMaskMode(const std::string& actorId,
+                                                               const std::optional<std::string>& maskMode) const;
+  std::shared_ptr<quillora::commands::AllowMask> AllowMask(const std::string& actorId, bool allow) const;
+  std::shared_ptr<quillora::commands::SetDrawMode> SetDrawMode(const std::string& actorId, const std::string& mode,
+                                                               float x, float y) const;
+  std::shared_ptr<quillora::commands::ShowOverlayImage> ShowOverlayImage(const std::string& actorId,
+                                                                         const std::string& imageId) const;
+  std::shared_ptr<quillora::commands::CameraFollow> CameraFollow(const std::string& actorId, float offsetX,
+                                                                 float offsetY) const;
+  std::shared_ptr<quillora::commands::CameraUnfollow> CameraUnfollow(const std::string& actorId) const;
+  std::shared_ptr<quillora::commands::CameraZoom> CameraZoom(float zoomAmount, float duration) const;
+  std::shared_ptr<quillora::commands::CameraShake> CameraShake(float duration, float strength) const;
+  std::shared_ptr<quillora::commands::Zoom> Zoom(const std::string& fromId, const std::string& toId, float from,
+                                                 float to, float duration) const;
+  std::shared_ptr<quillora::commands::SetUnitsSize> SetUnitsSize(float from, float to, float duration) const;
+  std::shared_ptr<quillora::commands::ComputeResolution> ComputeResolution() const;
+  std::shared_ptr<quillora::commands::ScreenFadeIn> ScreenFadeIn(float duration) const;
+  std::shared_ptr<quillora::commands::ScreenFadeOut> ScreenFadeOut(float duration) const;
   // ---- end of look
 
   // ---- Sound, vibration, physics, input, rope bridge (CommandFactoryEffect.cpp)
+  // The audio and vibration services are taken from the registry now, when the script
+  // builds the command; a missing one makes a command that plays nothing.
+  std::shared_ptr<quillora::commands::PlaySound> PlaySound(const std::string& id, float volume) const;
+  std::shared_ptr<quillora::commands::PlaySoundLoop> PlaySoundLoop(const std::string& id, float volume,
+                                                                   std::int32_t timeMs) const;
+  std::shared_ptr<quillora::commands::PlayMusic> PlayMusic(const std::string& id, float volume) const;
+  std::shared_ptr<quillora::commands::StopSound> StopSound(const std::string& id) const;
+  std::shared_ptr<quillora::commands::PlayVibration> PlayVibration(std::int64_t timeMs) const;
+  std::shared_ptr<quillora::commands::AddBoxCollider2D> AddBoxCollider2D(const std::string& id, float sizeX,
+                                                                         float sizeY) const;
+  std::shared_ptr<quillora::commands::AddCircleCollider2D> AddCircleCollider2D(const std::string& id,
+                                                                               float radius) const;
+  std::shared_ptr<quillora::commands::AddRigidbody2D> AddRigidbody2D(const std::string& id, bool kinematic) const;
+  std::shared_ptr<quillora::commands::EnableActorPhysics> EnablePhysics(const std::string& actorId, bool kinematic,
+                                                                        bool trigger) const;
+  std::shared_ptr<quillora::commands::AllowTrigger2D> AllowTrigger2D(const std::string& actorId, bool allow) const;
+  std::shared_ptr<quillora::commands::AllowInput> AllowInput(const std::string& actorId, bool allow) const;
+  // The colour text is parsed by the command.
+  std::shared_ptr<quillora::commands::BuildBridge> BuildBridge(const std::string& id, const std::string& start,
+                                                               const std::string& end, const std::string& colorHex,
+                                                               std::int32_t segmentLength) const;
   // ---- end of effect
 
 private:

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/async/CancellationToken.h"
+#include "game/player/PlayerData.h"
+#include "level/runtime/commands/AutoCancelCommand.h"
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/world/World.h"
+
+namespace quillora::commands {
+
+// Waits a start delay, plays an animation, then (when looping) waits `countLoop` of its
+// lengths and an end delay. The animation is never stopped. It ignores cancellation: a
+// playing animation runs its course even when the level ends.
+class PlayAnim : public AutoCancelCommand {
+  KELVRA_COMMAND(PlayAnim)
+
+public:
+  PlayAnim(std::shared_ptr<level::World> world, std::string actorId, std::string animName, bool loop,
+           std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs);
+
+  const std::string& AnimName() const { return animName_; }
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string actorId_;
+  std::string animName_;
+  bool loop_;
+  std::int32_t countLoop_;
+  std::int32_t waitStartMs_;
+  std::int32_t waitEndMs_;
+  // Never cancelled: the delays always run to their end.
+  engine::CancellationTokenSource cancellationTokenSource_;
+};
+
+// Swaps the skin of an actor's graphic and re-applies the running animation to it.
+class ChangeSkin : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(ChangeSkin)
+
+public:
+  ChangeSkin(std::shared_ptr<level::World> world, std::string actorId, std::string skinName);
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string actorId_;
+  std::string skinName_;
+};
+
+// Changes the player's selected skin in memory only; the next save writes it.
+class SetCurrentSkin : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(SetCurrentSkin)
+
+public:
+  SetCurrentSkin(game::PlayerData& playerData, std::string skinId);
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  game::PlayerData* playerData_;
+  std::string skinId_;
+};
+
+} // namespace quillora::commands

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "level/commands/motion/Direction.h"
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/world/World.h"
+
+namespace quillora::commands {
+
+// Puts an actor on a fixed world position (the factory resolved the point when the
+// script built the command). Finishes at once.
+class SetPosition : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(SetPosition)
+
+public:
+  SetPosition(std::shared_ptr<level::World> world, std::string actorId, engine::Vec3 position);
+  const std::string& ActorId() const { return actorId_; }
+  engine::Vec3 Position() const { return position_; }
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string actorId_;
+  engine::Vec3 position_;
+};
+
+// Puts an actor under the middle of the screen, on the z = 0 plane. Fails without a camera.
+class SetPosScreenCenter : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(SetPosScreenCenter)
+
+public:
+  SetPosScreenCenter(std::shared_ptr<level::World> world, std::string actorId);
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string actorId_;
+};
+
+// Hangs one actor under another, keeping where it is on screen.
+class SetParent : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(SetParent)
+
+public:
+  SetParent(std::shared_ptr<level::World> world, std::string childId, std::string parentId);
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string childId_;
+  std::string parentId_;
+};
+
+// Turns an actor to look left or right; any earlier rotation is replaced.
+class FaceTo : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(FaceTo)
+
+public:
+  FaceTo(std::shared_ptr<level::World> world, std::string actorId, Direction direction);
+  Direction GetDirection() const { return direction_; }
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string actorId_;
+  Direction direction_;
+};
+
+} // namespace quillora::commands
