@@ -15,6 +15,8 @@
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "game/scenes/BootScene.h"
+#include "screens/common/CommonScreenComponents.h"
+#include "game/scenes/SceneRoutes.h"
 #include "services/network/NetworkMonitor.h"
 
 #include <memory>
@@ -72,7 +74,7 @@ std::vector<std::shared_ptr<const framework::SceneData>> SceneTable() {
 
 void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& backend,
                         std::shared_ptr<engine::sdk::IAdsSdk> adsSdk) {
-  game::BootScene::SetRoutes<GameplayPlaceholderScene, MenuPlaceholderScene>();
+  game::SceneRoutes::Set<GameplayPlaceholderScene, MenuPlaceholderScene>();
   loader.Register("Boot", [adsSdk](engine::Scene& scene) {
     engine::GameObject* object = scene.CreateGameObject("GameContext");
     auto* monitor = object->AddComponent<services::NetworkMonitor>();
@@ -82,7 +84,10 @@ void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& bac
     // The modal dialogs, kept with the context through every scene change.
     if (engine::GameObject* dialogs =
             engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform())) {
-      context->SetDialogManager(dialogs->GetComponent<framework::DialogManager>());
+      auto* manager = dialogs->GetComponent<framework::DialogManager>();
+      // The screens' own dialogs: the notice toast and the rate dialog.
+      if (manager) screens::AddCommonScreenDialogs(*manager);
+      context->SetDialogManager(manager);
     }
     context->SetSceneData(SceneTable());
     context->SetStartingScene<game::BootScene>();

@@ -1,20 +1,9 @@
 #include "game/scenes/BootScene.h"
 
 #include "engine/core/Log.h"
+#include "game/scenes/SceneRoutes.h"
 
 namespace game {
-
-namespace {
-
-std::optional<std::type_index> g_gameplay;
-std::optional<std::type_index> g_menu;
-
-} // namespace
-
-void BootScene::SetRoutes(std::type_index gameplay, std::type_index menu) {
-  g_gameplay = gameplay;
-  g_menu = menu;
-}
 
 void BootScene::OnEnter() {
   GameContext* context = Context();
@@ -23,7 +12,7 @@ void BootScene::OnEnter() {
   if (!player.FirstSession()) context->ShortTermMemory().Remember(std::make_shared<ShowStartAd>());
 
   const bool toGameplay = context->LevelProgression().CurrentStageId() == 1 || player.FirstSession();
-  const auto& route = toGameplay ? g_gameplay : g_menu;
+  const auto route = toGameplay ? SceneRoutes::Gameplay() : SceneRoutes::Menu();
   if (!route) {
     engine::Log::Error(std::string("Boot: no ") + (toGameplay ? "gameplay" : "menu") + " scene to route to");
     return;

@@ -4,8 +4,6 @@
 #include "framework/controllers/ISceneMemory.h"
 #include "game/context/GameContext.h"
 
-#include <optional>
-#include <typeindex>
 
 namespace game {
 
@@ -15,16 +13,9 @@ class BootSceneMem : public framework::ISceneMemory {};
 class ShowStartAd : public framework::ISceneMemory {};
 
 // The starting scene: entered once after the context's initialization, it routes at once,
-// a new player into the gameplay scene and a returning one to the menu.
+// a new player into the gameplay scene and a returning one to the menu (SceneRoutes).
 class BootScene : public framework::BaseSceneController<GameContext> {
 public:
-  // The scenes it routes to, by controller type. The gameplay and menu controllers live
-  // above this layer, so the composition names them.
-  template <class TGameplay, class TMenu> static void SetRoutes() {
-    SetRoutes(std::type_index(typeid(TGameplay)), std::type_index(typeid(TMenu)));
-  }
-  static void SetRoutes(std::type_index gameplay, std::type_index menu);
-
   void RequestAssets() override {}
 
 protected:

@@ -6,11 +6,19 @@
 #include "engine/skeleton/SkeletonComponents.h"
 #include "engine/templates/EngineComponents.h"
 #include "framework/dialogs/DialogComponents.h"
+#include "level/commands/effect/RopeBridge.h"
+#include "level/commands/look/OverlayImage.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
+#include "screens/common/CommonScreenComponents.h"
+#include "screens/levelcomplete/ResultScreenComponents.h"
 
 namespace level {
 
 void RegisterGameComponents() {
+  // Registrations warn when repeated, and tests boot the game many times.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   engine::RegisterEngineComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterSelectionComponents();
@@ -18,6 +26,10 @@ void RegisterGameComponents() {
   engine::skeleton::RegisterSkeletonComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
+  quillora::commands::RegisterEffectComponents();
+  quillora::commands::OverlayImage::Register();
+  screens::RegisterCommonScreenComponents();
+  screens::RegisterResultScreenComponents();
 }
 
 } // namespace level

@@ -4,6 +4,7 @@
 #include "level/runtime/actors/animators/MockAnimator.h"
 #include "level/runtime/actors/animators/SkeletalAnimator.h"
 #include "level/runtime/actors/builders/CameraBuilder.h"
+#include "level/runtime/GameComponents.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "level/runtime/actors/builders/TemplateBuilders.h"
 #include "level/runtime/actors/graphics/BridgeGraphic.h"
@@ -103,14 +104,7 @@ protected:
   void SetUp() override {
     engine::Resources::Reset();
     engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
-    // The engine's registrations warn when repeated.
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
-    if (!registry.Contains("Canvas")) engine::RegisterEngineComponents();
-    if (!registry.Contains("BoxCollider2D")) engine::RegisterPhysicsComponents();
-    if (!registry.Contains("Selectable")) engine::RegisterSelectionComponents();
-    engine::RegisterRenderExtraComponents();
-    engine::skeleton::RegisterSkeletonComponents();
-    RegisterLevelActorComponents();
+    RegisterGameComponents();
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
     pool = framework::ServiceLocator::GetService<framework::IPoolService>();
 
