@@ -195,6 +195,14 @@ engine::Task<void> GameContext::Initialize() {
 
   saveManager_->Load();
   models_->BindSkinRepository();
+  // The player's saved choice holds from the first frame, not only once the settings open.
+  if (auto vibration = framework::ServiceLocator::GetService<services::IVibrationService>()) {
+    if (models_->PlayerData().Vibration) {
+      vibration->Enable();
+    } else {
+      vibration->Disable();
+    }
+  }
 
   if (networkMonitor_) networkMonitor_->StartMonitorInternet();
   adCooldown_ = 25;

@@ -9,7 +9,9 @@
 #include "framework/EventKey.h"
 #include "framework/utils/DateTimeExtension.h"
 #include "game/save/GameSaveVer0.h"
+#include "framework/ServiceLocator.h"
 #include "services/ads/AdValues.h"
+#include "services/vibration/VibrationSimple.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,15 @@ TEST_F(GameContextTest, QuitRecordsTheSecondsOfPlayAndRateSaves) {
   h.app.RaiseQuit();
   EXPECT_EQ(context->PlayerData().PlaySecs, 5);
   EXPECT_EQ(h.analytics->UserProperty("time_play"), std::optional<std::string>("5"));
+}
+
+TEST_F(GameContextTest, TheSavedVibrationSettingHoldsFromTheStart) {
+  WriteSave({{"Vibration", false}});
+  Boot();
+  auto vibration = std::dynamic_pointer_cast<services::VibrationSimple>(
+      framework::ServiceLocator::GetService<services::IVibrationService>());
+  ASSERT_NE(vibration, nullptr);
+  EXPECT_FALSE(vibration->IsEnabled());
 }
 
 TEST_F(GameContextTest, ADebugBuildUsesTheNullServices) {
