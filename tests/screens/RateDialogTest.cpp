@@ -36,93 +36,45 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/rate/RateDialog.h"
 #include "screens/rate/StorePage.h"
-#include "support/TempDir.h"
+#include "support/GameContextHarness.h"
 
 namespace screens {
 namespace {
 
 using namespace std::chrono_literals;
 
-class IdleScene : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-};
-
-engine::TemplateRef Null(const char* name, bool loading) {
-  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
 
 class RateDialogTest : public ::testing::Test {
 protected:
+  static testsupport::GameContextHarness::Options HarnessOptions() {
+    testsupport::GameContextHarness::Options options;
+    options.start = "2026-03-10T10:00:00Z";
+    options.dialogs = true;
+    return options;
+  }
   void SetUp() override {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
     engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
     framework::BaseModalDialog::ResetAdditionalSortOrder();
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
-    engine::Clock::SetSource([this] { return now; });
-    remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
-    remote->SetLatency(0ms);
-    engine::sdk::IRemoteConfigSdk::SetInstance(remote);
-    ads = std::make_shared<engine::sdk::StandInAdsSdk>();
-    ads->Attach(engine);
-    analytics = std::make_shared<engine::sdk::StandInAnalyticsSdk>();
     StorePage::SetOpener([this](const std::string& url) { opened.push_back(url); });
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
     });
-    Boot();
-  }
-  void TearDown() override {
-    StorePage::SetOpener({});
-    ads->Detach();
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
-  }
-
-  void Boot() {
-    loader.Register("Boot", [this](engine::Scene& scene) {
-      engine::GameObject* object = scene.CreateGameObject("GameContext");
-      auto* made = object->AddComponent<game::GameContext>();
-      made->SetAdsSdk(ads);
-      made->SetAnalyticsSdk(analytics);
-      engine::GameObject* dialogs =
-          engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform());
-      manager = dialogs->GetComponent<framework::DialogManager>();
-      made->SetDialogManager(manager);
-      made->SetSceneData(
-          {framework::SceneData::Of<IdleScene>("Boot", Null("L", true), Null("T", false), Null("T", false))});
-      made->SetStartingScene<IdleScene>();
-      context = engine::Ref<game::GameContext>(made);
-      scene.CreateGameObject("Scene")->AddComponent<IdleScene>();
-    });
-    loader.LoadSceneAsync("Boot");
-    Frames(30);
-    ASSERT_TRUE(context.Get() && context->IsInitialized());
+    ASSERT_TRUE(h.Boot());
+    h.Frames(10);
+    context = h.context;
+    manager = h.dialogManager;
     AddCommonScreenDialogs(*manager);
     analytics->Clear();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60.0f);
-      now += 16667us;
-    }
+  void TearDown() override {
+    StorePage::SetOpener({});
+    engine::Templates::Reset();
+    framework::BaseModalDialog::ResetAdditionalSortOrder();
   }
+  void Frames(int n) { h.Frames(n); }
 
   // As the level complete screen opens it.
   RateDialog* Open(int level) {
@@ -154,14 +106,8 @@ protected:
     return out;
   }
 
-  testsupport::TempDir dir;
-  engine::UtcTime now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");
-  engine::Engine engine;
-  engine::SceneLoader loader{engine};
-  engine::Application app;
-  std::shared_ptr<engine::sdk::StandInRemoteConfigSdk> remote;
-  std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
-  std::shared_ptr<engine::sdk::StandInAnalyticsSdk> analytics;
+  testsupport::GameContextHarness h{HarnessOptions()};
+  std::shared_ptr<engine::sdk::StandInAnalyticsSdk>& analytics = h.analytics;
   engine::Ref<game::GameContext> context;
   framework::DialogManager* manager = nullptr;
   std::vector<std::string> opened;

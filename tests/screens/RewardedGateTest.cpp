@@ -35,7 +35,7 @@
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/RewardedGate.h"
-#include "support/TempDir.h"
+#include "support/GameContextHarness.h"
 
 namespace screens {
 namespace {
@@ -47,21 +47,6 @@ using services::RewardData;
 
 constexpr const char* kNoVideoText = "No video is available right now. Please try again later.";
 
-class IdleScene : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-};
-
-engine::TemplateRef Null(const char* name, bool loading) {
-  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
 RewardData Skip() { return RewardData("skip", services::AdPlacement("SkipLevel")); }
 RewardData Hint() { return RewardData("hint", services::AdPlacement("HintLevel")); }
 RewardData MulCoin() { return RewardData("mulcoin", services::AdPlacement("LevelCoinMul")); }
@@ -69,81 +54,42 @@ RewardData MulCoin() { return RewardData("mulcoin", services::AdPlacement("Level
 // The game context over the ad stand-in, with the dialog manager the notices open from.
 class RewardedGateTest : public ::testing::Test {
 protected:
+  static testsupport::GameContextHarness::Options HarnessOptions() {
+    testsupport::GameContextHarness::Options options;
+    options.start = "2026-03-10T10:00:00Z";
+    options.adShowDuration = 0.5;
+    options.dialogs = true;
+    return options;
+  }
   void SetUp() override {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
     engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
     framework::BaseModalDialog::ResetAdditionalSortOrder();
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
-    now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");
-    engine::Clock::SetSource([this] { return now; });
-    remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
-    remote->SetLatency(0ms);
-    engine::sdk::IRemoteConfigSdk::SetInstance(remote);
-    engine::sdk::AdsSdkOptions options;
-    options.loadLatency = 0.1;
-    options.showDuration = 0.5;
-    ads = std::make_shared<engine::sdk::StandInAdsSdk>(options);
-    ads->Attach(engine);
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
     });
   }
-  void TearDown() override {
-    ads->Detach();
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-  }
+  void TearDown() override { engine::Templates::Reset(); }
 
   void Boot(engine::sdk::AdsSdkMode mode) {
-    ads->SetMode(mode);
-    loader.Register("Boot", [this](engine::Scene& scene) {
-      engine::GameObject* object = scene.CreateGameObject("GameContext");
-      auto* made = object->AddComponent<game::GameContext>();
-      made->SetAdsSdk(ads);
-      made->SetAnalyticsSdk(std::make_shared<engine::sdk::StandInAnalyticsSdk>());
-      engine::GameObject* dialogs =
-          engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform());
-      manager = dialogs->GetComponent<framework::DialogManager>();
-      made->SetDialogManager(manager);
-      made->SetSceneData(
-          {framework::SceneData::Of<IdleScene>("Boot", Null("L", true), Null("T", false), Null("T", false))});
-      made->SetStartingScene<IdleScene>();
-      context = engine::Ref<game::GameContext>(made);
-      scene.CreateGameObject("Scene")->AddComponent<IdleScene>();
-    });
-    loader.LoadSceneAsync("Boot");
-    Frames(30);
-    ASSERT_TRUE(context.Get() && context->IsInitialized());
+    h.ads->SetMode(mode);
+    ASSERT_TRUE(h.Boot());
+    h.Frames(10);
+    context = h.context;
+    manager = h.dialogManager;
     AddCommonScreenDialogs(*manager);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60.0f);
-      now += 16667us;
-    }
-  }
+  void Frames(int n) { h.Frames(n); }
   // Long enough for a shown video to end and the next one to load.
   void WatchOut() { Frames(60); }
 
   std::unique_ptr<RewardedGate> MakeGate() { return std::make_unique<RewardedGate>(context->Ads(), manager); }
   services::IRewardVideoAdapter& Video() { return context->Ads().RewardVideo(); }
 
-  testsupport::TempDir dir;
-  engine::UtcTime now;
-  engine::Engine engine;
-  engine::SceneLoader loader{engine};
-  engine::Application app;
-  std::shared_ptr<engine::sdk::StandInRemoteConfigSdk> remote;
-  std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
+  testsupport::GameContextHarness h{HarnessOptions()};
+  std::shared_ptr<engine::sdk::StandInAdsSdk>& ads = h.ads;
   engine::Ref<game::GameContext> context;
   framework::DialogManager* manager = nullptr;
   engine::Subscription spawns;

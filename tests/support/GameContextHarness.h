@@ -21,6 +21,7 @@
 #include "framework/ServiceLocator.h"
 #include "framework/context/SceneData.h"
 #include "framework/controllers/BaseSceneController.h"
+#include "framework/dialogs/DialogManager.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
@@ -46,7 +47,9 @@ struct GameContextHarnessOptions {
   std::string start = "2026-03-10T19:59:00Z";
   double adLoadLatency = 0.1;
   double adShowDuration = 1.0;
-  // More objects for the boot scene, made after the context (a dialog manager, ...).
+  // The shipped dialog manager under the context, as the game has it.
+  bool dialogs = false;
+  // More objects for the boot scene, made after the context.
   std::function<void(engine::Scene&, game::GameContext&)> extra;
 };
 
@@ -99,6 +102,12 @@ public:
       made->SetAdsSdk(ads);
       made->SetAnalyticsSdk(analytics);
       made->SetDebugBuild(options_.debugBuild);
+      if (options_.dialogs) {
+        engine::GameObject* manager =
+            engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform());
+        dialogManager = manager ? manager->GetComponent<framework::DialogManager>() : nullptr;
+        made->SetDialogManager(dialogManager);
+      }
       made->SetSceneData({framework::SceneData::Of<IdleScene>("Boot", Null(true), Null(false), Null(false))});
       made->SetStartingScene<IdleScene>();
       if (options_.extra) options_.extra(scene, *made);
@@ -127,6 +136,7 @@ public:
   std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
   std::shared_ptr<engine::sdk::StandInAnalyticsSdk> analytics;
   engine::Ref<game::GameContext> context;
+  framework::DialogManager* dialogManager = nullptr;
 
 private:
   static engine::TemplateRef Null(bool loading) {
