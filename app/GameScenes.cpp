@@ -15,6 +15,7 @@
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/MenuScene.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "game/scenes/SceneRoutes.h"
 #include "services/network/NetworkMonitor.h"
@@ -39,13 +40,10 @@ protected:
   }
 };
 
-class MenuPlaceholderScene : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-
+class MenuPlaceholderScene : public game::MenuScene {
 protected:
   void OnEnter() override {
-    Context()->ShortTermMemory().CheckAndForget<game::BootSceneMem>();
+    game::MenuScene::OnEnter();
     engine::Log::Info("Entered the menu scene at level " +
                       std::to_string(Context()->LevelProgression().CurrentStageId()));
   }
