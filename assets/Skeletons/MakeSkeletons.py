@@ -11,32 +11,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "art"))
-from pixels import rgb, write_png  # noqa: E402
+from pixels import CLEAR, Canvas, rgb, write_png  # noqa: E402
 
 
 # ---- Drawing ----------------------------------------------------------------------
-
-CLEAR = (0, 0, 0, 0)
-
-
-class Canvas:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.pixels = [CLEAR] * (width * height)
-
-    def put(self, x, y, c):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y * self.width + x] = c
-
-    def rect(self, x, y, w, h, c):
-        for j in range(y, y + h):
-            for i in range(x, x + w):
-                self.put(i, j, c)
-
-    def outlined(self, x, y, w, h, fill, line):
-        self.rect(x, y, w, h, line)
-        self.rect(x + 1, y + 1, w - 2, h - 2, fill)
-
 
 class Packer:
     """Places cells of one size on a grid, row by row."""

@@ -12,32 +12,16 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "art"))
-from pixels import rgb, write_png  # noqa: E402
-CLEAR = (0, 0, 0, 0)
+import pixels  # noqa: E402
+from pixels import CLEAR, rgb, write_png  # noqa: E402
 
 
 OUTLINE = rgb("202028")
 
 
-class Canvas:
-    """Pixels with row 0 at the top, as PNG stores them."""
-
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.pixels = [CLEAR] * (width * height)
-
-    def put(self, x, y, c):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y * self.width + x] = c
-
-    def rect(self, x, y, w, h, c):
-        for j in range(y, y + h):
-            for i in range(x, x + w):
-                self.put(i, j, c)
-
+class Canvas(pixels.Canvas):
     def outlined(self, x, y, w, h, fill, line=OUTLINE):
-        self.rect(x, y, w, h, line)
-        self.rect(x + 1, y + 1, w - 2, h - 2, fill)
+        super().outlined(x, y, w, h, fill, line)
 
     def disc(self, cx, cy, r, fill, line=OUTLINE):
         for j in range(self.height):
