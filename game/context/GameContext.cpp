@@ -99,7 +99,10 @@ GameContext::GameContext() : debugBuild_(KELVRA_DEBUG_BUILD != 0) {}
 
 GameContext::~GameContext() {
   ownRoutines_.StopAll();
-  if (auto standIn = std::dynamic_pointer_cast<engine::sdk::StandInAdsSdk>(adsSdk_)) standIn->Detach();
+  // Only the stand-in made here is ours to detach; a given one belongs to whoever gave it.
+  if (ownsAdsSdk_) {
+    if (auto standIn = std::dynamic_pointer_cast<engine::sdk::StandInAdsSdk>(adsSdk_)) standIn->Detach();
+  }
 }
 
 GameContext* GameContext::Instance() { return dynamic_cast<GameContext*>(framework::BaseContext::Instance()); }
@@ -213,6 +216,7 @@ engine::Task<void> GameContext::Initialize() {
     auto standIn = engine::sdk::StandInAdsSdk::CreateFromSettings(engine::sdk::AdsPresentation::Headless);
     if (engine::Engine* engine = engine::Engine::TryCurrent()) standIn->Attach(*engine);
     adsSdk_ = standIn;
+    ownsAdsSdk_ = true;
   }
   ads_ = std::make_shared<services::IronSourceAdapter>(adsSdk_, services::AdSettings::MediationAppKey());
   ads_->Initialize([this](bool) { BuildAdChains(); });

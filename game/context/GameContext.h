@@ -120,6 +120,7 @@ private:
   framework::DialogManager* dialogManager_ = nullptr;
   framework::SpriteRepository* spriteRepository_ = nullptr;
   std::shared_ptr<engine::sdk::IAdsSdk> adsSdk_;
+  bool ownsAdsSdk_ = false;
   std::shared_ptr<engine::sdk::IAnalyticsSdk> analyticsSdk_;
   bool debugBuild_;
 
