@@ -18,6 +18,8 @@
 #include "game/scenes/MenuScene.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "game/scenes/SceneRoutes.h"
+#include "level/scene/GameplayScene.h"
+#include "level/scene/GameplaySceneContent.h"
 #include "services/network/NetworkMonitor.h"
 
 #include <memory>
@@ -27,19 +29,7 @@ namespace app {
 
 namespace {
 
-// Stand-ins for the gameplay and menu scenes: they say where the player arrived.
-class GameplayPlaceholderScene : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-
-protected:
-  void OnEnter() override {
-    Context()->ShortTermMemory().CheckAndForget<game::BootSceneMem>();
-    engine::Log::Info("Entered the gameplay scene at level " +
-                      std::to_string(Context()->LevelProgression().CurrentStageId()));
-  }
-};
-
+// Stand-in for the menu scene: it says where the player arrived.
 class MenuPlaceholderScene : public game::MenuScene {
 protected:
   void OnEnter() override {
@@ -61,18 +51,21 @@ engine::TemplateRef NullLoading() {
   return ref;
 }
 
+// The cover shown while the gameplay or menu scene loads; it fades out once the scene is in.
+engine::TemplateRef FadeLoading() { return engine::Templates::Load("Templates/Loading/FadeLoading"); }
+
 std::vector<std::shared_ptr<const framework::SceneData>> SceneTable() {
   using framework::SceneData;
   return {SceneData::Of<game::BootScene>("Boot", NullLoading(), NullTransition(), NullTransition()),
-          SceneData::Of<GameplayPlaceholderScene>("Gameplay", NullLoading(), NullTransition(), NullTransition()),
-          SceneData::Of<MenuPlaceholderScene>("Menu", NullLoading(), NullTransition(), NullTransition())};
+          SceneData::Of<level::GameplayScene>("Gameplay", FadeLoading(), NullTransition(), NullTransition()),
+          SceneData::Of<MenuPlaceholderScene>("Menu", FadeLoading(), NullTransition(), NullTransition())};
 }
 
 } // namespace
 
 void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& backend,
                         std::shared_ptr<engine::sdk::IAdsSdk> adsSdk) {
-  game::SceneRoutes::Set<GameplayPlaceholderScene, MenuPlaceholderScene>();
+  game::SceneRoutes::Set<level::GameplayScene, MenuPlaceholderScene>();
   loader.Register("Boot", [adsSdk](engine::Scene& scene) {
     engine::GameObject* object = scene.CreateGameObject("GameContext");
     auto* monitor = object->AddComponent<services::NetworkMonitor>();
@@ -91,10 +84,7 @@ void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& bac
     context->SetStartingScene<game::BootScene>();
     scene.CreateGameObject("BootScene")->AddComponent<game::BootScene>();
   });
-  loader.Register("Gameplay", [&backend](engine::Scene& scene) {
-    BuildPlaceholderScene(scene, backend);
-    scene.CreateGameObject("GameplayScene")->AddComponent<GameplayPlaceholderScene>();
-  });
+  loader.Register("Gameplay", [](engine::Scene& scene) { level::BuildGameplayScene(scene); });
   loader.Register("Menu", [&backend](engine::Scene& scene) {
     BuildPlaceholderScene(scene, backend);
     scene.CreateGameObject("MenuScene")->AddComponent<MenuPlaceholderScene>();

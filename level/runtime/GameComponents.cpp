@@ -6,6 +6,7 @@
 #include "engine/skeleton/SkeletonComponents.h"
 #include "engine/templates/EngineComponents.h"
 #include "framework/dialogs/DialogComponents.h"
+#include "game/scenes/LoadingScreens.h"
 #include "level/commands/effect/RopeBridge.h"
 #include "level/commands/look/OverlayImage.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   quillora::commands::OverlayImage::Register();
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
+  game::RegisterSceneScreenComponents();
 }
 
 } // namespace level

@@ -77,40 +77,40 @@ engine::Image ReadPng(const fs::path& path) {
 
 } // namespace
 
-TEST(GameRunTest, HomeCanvasTemplateIsDrawnIntoTheScreenshot) {
-  const std::string shot = WorkFile("home-shot", "home.png").string();
-  // Boot routes a new player on to the gameplay scene, which shows the placeholder home.
-  auto run = RunGame("home-shot", "--frames 100 --screenshot \"" + shot + "\"");
+TEST(GameRunTest, GameplayOverlayIsDrawnIntoTheScreenshot) {
+  const std::string shot = WorkFile("play-shot", "play.png").string();
+  // Boot routes a new player on to level 1 in the gameplay scene.
+  auto run = RunGame("play-shot", "--frames 100 --screenshot \"" + shot + "\"");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   engine::Image image = ReadPng(shot);
   ASSERT_EQ(image.width, 720);
   ASSERT_EQ(image.height, 1280);
 
-  // Banner (560x180 around 380 px above the centre) and the Play button (320x120 around
-  // 360 px below it), with white glyphs inside each.
-  EXPECT_TRUE(Near(PixelAt(image, 100, 190), {245, 158, 46})) << "banner colour";
-  EXPECT_TRUE(Near(PixelAt(image, 210, 1050), {51, 191, 89})) << "button colour";
-  EXPECT_GT(CountWhite(image, 80, 170, 640, 350), 2000) << "title text";
-  EXPECT_GT(CountWhite(image, 200, 940, 520, 1060), 500) << "button label";
-  EXPECT_TRUE(Near(PixelAt(image, 40, 40), {31, 41, 66})) << "camera background";
+  // The replay button (140x80, 20 px from the top right corner) and the level caption
+  // (white glyphs in the band at the top centre).
+  EXPECT_TRUE(Near(PixelAt(image, 600, 40), {245, 158, 46})) << "replay button colour";
+  EXPECT_GT(CountWhite(image, 160, 30, 560, 110), 300) << "caption text";
 }
 
-TEST(GameRunTest, RecordedTapReachesTheButtonAndATapBesideItDoesNot) {
+TEST(GameRunTest, RecordedTapOnReplayReloadsTheLevelAndATapBesideItDoesNot) {
   struct Case {
     const char* name;
     int x, y; // reference pixels, origin bottom left
-    bool clicks;
+    bool reloads;
   };
-  const Case cases[] = {{"tap-on-button", 360, 280, true}, {"tap-beside-button", 100, 280, false}};
+  const Case cases[] = {{"tap-on-replay", 630, 1216, true}, {"tap-beside-replay", 360, 900, false}};
   for (const auto& c : cases) {
     fs::create_directories(fs::path(KELVRA_E2E_WORK) / c.name);
     const fs::path script = fs::path(KELVRA_E2E_WORK) / (std::string(c.name) + ".json");
     std::ofstream(script) << "{\"events\": [{\"frame\": 95, \"finger\": 0, \"phase\": \"down\", \"x\": " << c.x
                           << ", \"y\": " << c.y << "}, {\"frame\": 97, \"finger\": 0, \"phase\": \"up\", \"x\": " << c.x
                           << ", \"y\": " << c.y << "}]}";
-    auto run = RunGame(c.name, "--frames 100 --input \"" + script.string() + "\"");
+    auto run = RunGame(c.name, "--frames 220 --input \"" + script.string() + "\"");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output.find("Play pressed") != std::string::npos, c.clicks) << c.name << "\n" << run.output;
+    const std::size_t first = run.output.find("Level 1 starts");
+    ASSERT_NE(first, std::string::npos) << run.output;
+    const bool again = run.output.find("Level 1 starts", first + 1) != std::string::npos;
+    EXPECT_EQ(again, c.reloads) << c.name << "\n" << run.output;
   }
 }
 
@@ -164,7 +164,7 @@ TEST(GameContextRunTest, AFirstStartInitializesTheContextSavesAndGoesToTheGamepl
   auto run = RunGame("first-start", "--frames 120 --sdk-journal");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ExpectInOrder(run.output, {"GameContext: pre-initialized", "Create save game version 0", "GameContext: initialized",
-                             "Boot: a new player goes to the gameplay scene", "Entered the gameplay scene at level 1"});
+                             "Boot: a new player goes to the gameplay scene", "Level 1 starts"});
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 
   const fs::path data = fs::path(KELVRA_E2E_WORK) / "first-start" / "data";
