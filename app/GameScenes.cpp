@@ -1,7 +1,5 @@
 #include "GameScenes.h"
 
-#include "PlaceholderScene.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,6 +15,7 @@
 #include "game/scenes/BootScene.h"
 #include "game/scenes/MenuScene.h"
 #include "screens/common/CommonScreenComponents.h"
+#include "screens/home/MenuSceneContent.h"
 #include "game/scenes/SceneRoutes.h"
 #include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
@@ -28,16 +27,6 @@
 namespace app {
 
 namespace {
-
-// Stand-in for the menu scene: it says where the player arrived.
-class MenuPlaceholderScene : public game::MenuScene {
-protected:
-  void OnEnter() override {
-    game::MenuScene::OnEnter();
-    engine::Log::Info("Entered the menu scene at level " +
-                      std::to_string(Context()->LevelProgression().CurrentStageId()));
-  }
-};
 
 engine::TemplateRef NullTransition() {
   static engine::TemplateRef ref = engine::Template::FromBuilder(
@@ -58,14 +47,13 @@ std::vector<std::shared_ptr<const framework::SceneData>> SceneTable() {
   using framework::SceneData;
   return {SceneData::Of<game::BootScene>("Boot", NullLoading(), NullTransition(), NullTransition()),
           SceneData::Of<level::GameplayScene>("Gameplay", FadeLoading(), NullTransition(), NullTransition()),
-          SceneData::Of<MenuPlaceholderScene>("Menu", FadeLoading(), NullTransition(), NullTransition())};
+          SceneData::Of<game::MenuScene>("Menu", FadeLoading(), NullTransition(), NullTransition())};
 }
 
 } // namespace
 
-void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& backend,
-                        std::shared_ptr<engine::sdk::IAdsSdk> adsSdk) {
-  game::SceneRoutes::Set<level::GameplayScene, MenuPlaceholderScene>();
+void RegisterGameScenes(engine::SceneLoader& loader, std::shared_ptr<engine::sdk::IAdsSdk> adsSdk) {
+  game::SceneRoutes::Set<level::GameplayScene, game::MenuScene>();
   loader.Register("Boot", [adsSdk](engine::Scene& scene) {
     engine::GameObject* object = scene.CreateGameObject("GameContext");
     auto* monitor = object->AddComponent<services::NetworkMonitor>();
@@ -85,10 +73,7 @@ void RegisterGameScenes(engine::SceneLoader& loader, engine::IRenderBackend& bac
     scene.CreateGameObject("BootScene")->AddComponent<game::BootScene>();
   });
   loader.Register("Gameplay", [](engine::Scene& scene) { level::BuildGameplayScene(scene); });
-  loader.Register("Menu", [&backend](engine::Scene& scene) {
-    BuildPlaceholderScene(scene, backend);
-    scene.CreateGameObject("MenuScene")->AddComponent<MenuPlaceholderScene>();
-  });
+  loader.Register("Menu", [](engine::Scene& scene) { screens::BuildMenuScene(scene); });
 }
 
 } // namespace app

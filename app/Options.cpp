@@ -27,6 +27,7 @@ std::string UsageText() {
          "  --data-dir DIR        where preferences and save files live\n"
          "  --assets DIR          the shipped resource root (default: assets next to the game)\n"
          "  --input FILE          touch events by frame (JSON), replayed instead of live input\n"
+         "  --solutions DIR       replay DIR/<level script>.json in each level, from its start of play\n"
          "  --log-level LEVEL     error, warning or info\n"
          "  --ads MODE            ad stand-in: fill (every ad loads) or offline (every load fails)\n"
          "  --sdk-journal         write the SDK stand-ins' calls and callbacks to the data folder\n"
@@ -92,6 +93,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.sdkJournal = true;
     } else if (arg == "--input") {
       if (!value(o.inputPath)) break;
+    } else if (arg == "--solutions") {
+      if (!value(o.solutionsDir)) break;
     } else if (arg == "--log-level") {
       if (!value(v)) break;
       if (!engine::Log::ParseLevel(v, o.logLevel)) {

@@ -19,6 +19,8 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string inputPath;
+  // --solutions DIR: each level's recorded solution, started when its play begins.
+  std::string solutionsDir;
   // --ads fill|offline: the ad stand-in's mode (default: its setting, else fill).
   std::string adsMode;
   // --sdk-journal: the SDK stand-ins' journal as JSON lines in the data folder.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Options.h"
+#include "SolutionPlayer.h"
 #include "GameScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendFactory.h"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
     if (!script) return 1;
     fingers.SetSource(std::move(script));
   }
+  std::unique_ptr<app::SolutionPlayer> solutions;
+  if (!options.solutionsDir.empty()) solutions = std::make_unique<app::SolutionPlayer>(fingers, options.solutionsDir);
   // The UI sees each finger first and marks the ones it takes.
   engine::ui::EventSystem eventSystem(fingers);
   // Touches that the UI left go to the selectable colliders of the level.
@@ -165,7 +168,7 @@ int main(int argc, char** argv) {
   if (!options.adsMode.empty()) ads->SetMode(*engine::sdk::ParseAdsSdkMode(options.adsMode));
   ads->Attach(engine);
   if (options.sdkJournal) engine::sdk::SdkJournal::Shared().OpenDefaultFile();
-  app::RegisterGameScenes(sceneLoader, renderer.Backend(), ads);
+  app::RegisterGameScenes(sceneLoader, ads);
   sceneLoader.LoadSceneAsync("Boot");
 
   // The window's focus and minimise events are the application's focus and pause.

@@ -86,6 +86,20 @@ ScriptedInputSource::ScriptedInputSource(std::vector<ScriptedFingerEvent> events
                    [](const ScriptedFingerEvent& a, const ScriptedFingerEvent& b) { return a.frame < b.frame; });
 }
 
+void ScriptedInputSource::OffsetFrames(std::int64_t offset) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  for (ScriptedFingerEvent& e : events_) {
+    if (offset > 0 && e.frame > kMax - offset) {
+      e.frame = kMax;
+    } else if (offset < 0 && e.frame < kMin - offset) {
+      e.frame = kMin;
+    } else {
+      e.frame += offset;
+    }
+  }
+}
+
 void ScriptedInputSource::Poll(std::vector<FingerEvent>& out) {
   const std::int64_t frame = Time::FrameCount();
   while (next_ < events_.size() && events_[next_].frame <= frame)

@@ -26,6 +26,9 @@ public:
   const std::vector<ScriptedFingerEvent>& Events() const { return events_; }
   // The frame of the last event; 0 for an empty script.
   std::int64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+  // Moves every event by `offset` frames, so a script recorded from frame 1 can start at any
+  // frame of a run. The sum saturates rather than wrapping around.
+  void OffsetFrames(std::int64_t offset);
 
 private:
   std::vector<ScriptedFingerEvent> events_;

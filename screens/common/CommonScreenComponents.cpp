@@ -17,6 +17,7 @@
 #include "screens/common/Shake.h"
 #include "screens/common/WipeTransition.h"
 #include "screens/endlevels/EndGameView.h"
+#include "screens/home/HomeScreenComponents.h"
 #include "screens/rate/RateDialog.h"
 
 namespace screens {
@@ -56,6 +57,7 @@ void RegisterCommonScreenComponents() {
   engine::RegisterComponent<GameplayDebugView>("GameplayDebugView", &GameplayDebugView::ReadFields);
   framework::RegisterDialogComponent<RateDialog>(RateDialog::kTypeName, &RateDialog::ReadFields);
   engine::RegisterComponent<EndGameView>("EndGameView", &EndGameView::ReadFields);
+  RegisterHomeScreenComponents();
 }
 
 void AddCommonScreenDialogs(framework::DialogManager& dialogManager) {

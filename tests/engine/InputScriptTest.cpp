@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -88,6 +89,33 @@ TEST(InputScriptTest, EventsOutOfFileOrderPlayInFrameOrderAndLateOnesAreNotDropp
   EXPECT_THAT(playback.lines, ElementsAre("4 down 0 (1,1)", "4 up 0 (1,1)", "4 tap 0 (1,1)"));
   EXPECT_TRUE(script->Finished());
   EXPECT_EQ(script->LastFrame(), 4);
+}
+
+// A solution recorded from frame 1 is attached when its level starts playing, at some later
+// frame: offset by that frame, each event plays that many frames later, in the same order.
+TEST(InputScriptTest, OffsetFramesShiftsARecordedScriptToTheFrameItIsAttachedAt) {
+  Engine engine;
+  Fingers fingers(engine);
+  ScriptPlayback playback(fingers);
+  auto source = engine::ParseInputScript(R"({"events":[
+      {"frame":1,"finger":0,"phase":"down","x":10,"y":20},
+      {"frame":3,"finger":0,"phase":"up","x":10,"y":20}]})",
+                                         "solution");
+  ASSERT_NE(source, nullptr);
+  engine.RunFrames(5);
+  source->OffsetFrames(Time::FrameCount());
+  EXPECT_EQ(source->LastFrame(), 8);
+  fingers.SetSource(std::move(source));
+  engine.RunFrames(5);
+  EXPECT_THAT(playback.lines, ElementsAre("6 down 0 (10,20)", "8 up 0 (10,20)", "8 tap 0 (10,20)"));
+
+  // A huge offset pushes the events to the last frame instead of wrapping them into the past.
+  auto late = engine::ParseInputScript(R"({"events":[{"frame":2,"finger":0,"phase":"down","x":1,"y":1}]})", "late");
+  ASSERT_NE(late, nullptr);
+  late->OffsetFrames(std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(late->LastFrame(), std::numeric_limits<std::int64_t>::max());
+  late->OffsetFrames(std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(late->LastFrame(), -1);
 }
 
 TEST(InputScriptTest, AnEmptyScriptIsValidAndFinishedAtOnce) {

@@ -1,0 +1,51 @@
+#include "SolutionPlayer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Fingers.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "framework/Callback.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "framework/utils/StringNumber.h"
+#include "game/context/GameContext.h"
+
+namespace app {
+
+SolutionPlayer::SolutionPlayer(engine::Fingers& fingers, std::string dir) : fingers_(fingers), dir_(std::move(dir)) {
+  framework::EventBus::AddListener(framework::EventKey::StartPlaying,
+                                   framework::Callback<>::Bind(this, &SolutionPlayer::StartPlayingHandler), true);
+}
+
+SolutionPlayer::~SolutionPlayer() {
+  framework::EventBus::RemoveListener(framework::EventKey::StartPlaying,
+                                      framework::Callback<>::Bind(this, &SolutionPlayer::StartPlayingHandler), true);
+}
+
+void SolutionPlayer::StartPlayingHandler() {
+  game::GameContext* context = game::GameContext::Instance();
+  if (!context || !context->HasModels()) return;
+  const int level = context->PlayerData().CurrentLevelId;
+  auto row = context->Models().WorldRepo().Get(framework::StringNumber::IntToText(level));
+  if (!row) return;
+  const std::filesystem::path path = std::filesystem::path(dir_) / (row->LuaFile() + ".json");
+  std::ifstream in(path);
+  if (!in) {
+    engine::Log::Info("No recorded solution for " + row->LuaFile());
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto script = engine::ParseInputScript(text.str(), path.string());
+  if (!script) return;
+  script->OffsetFrames(engine::Time::FrameCount());
+  engine::Log::Info("Playing the recorded solution of " + row->LuaFile());
+  fingers_.SetSource(std::move(script));
+}
+
+} // namespace app
