@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/CameraFit.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -88,11 +90,14 @@ void WinBurst::Update() {
 void BuildGameplayScene(engine::Scene& scene) {
   // The camera sits under a rig that a level's "Camera" actor takes over.
   engine::GameObject* rig = scene.CreateGameObject("CameraRig");
+  rig->AddComponent<engine::CameraRig>();
+  rig->AddComponent<engine::CameraFit>();
   engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
   cameraObject->GetTransform()->SetParent(rig->GetTransform(), false);
   cameraObject->SetTag(engine::Camera::MainCameraTag);
   cameraObject->GetTransform()->SetLocalPosition({0, 0, -10});
   auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->SetOrthographic(true);
   camera->SetOrthographicSize(6.4f);
   camera->SetBackgroundColor({0.12f, 0.16f, 0.26f, 1});
   auto* effect = cameraObject->AddComponent<engine::ScreenTransitionEffect>();

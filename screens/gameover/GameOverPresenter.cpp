@@ -45,6 +45,7 @@ void GameOverPresenter::OnShow() {
   countdown_.Kill();
   if (!view_) return;
   const float seconds = view_->GetTimeCountDown();
+  engine::Log::Info("Game over: the level starts again in " + std::to_string(static_cast<int>(seconds)) + " s");
   view_->SetTime(seconds);
   auto left = std::make_shared<float>(seconds);
   engine::Ref<GameOverView> view(view_);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "E2eSupport.h"
 #include "engine/render/ImageFile.h"
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
@@ -15,34 +16,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
-
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs the real game headless on the shipped assets; `extra` holds further options.
-RunResult RunGame(const std::string& name, const std::string& extra) {
-  fs::path work = fs::path(KELVRA_E2E_WORK) / name;
-  fs::remove_all(work);
-  fs::create_directories(work);
-  const fs::path log = work / "output.txt";
-  std::string command = std::string("\"") + KELVRA_BINARY + "\" --headless --seed 1 --clock 2026-01-01T00:00:00Z" +
-                        " --data-dir \"" + (work / "data").string() + "\" " + extra + " > \"" + log.string() +
-                        "\" 2>&1";
-  RunResult result;
-  int status = std::system(command.c_str());
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  result.output = text.str();
-  return result;
-}
-
-fs::path WorkFile(const std::string& run, const std::string& file) { return fs::path(KELVRA_E2E_WORK) / run / file; }
 
 struct Rgb {
   int r, g, b;
@@ -122,43 +98,6 @@ TEST(GameRunTest, MalformedInputScriptStopsTheRunWithAClearError) {
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.output.find("Input script"), std::string::npos) << run.output;
 }
-
-namespace {
-
-// Positions of the texts in the output, in the order given; npos for a missing one.
-std::vector<std::size_t> PositionsOf(const std::string& output, const std::vector<std::string>& texts) {
-  std::vector<std::size_t> at;
-  for (const auto& text : texts) at.push_back(output.find(text));
-  return at;
-}
-
-void ExpectInOrder(const std::string& output, const std::vector<std::string>& texts) {
-  const auto at = PositionsOf(output, texts);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    ASSERT_NE(at[i], std::string::npos) << "missing: " << texts[i] << "\n" << output;
-    if (i > 0) {
-      EXPECT_LT(at[i - 1], at[i]) << texts[i - 1] << " before " << texts[i];
-    }
-  }
-}
-
-nlohmann::json ReadJson(const fs::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
-nlohmann::ordered_json ReadSave(const fs::path& dataDir) {
-  engine::Storage::SetDataDir(dataDir);
-  engine::SaveFileSettings settings;
-  settings.encrypt = true;
-  nlohmann::ordered_json root;
-  auto status = engine::SaveFiles::Load("Save0", root, settings);
-  engine::Storage::SetDataDir({});
-  EXPECT_TRUE(status.Ok()) << status.message;
-  return root;
-}
-
-} // namespace
 
 TEST(GameContextRunTest, AFirstStartInitializesTheContextSavesAndGoesToTheGameplayScene) {
   auto run = RunGame("first-start", "--frames 120 --sdk-journal");

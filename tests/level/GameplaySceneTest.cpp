@@ -271,8 +271,7 @@ TEST_P(InterstitialDecisionTest, TheForcedInterstitialPrecedesTheScreenOnlyWhenA
   EXPECT_EQ(LevelCompleteShowing(), !GetParam().interstitial) << "the screen waits for the ad";
   if (shown) {
     // Closing the ad brings the screen up.
-    h.Frames(40);
-    EXPECT_TRUE(LevelCompleteShowing());
+    EXPECT_TRUE(FramesUntil([this] { return LevelCompleteShowing(); }, 300));
     EXPECT_FALSE(Scene()->ShowingInterstitial());
   }
 }

@@ -1,0 +1,83 @@
+#pragma once
+
+// Runs of the real game executable, headless, and what they leave behind.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/SaveFiles.h"
+#include "engine/storage/Storage.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+// Runs the real game headless on the shipped assets; `extra` holds further options.
+inline RunResult RunGame(const std::string& name, const std::string& extra) {
+  fs::path work = fs::path(KELVRA_E2E_WORK) / name;
+  fs::remove_all(work);
+  fs::create_directories(work);
+  const fs::path log = work / "output.txt";
+  std::string command = std::string("\"") + KELVRA_BINARY + "\" --headless --seed 1 --clock 2026-01-01T00:00:00Z" +
+                        " --data-dir \"" + (work / "data").string() + "\" " + extra + " > \"" + log.string() +
+                        "\" 2>&1";
+  RunResult result;
+  int status = std::system(command.c_str());
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  result.output = text.str();
+  return result;
+}
+
+inline fs::path WorkFile(const std::string& run, const std::string& file) { return fs::path(KELVRA_E2E_WORK) / run / file; }
+
+// Positions of the texts in the output, in the order given; npos for a missing one.
+inline std::vector<std::size_t> PositionsOf(const std::string& output, const std::vector<std::string>& texts) {
+  std::vector<std::size_t> at;
+  for (const auto& text : texts) at.push_back(output.find(text));
+  return at;
+}
+
+inline void ExpectInOrder(const std::string& output, const std::vector<std::string>& texts) {
+  const auto at = PositionsOf(output, texts);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_NE(at[i], std::string::npos) << "missing: " << texts[i] << "\n" << output;
+    if (i > 0) {
+      EXPECT_LT(at[i - 1], at[i]) << texts[i - 1] << " before " << texts[i];
+    }
+  }
+}
+
+inline nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+inline nlohmann::ordered_json ReadSave(const fs::path& dataDir) {
+  engine::Storage::SetDataDir(dataDir);
+  engine::SaveFileSettings settings;
+  settings.encrypt = true;
+  nlohmann::ordered_json root;
+  auto status = engine::SaveFiles::Load("Save0", root, settings);
+  engine::Storage::SetDataDir({});
+  EXPECT_TRUE(status.Ok()) << status.message;
+  return root;
+}
+
+} // namespace e2e

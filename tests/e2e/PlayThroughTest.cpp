@@ -1,0 +1,202 @@
+// The sample levels played through by the real game, headless, from an empty data folder,
+// each solved by its recorded solution.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "E2eSupport.h"
+#include "engine/core/Clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace e2e;
+
+constexpr int kLevels = 6;
+// The coin multiplier's button on the level complete screen (reference pixels, origin
+// bottom left).
+constexpr int kMultiplierX = 360;
+constexpr int kMultiplierY = 440;
+
+nlohmann::json Sheet() { return ReadJson(fs::path(KELVRA_SOURCE) / "assets" / "Data" / "GameData.json"); }
+
+int RewardCoin(const nlohmann::json& sheet, int level) {
+  for (const auto& row : sheet["World"]) {
+    if (row["Id"] == std::to_string(level)) return row["RewardCoin"].get<int>();
+  }
+  ADD_FAILURE() << "no row for level " << level;
+  return 0;
+}
+
+int ConfigInt(const nlohmann::json& sheet, const std::string& key) {
+  for (const auto& row : sheet["Config"]) {
+    if (row["Id"] == key) return std::stoi(row["Value"].get<std::string>());
+  }
+  ADD_FAILURE() << "no config " << key;
+  return 0;
+}
+
+std::vector<nlohmann::json> JournalLines(const fs::path& data) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(data / "sdk-journal.jsonl");
+  for (std::string line; std::getline(in, line);) {
+    auto parsed = nlohmann::json::parse(line, nullptr, false);
+    if (!parsed.is_discarded()) lines.push_back(std::move(parsed));
+  }
+  return lines;
+}
+
+// The shipped solutions, with the first level's taps on Next preceded by a tap on the coin
+// multiplier: the Next taps wait until the video has paid.
+fs::path SolutionsWithMultiplier(const std::string& run) {
+  const fs::path dir = fs::path(KELVRA_E2E_WORK) / (run + "-solutions");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(fs::path(KELVRA_SOURCE) / "tests" / "e2e" / "solutions")) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
+  }
+  nlohmann::json level1 = ReadJson(dir / "Level1.json");
+  auto& events = level1["events"];
+  const auto& last = events.back();
+  const int nextX = last["x"], nextY = last["y"];
+  std::size_t first = 0;
+  while (first < events.size() && !(events[first]["x"] == nextX && events[first]["y"] == nextY)) ++first;
+  EXPECT_LT(first, events.size());
+  const int frame = events[first]["frame"];
+  for (std::size_t i = first; i < events.size(); ++i) events[i]["frame"] = events[i]["frame"].get<int>() + 480;
+  nlohmann::json down{{"frame", frame}, {"finger", 0}, {"phase", "down"}, {"x", kMultiplierX}, {"y", kMultiplierY}};
+  nlohmann::json up{{"frame", frame + 2}, {"finger", 0}, {"phase", "up"}, {"x", kMultiplierX}, {"y", kMultiplierY}};
+  events.insert(events.begin() + static_cast<std::ptrdiff_t>(first), {down, up});
+  std::ofstream(dir / "Level1.json") << level1.dump(1);
+  return dir;
+}
+
+TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
+  const std::string run = "play-through";
+  const fs::path solutions = SolutionsWithMultiplier(run);
+  auto result = RunGame(run, "--frames 12000 --ads fill --sdk-journal --solutions \"" + solutions.string() + "\"");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
+
+  std::vector<std::string> starts;
+  for (int level = 1; level <= kLevels; ++level) starts.push_back("Level " + std::to_string(level) + " starts");
+  ExpectInOrder(result.output, starts);
+  EXPECT_NE(result.output.find("Playing the recorded solution of Level6"), std::string::npos);
+
+  // Analytics: a start and a finish for every level, in order; forced interstitials only
+  // after the cooldown, never on the unrated rate level 6.
+  const fs::path data = WorkFile(run, "data");
+  std::vector<std::string> status;
+  std::vector<std::pair<int, engine::UtcTime>> interstitials;
+  int lastFinished = 0;
+  for (const auto& line : JournalLines(data)) {
+    if (line["sdk"] == "analytics" && line["name"] == "logEvent" && line["payload"]["name"] == "level_status") {
+      const auto& p = line["payload"]["parameters"];
+      status.push_back(p["action_name"].get<std::string>() + " " + p["level"].get<std::string>());
+      if (p["action_name"] == "_finish") lastFinished = std::stoi(p["level"].get<std::string>());
+    }
+    if (line["sdk"] == "ads" && line["kind"] == "call" && line["name"] == "showInterstitial") {
+      interstitials.emplace_back(lastFinished, *engine::Clock::ParseIso8601(line["time"].get<std::string>()));
+    }
+  }
+  std::vector<std::string> expected;
+  for (int level = 1; level <= kLevels; ++level) {
+    expected.push_back("_start " + std::to_string(level));
+    expected.push_back("_finish " + std::to_string(level));
+  }
+  EXPECT_EQ(status, expected);
+  ASSERT_FALSE(interstitials.empty()) << "a forced interstitial after level 2";
+  EXPECT_EQ(interstitials.front().first, 2);
+  const nlohmann::json sheet = Sheet();
+  for (std::size_t i = 0; i < interstitials.size(); ++i) {
+    EXPECT_NE(interstitials[i].first, 1) << "never after the first level";
+    EXPECT_NE(interstitials[i].first, 6) << "never on the unrated rate level";
+    if (i > 0) {
+      EXPECT_GE(interstitials[i].second - interstitials[i - 1].second, std::chrono::seconds(25))
+          << "after level " << interstitials[i].first << ": the cooldown";
+    }
+  }
+
+  // Every level's coins, and the multiplied ones once more for the video of level 1.
+  int coins = 0;
+  for (int level = 1; level <= kLevels; ++level) coins += RewardCoin(sheet, level);
+  coins += ConfigInt(sheet, "CoinAdMul") * RewardCoin(sheet, 1);
+  const auto save = ReadSave(data);
+  EXPECT_EQ(save["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
+  const int stage = save["PlayerSave"]["CurrentStageId"];
+  EXPECT_EQ(stage, kLevels) << "the last level reached";
+
+  // A second start of the process: the player comes back to the reached level and coins.
+  const fs::path log = WorkFile(run, "second.txt");
+  const std::string command = std::string("\"") + KELVRA_BINARY +
+                              "\" --headless --frames 200 --seed 1 --clock 2026-01-03T00:00:00Z --data-dir \"" +
+                              data.string() + "\" > \"" + log.string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(log);
+  const std::string second((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(second.find("Boot: a returning player goes to the menu scene"), std::string::npos) << second;
+  const auto again = ReadSave(data);
+  EXPECT_EQ(again["PlayerSave"]["CurrentStageId"], stage);
+  EXPECT_EQ(again["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
+}
+
+TEST(PlayThroughTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
+  const fs::path lose = fs::path(KELVRA_SOURCE) / "tests" / "e2e" / "solutions" / "lose";
+  ASSERT_TRUE(fs::exists(lose)) << "a losing input for one level";
+  fs::path file;
+  for (const auto& entry : fs::directory_iterator(lose)) file = entry.path();
+  ASSERT_FALSE(file.empty());
+  const std::string script = file.stem().string(); // "LevelN"
+  const int level = std::stoi(script.substr(5));
+
+  const std::string run = "game-over";
+  // A first run leaves a save to start from.
+  auto first = RunGame(run, "--frames 90");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const fs::path data = WorkFile(run, "data");
+  auto save = ReadSave(data);
+  save["PlayerSave"]["CurrentStageId"] = level;
+  save["PlayerSave"]["CurrentSelectedStageId"] = level;
+  engine::Storage::SetDataDir(data);
+  engine::SaveFileSettings settings;
+  settings.encrypt = true;
+  ASSERT_TRUE(engine::SaveFiles::Save("Save0", save, settings).Ok());
+  engine::Storage::SetDataDir({});
+
+  // Straight into the level: the menu's Play, then the losing input.
+  const fs::path dir = WorkFile(run, "lose-solutions");
+  fs::create_directories(dir);
+  fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
+  const fs::path play = WorkFile(run, "play.json");
+  std::ofstream(play) << R"({"events": [{"frame": 160, "finger": 0, "phase": "down", "x": 360, "y": 400},
+                                         {"frame": 162, "finger": 0, "phase": "up", "x": 360, "y": 400}]})";
+  const fs::path log = WorkFile(run, "second.txt");
+  const std::string command = std::string("\"") + KELVRA_BINARY +
+                              "\" --headless --frames 3000 --seed 1 --clock 2026-01-02T00:00:00Z --sdk-journal --data-dir \"" +
+                              data.string() + "\" --input \"" + play.string() + "\" --solutions \"" + dir.string() +
+                              "\" > \"" + log.string() + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string starts = "Level " + std::to_string(level) + " starts";
+  const std::size_t at = output.find(starts);
+  ASSERT_NE(at, std::string::npos) << output;
+  EXPECT_NE(output.find("Game over", at), std::string::npos) << output;
+  EXPECT_NE(output.find(starts, at + 1), std::string::npos) << "the level reloads after the countdown\n" << output;
+  for (const auto& line : JournalLines(data)) {
+    if (line["name"] == "logEvent" && line["payload"]["name"] == "level_status") {
+      EXPECT_NE(line["payload"]["parameters"]["action_name"], "_finish") << "a lost level is not finished";
+    }
+  }
+}
+
+} // namespace
