@@ -19,6 +19,7 @@
 #include "framework/services/IAudioService.h"
 #include "framework/transitions/BaseSceneTransition.h"
 #include "framework/utils/StringNumber.h"
+#include "framework/utils/TransformExtension.h"
 #include "game/scenes/BootScene.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "level/runtime/factory/LevelLuaBindings.h"
@@ -26,7 +27,6 @@
 #include "level/runtime/lua/adapters/LuaEnvAdapter.h"
 #include "level/runtime/lua/adapters/LuaResourceLoader.h"
 #include "level/scene/GameplayPresenter.h"
-#include "engine/core/SceneManager.h"
 #include "screens/common/ResourcePresenter.h"
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/hint/HintPresenter.h"
@@ -413,20 +413,8 @@ engine::Task<void> GameplayScene::ResetGame(engine::Ref<GameplayScene> self, int
 }
 
 void GameplayScene::ReleaseLevel() {
-  engine::Transform* root = worldView->Root();
-  auto pool = Pool();
-  // A fixed list, last to first: despawning moves the children out from under the root.
-  std::vector<engine::Ref<engine::GameObject>> children;
-  for (std::size_t i = 0; i < root->ChildCount(); ++i) children.emplace_back(root->GetChild(i)->Owner());
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    engine::GameObject* child = it->Get();
-    if (!child) continue;
-    if (pool) {
-      pool->Despawn(child);
-    } else {
-      engine::Destroy(child);
-    }
-  }
+  // Pooled objects go back to the pool, the others are destroyed.
+  framework::TransformExtension::DestroyChildren(*worldView->Root());
 }
 
 engine::Task<void> GameplayScene::ShowEnterTransition(engine::Ref<GameplayScene> self) {
