@@ -5,6 +5,7 @@
 #include "level/commands/effect/EffectCommands.h"
 #include "level/commands/look/LookCommands.h"
 #include "level/commands/motion/MotionCommands.h"
+#include "level/mechanics/drag/DragMechanics.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/actors/CreateActor.h"
 #include "level/runtime/commands/actors/RemoveActor.h"
@@ -170,6 +171,25 @@ public:
                                                                const std::string& end, const std::string& colorHex,
                                                                std::int32_t segmentLength) const;
   // ---- end of effect
+
+  // ---- Drag mechanics (CommandFactoryMechanics.cpp)
+  // A mechanic that runs sub-commands keeps a copy of this factory: it outlives the level
+  // that built it (its cancel listeners last until the scene goes), the factory may not.
+  // Drag into the box of sizeX by sizeY around the point moved by the offset.
+  std::shared_ptr<quillora::commands::Drag> Drag(const std::string& actorId, const std::string& triggerPointName,
+                                                 float sizeX, float sizeY, float offsetX, float offsetY) const;
+  // Drag with the box centred on the point.
+  std::shared_ptr<quillora::commands::Drag> Scan(const std::string& actorId, const std::string& triggerPointName,
+                                                 float sizeX, float sizeY) const;
+  std::shared_ptr<quillora::commands::AllowDrag> AllowDrag(const std::string& actorId, bool allow, bool lockX,
+                                                           bool lockY) const;
+  std::shared_ptr<quillora::commands::WaitDragOut> WaitDragOut(const std::string& actorId,
+                                                               const std::string& triggerPointName, float sizeX,
+                                                               float sizeY, float offsetX, float offsetY) const;
+  std::shared_ptr<quillora::commands::ListenDrag> ListenDrag(const std::string& actorId) const;
+  std::shared_ptr<quillora::commands::PivotSnap> PivotSnap(const std::string& actorId, const std::string& pivotName,
+                                                           float snapDuration) const;
+  // ---- end of mechanics
 
 private:
   game::GameModels& context_;

@@ -14,5 +14,7 @@ void BindLookCommands();     // colour, alpha, render order, overlay image, came
 void BindLookFactory(engine::lua::Class<CommandFactory>& factory);
 void BindEffectCommands();   // sound, vibration, physics, input, rope bridge
 void BindEffectFactory(engine::lua::Class<CommandFactory>& factory);
+void BindMechanicCommands(); // drag mechanics
+void BindMechanicFactory(engine::lua::Class<CommandFactory>& factory);
 
 } // namespace level

@@ -64,6 +64,7 @@ void BindCommands() {
   BindMotionCommands();
   BindLookCommands();
   BindEffectCommands();
+  BindMechanicCommands();
 }
 
 // One line per script method; overloads of one name differ in their number of arguments.
@@ -96,6 +97,7 @@ void BindFactory() {
   BindMotionFactory(factory);
   BindLookFactory(factory);
   BindEffectFactory(factory);
+  BindMechanicFactory(factory);
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "level/runtime/actors/IActor.h"
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/world/World.h"
+
+namespace quillora::commands {
+
+// Makes an actor draggable by the finger that selected it, or no longer draggable, and
+// completes at once. With `allow`: a Draggable (with the command's locks) goes on the
+// actor's object unless one is there already, which then stays exactly as it is; and the
+// first box collider on the object or below it grows by the offset, again at every run.
+// Without: the object's Draggable is destroyed at the end of the frame. A plain command:
+// only a parent's cancel reaches it, and it does nothing then. Undo does nothing.
+class AllowDrag : public kelvra::commands::BaseCommand {
+  KELVRA_COMMAND(AllowDrag)
+
+public:
+  AllowDrag(std::shared_ptr<level::World> world, std::string actorId, bool allow, bool lockX, bool lockY);
+
+  // How much the actor's touch box grows at each run; ignored (not stored) without `allow`.
+  std::shared_ptr<AllowDrag> SetOffsetTrigger(float x, float y);
+
+  const std::string& ActorId() const { return actorId_; }
+  bool Allow() const { return allow_; }
+  bool LockX() const { return lockX_; }
+  bool LockY() const { return lockY_; }
+  float OffsetX() const { return offsetX_; }
+  float OffsetY() const { return offsetY_; }
+
+protected:
+  engine::Task<void> OnExecute() override;
+  engine::Task<void> OnUndo() override { co_return; }
+
+private:
+  std::shared_ptr<level::World> world_;
+  std::string actorId_;
+  bool allow_;
+  bool lockX_;
+  bool lockY_;
+  std::shared_ptr<level::IActor> actor_;
+  float offsetX_ = 0;
+  float offsetY_ = 0;
+};
+
+} // namespace quillora::commands

@@ -1,0 +1,38 @@
+#include "level/mechanics/drag/ListenDrag.h"
+
+#include "level/commands/motion/MotionSupport.h"
+
+#include <utility>
+
+namespace quillora::commands {
+
+ListenDrag::ListenDrag(std::shared_ptr<level::World> world, std::string actorId)
+    : world_(std::move(world)), actorId_(std::move(actorId)) {}
+
+std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnSelect(std::shared_ptr<BaseCommand> command) {
+  onSelectCommand_ = std::move(command);
+  return shared_from_this();
+}
+
+std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnDeselect(std::shared_ptr<BaseCommand> command) {
+  onDeselectCommand_ = std::move(command);
+  return shared_from_this();
+}
+
+engine::Task<void> ListenDrag::OnExecute() {
+  actor_ = RequireActor(world_, actorId_);
+  inputHandlers_.Make(SelfAs<ListenDrag>(), &ListenDrag::HandleSelected, &ListenDrag::HandleDeselected);
+  inputHandlers_.Add(actor_->Input());
+  co_return;
+}
+
+void ListenDrag::HandleSelected() { curSelectCmd_.RunFresh(onSelectCommand_).Forget(); }
+
+void ListenDrag::HandleDeselected() { curDeselectCmd_.RunFresh(onDeselectCommand_).Forget(); }
+
+void ListenDrag::Cancel() noexcept {
+  AutoCancelCommand::Cancel();
+  if (actor_) inputHandlers_.Remove(actor_->Input());
+}
+
+} // namespace quillora::commands
