@@ -4,8 +4,9 @@
 -- is shown, and the screen fades out and back before the level completes.
 local f = cmdFactory
 
--- Positions at points are read when the command is made: the world comes first.
-f:LoadWorld("World1"):Execute()
+-- Positions at points are read when the command is made: the world comes first. No level
+-- row names the developer's world; whoever runs this script supplies one.
+f:LoadWorld("DevBuilders"):Execute()
 
 local root = f:Sequence()
   :Add(f:CreateActor("Camera"))

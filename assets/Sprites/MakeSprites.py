@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the sprites the actor sheet names: props, the mom, the background room and the
-plain box of mock actors. Each sprite is a small PNG with a one-sprite atlas beside it that
-sets its pixels per unit, so a prop is about one world unit across.
+"""Writes the sprites the actor sheet names: props, the mom, the backgrounds of the room and
+of the six levels, and the plain box of mock actors. Each sprite is a small PNG with a
+one-sprite atlas beside it that sets its pixels per unit, so a small prop is about one world
+unit across and a level background exactly fills the level camera (7.2 x 12.8 units).
 
 Run from anywhere: python3 assets/Sprites/MakeSprites.py
 """
@@ -29,6 +30,35 @@ class Canvas(pixels.Canvas):
                 d = math.hypot(i + 0.5 - cx, j + 0.5 - cy)
                 if d <= r:
                     self.put(i, j, fill if d <= r - 1 else line)
+
+    def ellipse(self, cx, cy, rx, ry, fill, line=None):
+        """A filled ellipse; with `line`, its outermost pixel ring in that colour."""
+        for j in range(self.height):
+            for i in range(self.width):
+                d = math.hypot((i + 0.5 - cx) / rx, (j + 0.5 - cy) / ry)
+                if d <= 1:
+                    edge = line is not None and d > 1 - 1.2 / min(rx, ry)
+                    self.put(i, j, line if edge else fill)
+
+    def poly(self, points, fill):
+        """A filled polygon (even-odd rule at pixel centres)."""
+        for j in range(self.height):
+            y = j + 0.5
+            for i in range(self.width):
+                x = i + 0.5
+                inside = False
+                for k in range(len(points)):
+                    (x1, y1), (x2, y2) = points[k], points[k - 1]
+                    if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                        inside = not inside
+                if inside:
+                    self.put(i, j, fill)
+
+    def vgradient(self, x, y, w, h, top, bottom):
+        for j in range(h):
+            t = j / max(h - 1, 1)
+            c = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+            self.rect(x, y + j, w, 1, c)
 
 
 def save(relative, canvas, pixels_per_unit, pivot=(0.5, 0.5)):
@@ -103,13 +133,388 @@ def mock():
     return c
 
 
+# ---- Level art --------------------------------------------------------------------
+# Backgrounds are 72 x 128 pixels at 10 per unit: the 7.2 x 12.8 units the level camera shows.
+# The ground every level stands on is world y -3.5, which is pixel row 99.
+GROUND = 99
+SKY_DAY = (rgb("8fd0f5"), rgb("d9f1fb"))
+NIGHT = (rgb("0f1633"), rgb("2a2f5c"))
+
+
+def porch():
+    c = Canvas(72, 128)
+    c.vgradient(0, 0, 72, 24, *SKY_DAY)
+    c.disc(62, 9, 5, rgb("fff1a8"), rgb("f6d75a"))
+    # The house wall: siding boards under a roof edge.
+    c.rect(0, 20, 72, GROUND - 20, rgb("e9d3a9"))
+    for y in range(26, GROUND, 5):
+        c.rect(0, y, 72, 1, rgb("d3b985"))
+    c.rect(0, 18, 72, 4, rgb("8a3b32"))
+    c.rect(0, 22, 72, 1, rgb("5e2620"))
+    # A window with a flower box, left of the door.
+    c.outlined(6, 48, 20, 18, rgb("9fd3f0"), rgb("f4f4f4"))
+    c.rect(15, 48, 2, 18, rgb("f4f4f4"))
+    c.rect(6, 56, 20, 2, rgb("f4f4f4"))
+    c.outlined(5, 66, 22, 4, rgb("8a5a2a"))
+    for x in range(7, 26, 4):
+        c.disc(x + 1, 65, 2, rgb("e84a7a"), rgb("a0304f"))
+    # The doorway the door closes: warm light inside, a frame around it.
+    c.rect(36, 70, 20, GROUND - 70, rgb("5b4636"))
+    c.rect(38, 72, 16, GROUND - 72, rgb("f6d98a"))
+    c.rect(38, 90, 16, GROUND - 90, rgb("e7b868"))
+    c.rect(41, 76, 5, 8, rgb("fff4c8"))
+    # A lamp beside the door.
+    c.outlined(58, 72, 5, 7, rgb("f4e27a"))
+    c.rect(60, 69, 1, 3, OUTLINE)
+    # Porch boards, a step and the lawn.
+    c.rect(0, GROUND, 72, 6, rgb("a77b52"))
+    for x in range(0, 72, 9):
+        c.rect(x, GROUND, 1, 6, rgb("7b5634"))
+    c.rect(0, GROUND, 72, 1, rgb("6b4423"))
+    c.rect(0, GROUND + 6, 72, 128 - GROUND - 6, rgb("6cbf4e"))
+    for x in range(2, 72, 5):
+        c.rect(x, GROUND + 8 + (x * 7) % 15, 1, 2, rgb("4f9a37"))
+    return c
+
+
+def campsite():
+    c = Canvas(72, 128)
+    c.vgradient(0, 0, 72, GROUND, *NIGHT)
+    for x, y in ((5, 8), (17, 22), (30, 6), (44, 17), (58, 9), (66, 30), (9, 40), (39, 35), (52, 48), (24, 52)):
+        c.put(x, y, rgb("fff6c8"))
+    c.disc(60, 16, 6, rgb("f4f0d8"), rgb("d9d3b0"))
+    c.disc(63, 14, 5, NIGHT[0], NIGHT[0])
+    # Pine trees against the sky.
+    for base, h in ((4, 40), (18, 30), (62, 44), (70, 28)):
+        c.poly([(base - 9, GROUND - 6), (base + 9, GROUND - 6), (base, GROUND - 6 - h)], rgb("16302a"))
+        c.rect(base - 1, GROUND - 7, 3, 7, rgb("2b1d14"))
+    # The tent on the left.
+    c.poly([(6, GROUND), (30, GROUND), (18, GROUND - 22)], rgb("e8823a"))
+    c.poly([(15, GROUND), (21, GROUND), (18, GROUND - 10)], rgb("5a2c12"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("2f5a2a"))
+    c.rect(0, GROUND, 72, 1, rgb("1e3d1b"))
+    for x in range(1, 72, 6):
+        c.rect(x, GROUND + 5 + (x * 5) % 17, 2, 1, rgb("3f7436"))
+    return c
+
+
+def study():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, GROUND, rgb("b9c7d9"))
+    for x in range(0, 72, 8):
+        c.rect(x, 0, 1, GROUND, rgb("a9b8cc"))
+    c.rect(0, GROUND - 6, 72, 6, rgb("8a6a4a"))
+    # A bookshelf, a picture and a door frame.
+    c.outlined(4, 44, 22, 49, rgb("8a5a2a"))
+    for i, y in enumerate(range(48, 92, 11)):
+        for k in range(6):
+            c.rect(6 + k * 3, y, 2, 8, rgb(("d8343c", "3d7dd8", "3fa34d", "e8c547")[(i + k) % 4]))
+        c.rect(5, y + 8, 20, 1, rgb("5e3b1c"))
+    c.outlined(34, 28, 16, 12, rgb("f4e27a"), rgb("8a5a2a"))
+    c.poly([(36, 38), (41, 31), (45, 38)], rgb("3fa34d"))
+    c.outlined(56, 50, 14, GROUND - 50, rgb("c8a070"), rgb("6b4423"))
+    c.disc(67, 76, 1, rgb("e8c547"), rgb("e8c547"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("9a6b45"))
+    for y in range(GROUND + 4, 128, 6):
+        c.rect(0, y, 72, 1, rgb("7b5634"))
+    c.outlined(24, GROUND + 8, 26, 10, rgb("c8447c"), rgb("8a2c55"))
+    return c
+
+
+def orchard():
+    c = Canvas(72, 128)
+    c.vgradient(0, 0, 72, GROUND, *SKY_DAY)
+    c.disc(10, 12, 6, rgb("fff1a8"), rgb("f6d75a"))
+    for cx, cy, r in ((20, 40, 7), (26, 38, 6), (54, 26, 5), (59, 27, 6)):
+        c.disc(cx, cy, r, rgb("ffffff"), rgb("ffffff"))
+    c.ellipse(14, GROUND + 4, 30, 22, rgb("8ccf6a"))
+    c.ellipse(60, GROUND + 6, 30, 18, rgb("7cc35c"))
+    # A fence behind the lawn.
+    for x in range(0, 72, 6):
+        c.rect(x, GROUND - 10, 2, 10, rgb("f4f4f4"))
+    c.rect(0, GROUND - 7, 72, 1, rgb("f4f4f4"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("6cbf4e"))
+    c.rect(0, GROUND, 72, 1, rgb("4f9a37"))
+    for x in range(3, 72, 7):
+        c.rect(x, GROUND + 6 + (x * 3) % 19, 1, 2, rgb("4f9a37"))
+    return c
+
+
+def bedroom():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, GROUND, rgb("c9b7e0"))
+    for y in range(4, GROUND, 10):
+        for x in range((y // 10 % 2) * 5, 72, 10):
+            c.put(x, y, rgb("b3a0cf"))
+    # The window the curtain covers: morning sky behind it.
+    c.outlined(8, 32, 26, 30, rgb("ffe39a"), rgb("f4f4f4"))
+    c.disc(21, 52, 6, rgb("fff6c8"), rgb("ffd35a"))
+    c.rect(20, 32, 2, 30, rgb("f4f4f4"))
+    c.rect(8, 46, 26, 2, rgb("f4f4f4"))
+    c.rect(5, 30, 32, 2, rgb("6b4423"))
+    # A shelf with a plant on the right.
+    c.outlined(50, 40, 16, 3, rgb("8a5a2a"))
+    c.outlined(55, 34, 6, 6, rgb("c0703a"))
+    c.disc(58, 31, 4, rgb("3fa34d"), rgb("2c7a37"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("b98a5a"))
+    for y in range(GROUND + 5, 128, 7):
+        c.rect(0, y, 72, 1, rgb("9a6b45"))
+    return c
+
+
+def street():
+    c = Canvas(72, 128)
+    c.vgradient(0, 0, 72, 30, *SKY_DAY)
+    # A brick wall behind the pavement.
+    c.rect(0, 30, 72, GROUND - 30, rgb("b8614a"))
+    for row, y in enumerate(range(30, GROUND, 4)):
+        c.rect(0, y, 72, 1, rgb("8e4534"))
+        for x in range((row % 2) * 4, 72, 8):
+            c.rect(x, y, 1, 4, rgb("8e4534"))
+    c.outlined(4, 44, 18, 12, rgb("f4f4f4"), rgb("59626e"))
+    c.rect(7, 48, 12, 2, rgb("3d7dd8"))
+    c.rect(7, 51, 8, 2, rgb("d8343c"))
+    c.rect(0, GROUND, 72, 8, rgb("a9b4c2"))
+    for x in range(0, 72, 12):
+        c.rect(x, GROUND, 1, 8, rgb("7d8896"))
+    c.rect(0, GROUND + 8, 72, 128 - GROUND - 8, rgb("4a4f58"))
+    for x in range(4, 72, 16):
+        c.rect(x, GROUND + 18, 8, 2, rgb("e8e8e8"))
+    return c
+
+
+# Level props: (canvas, pixels per unit).
+def door():
+    c = Canvas(32, 52)
+    c.outlined(0, 0, 32, 52, rgb("a0522d"))
+    for x, y, w, h in ((4, 4, 10, 18), (18, 4, 10, 18), (4, 28, 10, 20), (18, 28, 10, 20)):
+        c.outlined(x, y, w, h, rgb("b8683b"), rgb("7a3b1d"))
+    c.disc(26, 25, 2.5, rgb("e8c547"))
+    # The keyhole under the knob.
+    c.disc(26, 31, 1.6, OUTLINE, OUTLINE)
+    c.rect(25, 31, 2, 4, OUTLINE)
+    return c
+
+
+def mat():
+    c = Canvas(40, 12)
+    c.outlined(0, 0, 40, 12, rgb("8a6a3a"))
+    for x in range(2, 38, 3):
+        c.rect(x, 2, 1, 8, rgb("6b4f28"))
+    c.rect(6, 5, 28, 2, rgb("c89a50"))
+    return c
+
+
+def glow():
+    c = Canvas(16, 16)
+    for j in range(16):
+        for i in range(16):
+            d = math.hypot(i + 0.5 - 8, j + 0.5 - 8)
+            if 4 <= d <= 7.5:
+                c.put(i, j, rgb("8cff8c", int(230 * (1 - abs(d - 5.8) / 1.8))))
+    return c
+
+
+def fire():
+    c = Canvas(24, 28)
+    c.rect(2, 22, 20, 3, rgb("6b4423"))
+    c.rect(5, 25, 14, 3, rgb("4a2e17"))
+    c.poly([(3, 23), (21, 23), (17, 8), (13, 13), (12, 1), (9, 11), (6, 7)], rgb("f08c1a"))
+    c.poly([(7, 23), (17, 23), (15, 13), (12, 16), (11, 8), (9, 15)], rgb("ffd23a"))
+    c.poly([(10, 23), (14, 23), (12, 17)], rgb("fff4c8"))
+    return c
+
+
+def cloud():
+    c = Canvas(40, 20)
+    for cx, cy, r in ((10, 12, 7), (20, 9, 9), (30, 12, 7)):
+        c.disc(cx, cy, r, rgb("9aa6b8"), rgb("6b7688"))
+    for cx, cy, r in ((10, 12, 6), (20, 9, 8), (30, 12, 6)):
+        c.disc(cx, cy, r, rgb("c3ccd9"), rgb("c3ccd9"))
+    c.rect(4, 12, 32, 6, rgb("c3ccd9"))
+    c.rect(4, 18, 32, 1, rgb("6b7688"))
+    return c
+
+
+def rain():
+    c = Canvas(28, 64)
+    for k in range(40):
+        x = (k * 11) % 26 + 1
+        y = (k * 17) % 60
+        c.rect(x, y, 1, 3, rgb("7fb8e8", 220))
+    return c
+
+
+def oilcan():
+    c = Canvas(24, 28)
+    c.outlined(4, 8, 16, 19, rgb("2d6b45"))
+    c.rect(5, 14, 14, 7, rgb("e8c547"))
+    c.rect(9, 16, 6, 3, OUTLINE)
+    c.outlined(7, 4, 5, 5, rgb("59626e"))
+    c.poly([(12, 5), (23, 0), (23, 2), (13, 8)], rgb("59626e"))
+    c.outlined(15, 2, 7, 3, rgb("2d6b45"))
+    return c
+
+
+def smoke():
+    c = Canvas(24, 32)
+    for cx, cy, r, a in ((12, 26, 5, 150), (9, 18, 6, 120), (14, 10, 6, 90), (11, 4, 4, 60)):
+        c.disc(cx, cy, r, rgb("b8bcc4", a), rgb("b8bcc4", a))
+    return c
+
+
+def dark():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, 128, rgb("05060d", 238))
+    return c
+
+
+def switch():
+    c = Canvas(12, 16)
+    c.outlined(0, 0, 12, 16, rgb("f4f4f4"), rgb("8890a0"))
+    c.outlined(4, 3, 4, 10, rgb("d8d8e0"), rgb("59626e"))
+    c.rect(5, 4, 2, 4, rgb("ffffff"))
+    return c
+
+
+def tree():
+    c = Canvas(40, 60)
+    c.outlined(16, 30, 8, 30, rgb("7a4a24"))
+    c.rect(18, 34, 1, 20, rgb("5e3515"))
+    c.poly([(20, 40), (10, 30), (12, 28), (20, 36)], rgb("7a4a24"))
+    for cx, cy, r in ((20, 14, 13), (9, 22, 9), (31, 22, 9), (14, 8, 8), (27, 8, 8)):
+        c.disc(cx, cy, r, rgb("3fa34d"), rgb("2c7a37"))
+    for cx, cy, r in ((20, 14, 12), (9, 22, 8), (31, 22, 8), (14, 8, 7), (27, 8, 7)):
+        c.disc(cx, cy, r, rgb("4cb85a"), rgb("4cb85a"))
+    for x, y in ((8, 18), (28, 12), (16, 24), (31, 26), (12, 10)):
+        c.rect(x, y, 2, 2, rgb("7fd47f"))
+    return c
+
+
+def basket():
+    c = Canvas(28, 18)
+    c.poly([(0, 5), (28, 5), (24, 18), (4, 18)], rgb("c08a4a"))
+    for y in range(7, 18, 3):
+        c.rect(2, y, 24, 1, rgb("8a5a2a"))
+    for x in range(4, 26, 4):
+        c.rect(x, 6, 1, 12, rgb("9a6a35"))
+    c.outlined(0, 3, 28, 3, rgb("a0703a"))
+    return c
+
+
+def bed():
+    c = Canvas(40, 16)
+    c.outlined(0, 0, 4, 16, rgb("8a5a2a"))
+    c.outlined(36, 4, 4, 12, rgb("8a5a2a"))
+    c.outlined(3, 6, 34, 6, rgb("f4f4f4"), rgb("a9b4c2"))
+    c.outlined(4, 4, 9, 4, rgb("ffffff"), rgb("a9b4c2"))
+    c.outlined(12, 5, 25, 6, rgb("3d7dd8"), rgb("2b5ea8"))
+    c.rect(3, 12, 34, 2, rgb("8a5a2a"))
+    return c
+
+
+def curtain():
+    c = Canvas(26, 34)
+    c.rect(0, 0, 26, 2, rgb("6b4423"))
+    c.rect(0, 2, 26, 32, rgb("2b4a8a"))
+    for x in range(2, 26, 4):
+        c.rect(x, 2, 1, 32, rgb("1c3366"))
+    c.rect(0, 31, 26, 3, rgb("e8c547"))
+    return c
+
+
+def sunbeam():
+    c = Canvas(30, 60)
+    for j in range(60):
+        half = 4 + j * 11 // 60
+        for i in range(15 - half, 15 + half):
+            c.put(i, j, rgb("fff2a0", int(120 * (1 - j / 70))))
+    return c
+
+
+def clock():
+    c = Canvas(20, 20)
+    c.disc(5, 4, 3.5, rgb("e8c547"))
+    c.disc(15, 4, 3.5, rgb("e8c547"))
+    c.disc(10, 11, 8, rgb("d8343c"))
+    c.disc(10, 11, 6, rgb("fafafa"), rgb("fafafa"))
+    c.rect(10, 6, 1, 5, OUTLINE)
+    c.rect(10, 11, 4, 1, OUTLINE)
+    c.rect(4, 18, 2, 2, OUTLINE)
+    c.rect(14, 18, 2, 2, OUTLINE)
+    return c
+
+
+def zzz():
+    c = Canvas(16, 16)
+    for x, y, s in ((1, 9, 5), (7, 4, 4), (11, 0, 3)):
+        c.rect(x, y, s, 1, rgb("f4f4f4"))
+        for k in range(s):
+            c.put(x + s - 1 - k, y + k, rgb("f4f4f4"))
+        c.rect(x, y + s - 1, s, 1, rgb("f4f4f4"))
+    return c
+
+
+def machine():
+    c = Canvas(30, 50)
+    c.outlined(0, 0, 30, 50, rgb("d8343c"))
+    c.outlined(3, 3, 17, 30, rgb("bfe6ff"), rgb("59626e"))
+    for row, y in enumerate(range(5, 30, 8)):
+        for k in range(3):
+            c.outlined(5 + k * 5, y, 4, 6, rgb(("3d7dd8", "e8c547", "3fa34d", "f08c1a")[(row + k) % 4]))
+        c.rect(4, y + 6, 15, 1, rgb("59626e"))
+    # Coin slot, buttons, the tray and the coin return cup.
+    c.outlined(22, 10, 5, 8, rgb("303038"), rgb("a9b4c2"))
+    c.rect(24, 11, 1, 6, rgb("e8c547"))
+    c.outlined(22, 20, 5, 3, rgb("f4f4f4"))
+    c.outlined(22, 24, 5, 3, rgb("f4f4f4"))
+    c.outlined(4, 37, 18, 8, rgb("303038"), rgb("a9b4c2"))
+    c.outlined(23, 38, 5, 5, rgb("303038"), rgb("a9b4c2"))
+    c.rect(0, 47, 30, 3, rgb("8a1f25"))
+    return c
+
+
+def lever():
+    c = Canvas(10, 10)
+    c.disc(5, 5, 4.5, rgb("e8c547"))
+    c.rect(3, 3, 2, 2, rgb("fff4c8"))
+    return c
+
+
+def can():
+    c = Canvas(12, 20)
+    c.outlined(1, 1, 10, 18, rgb("3d7dd8"))
+    c.rect(2, 1, 8, 2, rgb("d8d8e0"))
+    c.rect(2, 7, 8, 5, rgb("f4f4f4"))
+    c.rect(4, 8, 4, 3, rgb("d8343c"))
+    return c
+
+
+LEVEL_PROPS = {
+    "FrontDoor": (door, 20), "Mat": (mat, 20), "Glow": (glow, 20), "Fire": (fire, 20), "Cloud": (cloud, 20),
+    "Rain": (rain, 20), "OilCan": (oilcan, 24), "Smoke": (smoke, 20), "Dark": (dark, 10), "Switch": (switch, 20),
+    "Tree": (tree, 10), "Basket": (basket, 20), "Bed": (bed, 10), "Curtain": (curtain, 10),
+    "Sunbeam": (sunbeam, 10), "Clock": (clock, 20), "Zzz": (zzz, 20), "Machine": (machine, 10),
+    "Lever": (lever, 20), "Can": (can, 20),
+}
+
+LEVEL_BACKGROUNDS = {
+    "Porch": porch, "Campsite": campsite, "Study": study, "Orchard": orchard, "Bedroom": bedroom,
+    "Street": street,
+}
+
+
 def main():
     for name, draw in PROPS.items():
         save("Props/" + name, prop(draw), 32)
     save("Characters/Mom", mom(), 32, pivot=(0.5, 0.0))
-    # Ten world units high: the height the level camera shows.
+    # Ten world units high: the height the developer's camera shows.
     save("Backgrounds/Room", room(), 12.8)
     save("Mock", mock(), 32)
+    for name, draw in LEVEL_BACKGROUNDS.items():
+        save("Backgrounds/" + name, draw(), 10)
+    for name, (draw, pixels_per_unit) in LEVEL_PROPS.items():
+        save("Props/" + name, draw(), pixels_per_unit)
 
 
 if __name__ == "__main__":

@@ -132,10 +132,11 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   coins += ConfigInt(sheet, "CoinAdMul") * RewardCoin(sheet, 1);
   const auto save = ReadSave(data);
   EXPECT_EQ(save["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
-  const int stage = save["PlayerSave"]["CurrentStageId"];
-  EXPECT_EQ(stage, kLevels) << "the last level reached";
+  // Showing the last level's screen moved the stage one past it: the end of the levels.
+  EXPECT_EQ(save["PlayerSave"]["CurrentStageId"], kLevels + 1);
 
-  // A second start of the process: the player comes back to the reached level and coins.
+  // A second start of the process, still in the player's first session: straight back into
+  // the last level (the saved stage is kept within the levels), with the coins earned.
   const fs::path log = WorkFile(run, "second.txt");
   const std::string command = std::string("\"") + KELVRA_BINARY +
                               "\" --headless --frames 200 --seed 1 --clock 2026-01-03T00:00:00Z --data-dir \"" +
@@ -143,9 +144,9 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream in(log);
   const std::string second((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(second.find("Boot: a returning player goes to the menu scene"), std::string::npos) << second;
+  ExpectInOrder(second, {"Boot: a new player goes to the gameplay scene", "Level 6 starts"});
   const auto again = ReadSave(data);
-  EXPECT_EQ(again["PlayerSave"]["CurrentStageId"], stage);
+  EXPECT_EQ(again["PlayerSave"]["CurrentStageId"], kLevels);
   EXPECT_EQ(again["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
 }
 

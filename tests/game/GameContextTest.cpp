@@ -93,10 +93,10 @@ TEST(GameContextSessions, SessionsCountOnlyAfterTheFirstHalfHour) {
 }
 
 TEST_F(GameContextTest, AReturningStartCountsTheSessionOnTheLoadedSave) {
-  WriteSave({{"SessionCount", 2}, {"CurrentStageId", 7}});
+  WriteSave({{"SessionCount", 2}, {"CurrentStageId", 5}});
   Boot();
   EXPECT_EQ(context->PlayerData().SessionCount, 3);
-  EXPECT_EQ(context->LevelProgression().CurrentStageId(), 7);
+  EXPECT_EQ(context->LevelProgression().CurrentStageId(), 5);
   EXPECT_FALSE(context->PlayerData().FirstSession());
 }
 

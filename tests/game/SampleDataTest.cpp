@@ -212,11 +212,15 @@ TEST_F(SampleDataTest, EveryRowFillsExactlyTheColumnsOfItsRecord) {
   }
 }
 
-TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTwelveReleasedLevels) {
+// The game ships the mansion intro and six sample levels, each with its own world, layout
+// and script; nothing unreleased waits in the sheet.
+constexpr std::size_t kSampleLevels = 6;
+
+TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTheSixSampleLevels) {
   LogCapture log;
   WorldRepository worlds(GameData().GetSheet<WorldData>());
   const auto rows = GameData().GetSheet<WorldData>();
-  ASSERT_GE(rows.size(), 13u);
+  ASSERT_EQ(rows.size(), kSampleLevels + 1);
   EXPECT_EQ(worlds.Count(), static_cast<int>(rows.size())) << "every row is released";
 
   std::set<std::string> worldIds, layouts, scripts;
@@ -237,6 +241,10 @@ TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTwelveReleasedLevels) 
       continue;
     }
     EXPECT_EQ(row->LuaFile(), "Level" + row->Id());
+    EXPECT_EQ(row->WorldId(), "World" + row->Id()) << "the script loads its world by this id";
+    EXPECT_EQ(row->TemplatePath(), "Layouts/Level" + row->Id());
+    EXPECT_TRUE(Resources::Exists("Levels/" + row->LuaFile())) << "no script for the level";
+    EXPECT_TRUE(Resources::Exists(row->TemplatePath())) << "no layout for the level";
     EXPECT_GT(row->RewardCoin(), 0);
     EXPECT_TRUE(kMechanics.contains(row->Mechanic())) << "unknown mechanic '" << row->Mechanic() << "'";
   }
@@ -302,7 +310,7 @@ TEST_F(SampleDataTest, ActorSheetHoldsTheRowsTheGameBuildsByName) {
       EXPECT_FALSE(tag.empty()) << "empty tag";
     if (std::find(row->Tags().begin(), row->Tags().end(), "prop") != row->Tags().end()) ++props;
   }
-  EXPECT_GE(props, 12) << "props for twelve levels";
+  EXPECT_GE(props, 12) << "props for the sample levels";
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include "level/fixtures/ShippedSheet.h"
 #include "support/SourceFile.h"
 
 #include <cstdlib>
@@ -113,7 +114,7 @@ TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
   camera->SetOrthographicSize(6.4f);
 
   game::GameModels::RegisterRecords();
-  auto sheet = framework::RSDAssetFile::Load("Data/SheetAssets", "GameData");
+  auto sheet = testsupport::LoadShippedGameDataWithDevWorld();
   ASSERT_NE(sheet, nullptr);
   game::GameModels models(*sheet);
   auto actorFactory = std::make_shared<level::ActorFactory>();

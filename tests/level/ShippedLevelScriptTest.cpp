@@ -1,5 +1,5 @@
-// A shipped level script on the shipped sheets, layouts, templates and skeletons, through
-// the real builders, the Lua bridge and the command factory, headless.
+// The developer's builder showcase on the shipped sheets, layouts, templates and skeletons,
+// through the real builders, the Lua bridge and the command factory, headless.
 #include "level/runtime/GameComponents.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "level/runtime/factory/CommandFactory.h"
@@ -35,6 +35,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "level/fixtures/ShippedSheet.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,13 +65,13 @@ TEST(ShippedLevelScript, BuildsEveryKindOfActorAndSignalsInOrder) {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
 
   game::GameModels::RegisterRecords();
-  auto sheet = framework::RSDAssetFile::Load("Data/SheetAssets", "GameData");
+  auto sheet = testsupport::LoadShippedGameDataWithDevWorld();
   ASSERT_NE(sheet, nullptr);
   game::GameModels models(*sheet);
   auto actorFactory = std::make_shared<level::ActorFactory>();
   level::RegisterLevelBuilders(*actorFactory, camera);
   auto world = std::make_shared<level::World>(*view, actorFactory, camera);
-  auto row = models.WorldRepo().Get("1");
+  auto row = models.WorldRepo().Get(testsupport::kDevWorldRowId);
   ASSERT_NE(row, nullptr);
   auto factory = std::make_shared<level::CommandFactory>(models, world, row);
 
@@ -94,7 +96,7 @@ TEST(ShippedLevelScript, BuildsEveryKindOfActorAndSignalsInOrder) {
 
   // The world and every actor exist at once; the signals follow over the frames.
   ASSERT_GE(view->Root()->ChildCount(), 1u);
-  EXPECT_EQ(view->Root()->GetChild(0)->Owner()->Name(), "World1");
+  EXPECT_EQ(view->Root()->GetChild(0)->Owner()->Name(), "DevBuilders");
   EXPECT_TRUE(world->HasPoint("Spine"));
   for (const char* id : {"Hero", "Root", "Mom", "Mock", "Scanner", "Dialog", "Eraser", "OverlayImage", "Chat",
                          "Camera", "ConnectPoints", "Hint", "Ground", "Aim", "Bridge", "ABOptions"}) {

@@ -180,12 +180,12 @@ TEST_F(DebugPanelTest, ShowingPutsTheCurrentLevelInTheInput) {
 TEST_F(DebugPanelTest, ReloadJumpsToTheTypedLevel) {
   Boot();
   auto panel = Panel();
-  panel->View()->SetInputText("9");
+  panel->View()->SetInputText("5");
   engine::Transform* reload = panel->View()->GetTransform()->Find("Panel/Reload");
   ASSERT_NE(reload, nullptr);
   reload->Owner()->GetComponent<engine::ui::Button>()->onClick.Invoke();
-  EXPECT_EQ(context->PlayerData().CurrentLevelId, 9);
-  EXPECT_EQ(context->LevelProgression().CurrentStageId(), 9);
+  EXPECT_EQ(context->PlayerData().CurrentLevelId, 5);
+  EXPECT_EQ(context->LevelProgression().CurrentStageId(), 5);
   Frames(kSceneChangeFrames);
   EXPECT_EQ(g_gameplayEntries, 1);
 }
@@ -205,9 +205,9 @@ TEST_P(DebugPanelInputTest, TextThatIsNoLevelChangesNothing) {
   EXPECT_EQ(g_gameplayEntries, 0);
 }
 
-// The sample game's levels are 1 to 12.
+// The sample game's levels are 1 to 6.
 INSTANTIATE_TEST_SUITE_P(Inputs, DebugPanelInputTest,
-                         ::testing::Values("", "abc", "3x", "1.5", "0", "-2", "13", "99999999999"));
+                         ::testing::Values("", "abc", "3x", "1.5", "0", "-2", "7", "99999999999"));
 
 TEST_F(DebugPanelTest, SkipTogglesFastTime) {
   Boot();

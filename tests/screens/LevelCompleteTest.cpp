@@ -159,7 +159,7 @@ TEST_F(LevelCompleteTest, TheSkinBarRunsFromTheLastStepToThisOne) {
 
 TEST_F(LevelCompleteTest, AFullSkinBarLocksTheScreenUntilTheSkinScreenCloses) {
   Boot();
-  Complete(7); // skin progress 3 of 3, a video skin
+  Complete(6); // skin progress 2 of 2, a video skin
   EXPECT_FALSE(View().ControlRaycaster()->Enabled());
   auto claim = Screen<ClaimSkinPresenter>();
   Seconds(1.2f);
@@ -196,15 +196,16 @@ TEST_F(LevelCompleteTest, ReplayPlaysTheLevelJustWonAgain) {
   EXPECT_FALSE(screen->IsShowing());
 }
 
-TEST_F(LevelCompleteTest, HomeAfterLevelSevenGoesToTheMenuWithLevelEightNext) {
+// The home button shows from level six on, which in the sample game is the last.
+TEST_F(LevelCompleteTest, HomeAfterLevelSixGoesToTheMenuWithTheLevelAfterItNext) {
   Boot();
-  Complete(7);
+  Complete(6);
   Seconds(1.2f);
   Press(Screen<ClaimSkinPresenter>()->View()->LoseItButton());
   EXPECT_TRUE(Active(View().HomeButton()));
   Press(View().HomeButton());
   ASSERT_TRUE(FramesUntil([] { return TheJournal().menuEntries == 1; }));
-  EXPECT_EQ(context->LevelProgression().CurrentStageId(), 8);
+  EXPECT_EQ(context->LevelProgression().CurrentStageId(), 7);
 }
 
 TEST_F(LevelCompleteTest, TheMansionButtonOpensTheMansionOnlyPastItsLevel) {
@@ -237,10 +238,10 @@ TEST_P(LevelCompleteMansionLevelTest, TheRemoteMansionLevelIsKeptWithinTheGamesL
   EXPECT_EQ(screen->MansionLevel(), GetParam().expected);
 }
 
-// 13 levels, the mansion intro's row 0 included.
+// 7 levels, the mansion intro's row 0 included.
 INSTANTIATE_TEST_SUITE_P(Remote, LevelCompleteMansionLevelTest,
                          ::testing::Values(MansionLevelCase{"5", 5}, MansionLevelCase{"0", 1},
-                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 13}));
+                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 7}));
 
 TEST_F(LevelCompleteTest, TheRateDialogOpensOnARateLevelUntilThePlayerHasRated) {
   Boot();
@@ -361,9 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"NoRenterOfferScreen", 5, 0, 0, Rooms::Free, false, Route::NextLevel},
                       RouteCase{"RoomsFullCollectRent", 5, 0, 0, Rooms::Full, true, Route::RentDue},
                       RouteCase{"NoRoomsAndNobody", 5, 0, 0, Rooms::None, true, Route::NextLevel},
-                      RouteCase{"RentDue", 7, 0, 0, Rooms::FreeWithRenter, true, Route::RentDue},
-                      RouteCase{"RentDueWithNobody", 7, 0, 0, Rooms::Free, true, Route::NextLevel},
-                      RouteCase{"LastLevel", 12, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
+                      RouteCase{"RentDue", 5, -2, 0, Rooms::FreeWithRenter, true, Route::RentDue},
+                      RouteCase{"RentDueWithNobody", 5, -2, 0, Rooms::Free, true, Route::NextLevel},
+                      RouteCase{"LastLevel", 6, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Upper case beyond ASCII: À and Í.
         CaptionCase{"Vietnamese", Player(3, "Vietnamese"), framework::Language::English, "MÀN 3", "Chơi"},
         CaptionCase{"Portuguese", Player(3, "Portuguese"), framework::Language::English, "NÍVEL 3", "Jogar"},
-        CaptionCase{"SpanishTwoDigits", Player(10, "Spanish"), framework::Language::English, "NIVEL 10", "Jugar"},
+        CaptionCase{"SpanishLastLevel", Player(6, "Spanish"), framework::Language::English, "NIVEL 6", "Jugar"},
         CaptionCase{"FirstStart", std::nullopt, framework::Language::French, "LEVEL 1", "Play"}),
     [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
 

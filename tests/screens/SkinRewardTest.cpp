@@ -70,7 +70,7 @@ TEST_F(SkinRewardTest, AFreeSkinNamedRemotelyThatIsNoSkinFallsBackToTheLevelsRew
 
 TEST_F(SkinRewardTest, OnOtherLevelsTheSkinNeedsAVideoAndWithoutOneStaysLocked) {
   Boot({}, engine::sdk::AdsSdkMode::Offline);
-  ShowAfterCompleting(7);
+  ShowAfterCompleting(6);
   EXPECT_FALSE(claim->IsFreeClaim());
   EXPECT_EQ(claim->OfferedSkin()->Id(), "2");
   EXPECT_EQ(View().ClaimText()->GetText(), "获取");
@@ -89,7 +89,7 @@ TEST_F(SkinRewardTest, TheScreenIsHiddenFromTheStartAndShrinksAwayWhenItCloses) 
   Boot();
   claim = Screen<ClaimSkinPresenter>();
   EXPECT_FALSE(View().Owner()->ActiveSelf()) << "hidden as soon as the scene has it";
-  ShowAfterCompleting(7);
+  ShowAfterCompleting(6);
   EXPECT_TRUE(View().Owner()->ActiveSelf());
   EXPECT_FALSE(View().ControlGroup()->ActiveSelf()) << "the controls come a second later";
   Seconds(1.1f);
@@ -102,7 +102,7 @@ TEST_F(SkinRewardTest, TheScreenIsHiddenFromTheStartAndShrinksAwayWhenItCloses) 
 
 TEST_F(SkinRewardTest, TheNoThanksButtonGrowsInLate) {
   Boot();
-  ShowAfterCompleting(7);
+  ShowAfterCompleting(6);
   engine::Transform* button = View().LoseItButton()->GetTransform();
   EXPECT_FLOAT_EQ(button->LocalScale().x, 0.0f);
   Seconds(1.0f);
@@ -114,7 +114,7 @@ TEST_F(SkinRewardTest, TheNoThanksButtonGrowsInLate) {
 TEST_F(SkinRewardTest, AVideoRewardKeepsAndWearsTheSkinAndClosesTheScreenLater) {
   Boot();
   WaitForVideo();
-  ShowAfterCompleting(7);
+  ShowAfterCompleting(6);
   Press(View().ClaimButton());
   WatchOut();
   EXPECT_TRUE(Skin("2")->IsUnlocked());
@@ -141,7 +141,7 @@ TEST_F(SkinRewardTest, AVideoRewardKeepsAndWearsTheSkinAndClosesTheScreenLater) 
 TEST_F(SkinRewardTest, AVideoClosedEarlyKeepsNothing) {
   Boot();
   WaitForVideo();
-  ShowAfterCompleting(7);
+  ShowAfterCompleting(6);
   ads->ScriptShow(engine::sdk::AdsSdkFormat::RewardedVideo, engine::sdk::AdsShowOutcome::Skip());
   Press(View().ClaimButton());
   WatchOut();
@@ -162,7 +162,7 @@ TEST_P(SkinRewardNoThanksTest, NoThanksLetsTheSkinGoAndRefreshesTheShopMarker) {
   // The cheapest locked skin without a video costs 500.
   context->CurrencyRepo().SetAmount(game::CurrencyType::Gold, GetParam().gold);
   context->PlayerData().IsShowNotificationButtonSkinOnHome = !GetParam().marker;
-  ShowAfterCompleting(7);
+  ShowAfterCompleting(6);
   Press(View().LoseItButton());
   EXPECT_FALSE(claim->IsShowing());
   EXPECT_FALSE(Skin("2")->IsUnlocked());

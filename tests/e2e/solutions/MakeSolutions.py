@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Writes the recorded solution of every shipped level, and the wrong move that loses the
+level that can be lost, as input scripts (see engine/input/ScriptedInputSource.h).
+
+Frame 1 is the first frame after the level broadcasts "stplaying". Drags are given in
+world units of the level layouts; every level frames its layout with a camera 7.2 units
+wide centred on the origin, so a unit is 100 reference pixels and the origin is the centre
+of the 720 x 1280 screen. After the winning move and the cut-scene that follows it, the
+Next button of the level-complete screen is tapped every half second for twenty seconds, so
+a run goes on to the next level even when an interstitial delays the screen. Where the level earns a skin for free, the
+skin screen comes over the level-complete screen first: its Claim button is tapped too.
+
+Run from anywhere: python3 tests/e2e/solutions/MakeSolutions.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+PIXELS_PER_UNIT = 100
+SCREEN_CENTRE = (360, 640)
+# Templates/Screens/LevelComplete/LevelCompleteView: "NextLevel", 300 x 100, anchored 330
+# pixels below the centre of the full-screen canvas (drawn at the reference resolution).
+NEXT_BUTTON = (360, 640 - 330)
+# Templates/Screens/SkinReward/ClaimSkinView: "Claim", 340 x 110, centred 210 pixels below
+# the centre. The tap is near its lower edge, below the level-complete screen's coin video
+# button (400 x 110, 200 below the centre), which it must never press; it lands on nothing
+# when no skin screen is up. (On a skin that needs a video, the Next taps land on the skin
+# screen's "No thanks" instead, which closes it as well.)
+CLAIM_BUTTON = (360, 640 - 210 - 50)
+TAP_EVERY = 30
+TAP_FOR = 20 * 60
+# The first tap on Next: after every level's closing cut-scene (each under five seconds)
+# and the short wait before the level-complete screen, so that the screen is up.
+FIRST_TAP_AFTER = 330
+HOLD = 4
+
+
+def screen(point):
+    x, y = point
+    return (round(SCREEN_CENTRE[0] + x * PIXELS_PER_UNIT, 1), round(SCREEN_CENTRE[1] + y * PIXELS_PER_UNIT, 1))
+
+
+def event(frame, phase, position):
+    x, y = position
+    return {"frame": frame, "finger": 0, "phase": phase, "x": x, "y": y}
+
+
+def drag(start_frame, start, end, frames):
+    """Down on `start`, a straight move to `end` over `frames` frames, a short hold, up."""
+    a, b = screen(start), screen(end)
+    events = [event(start_frame, "down", a)]
+    for i in range(1, frames + 1):
+        t = i / frames
+        events.append(event(start_frame + i, "move", (round(a[0] + (b[0] - a[0]) * t, 1),
+                                                      round(a[1] + (b[1] - a[1]) * t, 1))))
+    events.append(event(start_frame + frames + HOLD, "up", b))
+    return events
+
+
+def tap(frame, position):
+    return [event(frame, "down", position), event(frame + 2, "up", position)]
+
+
+def taps_on_next(after_frame, claim_skin):
+    """Next every TAP_EVERY frames, the last tap of all on Next."""
+    events = []
+    frame = after_frame + FIRST_TAP_AFTER
+    while frame <= after_frame + FIRST_TAP_AFTER + TAP_FOR:
+        events += tap(frame, NEXT_BUTTON)
+        if claim_skin and frame + TAP_EVERY <= after_frame + FIRST_TAP_AFTER + TAP_FOR:
+            events += tap(frame + TAP_EVERY // 2, CLAIM_BUTTON)
+        frame += TAP_EVERY
+    return events
+
+
+# Level: the moves that solve it, as (first frame, from, to, frames of movement).
+SOLUTIONS = {
+    # Slide the doormat off the key, then the key into the lock.
+    1: [(10, (1.0, -3.72), (2.9, -3.72), 24), (80, (1.0, -3.72), (1.48, -2.52), 20)],
+    # The rain cloud over the fire.
+    2: [(10, (-1.6, 3.0), (0.9, 1.4), 25)],
+    # The torch up to the switch above the door.
+    3: [(10, (-1.2, 0.3), (2.6, 2.6), 30)],
+    # Shake the tree (it springs back), then the basket under the apple.
+    4: [(10, (1.6, -2.4), (2.3, -2.4), 12), (60, (-1.0, -3.05), (1.9, -3.05), 25)],
+    # Draw the curtain.
+    5: [(10, (-1.5, 1.8), (0.9, 1.8), 24)],
+    # The coin from the coin return into the slot, then the lever all the way down.
+    6: [(10, (2.45, -2.55), (2.35, 0.1), 24), (60, (3.15, -0.2), (3.15, -1.2), 15)],
+}
+
+# Levels after which the player is given a skin for free (the World rows' skin rewards, with
+# the first of them free).
+FREE_SKIN_LEVELS = {4}
+
+# Level: the wrong move that loses it.
+LOSING_MOVES = {
+    # Oil on the fire.
+    2: [(10, (2.6, -3.15), (0.9, -3.0), 20)],
+}
+
+
+def script(moves, tap_next, claim_skin=False):
+    events = []
+    for first, start, end, frames in moves:
+        events += drag(first, start, end, frames)
+    if tap_next:
+        events += taps_on_next(events[-1]["frame"], claim_skin)
+    return events
+
+
+def write(path, events):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write('{"events": [\n')
+        f.write(",\n".join("  " + json.dumps(e) for e in events))
+        f.write("\n]}\n")
+
+
+def main():
+    for level, moves in SOLUTIONS.items():
+        write(os.path.join(HERE, "Level%d.json" % level), script(moves, True, level in FREE_SKIN_LEVELS))
+    for level, moves in LOSING_MOVES.items():
+        write(os.path.join(HERE, "lose", "Level%d.json" % level), script(moves, False))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,284 @@
+// Every shipped level played headless from its recorded solution, on the shipped sheets,
+// layouts, art and scripts, through the real builders, physics, fingers, selection and
+// camera: the solution must win its level and the recorded wrong move must lose it.
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
+#include "level/runtime/lua/adapters/LuaResourceLoader.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
+#include "level/scene/GameplayScene.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/camera/CameraFit.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Fingers.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SelectionSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/null/NullRenderBackend.h"
+#include "engine/resources/Resources.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "framework/ServiceLocator.h"
+#include "framework/pool/InternalPoolService.h"
+#include "framework/services/AudioMaster.h"
+#include "framework/services/GameplayCamera.h"
+#include "game/context/GameModels.h"
+#include "game/repositories/Repositories.h"
+#include "services/vibration/VibrationSimple.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "level/fixtures/ShippedSheet.h"
+#include "support/SourceFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using framework::EventKey;
+
+enum class Outcome { Win, Lose };
+
+struct LevelRun {
+  int level;
+  const char* inputs; // under the source tree
+  Outcome outcome;
+  // Where the moved prop ends up, as proof that the moves did what they are meant to.
+  const char* actor = nullptr;
+  const char* point = nullptr;
+};
+
+void PrintTo(const LevelRun& run, std::ostream* os) { *os << run.inputs; }
+
+// Where the solutions tap the level-complete screen's Next button once a level is won.
+constexpr float kNextX = 360;
+constexpr float kNextY = 310;
+
+// Frame budgets: the cut-scene before the puzzle, then the solution and the cut-scene after.
+constexpr int kFramesToStart = 60 * 30;
+constexpr int kFramesToEnd = 60 * 30;
+
+// How far from its point the prop may end: a snapped prop sits on it, the apple rests on
+// the basket's rim above its point.
+constexpr float kResting = 0.75f;
+
+const LevelRun kRuns[] = {
+    {1, "tests/e2e/solutions/Level1.json", Outcome::Win, "Key", "Lock"},
+    {2, "tests/e2e/solutions/Level2.json", Outcome::Win, "Cloud", "RainArea"},
+    {3, "tests/e2e/solutions/Level3.json", Outcome::Win},
+    // Caught by the basket, not dropped by the level's time-out.
+    {4, "tests/e2e/solutions/Level4.json", Outcome::Win, "Apple", "UnderApple"},
+    {5, "tests/e2e/solutions/Level5.json", Outcome::Win},
+    {6, "tests/e2e/solutions/Level6.json", Outcome::Win, "Coin", "SlotSpot"},
+    {2, "tests/e2e/solutions/lose/Level2.json", Outcome::Lose, "OilCan", "FireTarget"},
+};
+
+// The gameplay scene's stage, headless: a world view, the camera rig with a fitted main
+// camera, and the services the level commands look up.
+class ShippedLevelSolutionTest : public ::testing::TestWithParam<LevelRun> {
+protected:
+  void SetUp() override {
+    framework::EventBus::Cleanup(true);
+    framework::ServiceLocator::Clear();
+    engine::Resources::Reset();
+    engine::Random::InitState(11);
+    engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
+    engine = std::make_unique<engine::Engine>();
+    renderer = std::make_unique<engine::Renderer>(*engine, std::make_unique<engine::NullRenderBackend>(720, 1280));
+    audio = std::make_unique<engine::Audio>(*engine, std::make_unique<engine::NullAudioBackend>());
+    physics = std::make_unique<engine::Physics2D>(*engine);
+    fingers = std::make_unique<engine::Fingers>(*engine);
+    fingers->SetScreenToWorld([](engine::Vec3 screen) {
+      engine::Camera* main = engine::Camera::Main();
+      return main ? main->ScreenToWorldPoint(screen) : screen;
+    });
+    selection = std::make_unique<engine::SelectionSystem>(*fingers);
+    level::RegisterGameComponents();
+    framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
+    framework::ServiceLocator::Register<framework::IAudioService>(std::make_shared<framework::AudioMaster>());
+    framework::ServiceLocator::Register<framework::IGameplayCamera>(std::make_shared<framework::GameplayCamera>());
+    framework::ServiceLocator::Register<services::IVibrationService>(std::make_shared<services::VibrationSimple>());
+
+    engine::Scene* scene = engine->Scenes().CreateScene("Gameplay");
+    engine->Scenes().SetActiveScene(scene);
+    view = scene->CreateGameObject("WorldView")->AddComponent<level::PrefabWorldView>();
+    engine::GameObject* rig = scene->CreateGameObject("CameraRig");
+    rig->AddComponent<engine::CameraRig>();
+    rig->AddComponent<engine::CameraFit>();
+    engine::GameObject* cameraObject = scene->CreateGameObject("Main Camera", rig->GetTransform());
+    cameraObject->SetTag(engine::Camera::MainCameraTag);
+    cameraObject->GetTransform()->SetLocalPosition({0, 0, -10});
+    camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(6.4f);
+
+    game::GameModels::RegisterRecords();
+    sheet = testsupport::LoadShippedGameData();
+    ASSERT_NE(sheet, nullptr);
+    models = std::make_unique<game::GameModels>(*sheet);
+    actorFactory = std::make_shared<level::ActorFactory>();
+    level::RegisterLevelBuilders(*actorFactory, camera);
+    world = std::make_shared<level::World>(*view, actorFactory, camera);
+
+    for (const char* key :
+         {EventKey::StartPlaying, EventKey::StopPlaying, EventKey::LevelComplete, EventKey::GameOver}) {
+      framework::EventBus::AddListener(key, framework::Callback<>([this, key] {
+                                         signals.push_back({key, engine::Time::FrameCount()});
+                                       }));
+    }
+  }
+
+  void TearDown() override {
+    if (env) env->Dispose();
+    env.reset();
+    framework::EventBus::Cleanup(true);
+    framework::ServiceLocator::Clear();
+  }
+
+  // Runs the level's script as the gameplay scene does; false when it does not run.
+  bool StartLevel(int level) {
+    auto row = models->WorldRepo().Get(std::to_string(level));
+    if (!row) return false;
+    factory = std::make_shared<level::CommandFactory>(*models, world, row);
+    level::RegisterLevelLuaBindings();
+    env = std::make_unique<Kelvra::Lua::Adapters::LuaEnvAdapter>();
+    env->AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+    env->Global()->Set("cmdFactory", factory);
+    env->Global()->Set("currentSkin", std::string("Pirate"));
+    auto script = engine::Resources::LoadText("Levels/" + row->LuaFile());
+    return script && Kelvra::Lua::RunScript(*env, *script, "Level Script");
+  }
+
+  // Steps frames until a signal of `keys` has been broadcast or the budget is spent.
+  void StepUntil(const std::set<std::string>& keys, int budget) {
+    for (int i = 0; i < budget && !Seen(keys); ++i)
+      engine->Step(1.0f / 60.0f);
+  }
+  bool Seen(const std::set<std::string>& keys) const {
+    for (const auto& signal : signals)
+      if (keys.contains(signal.key)) return true;
+    return false;
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& signal : signals)
+      keys.push_back(signal.key);
+    return keys;
+  }
+
+  struct Signal {
+    std::string key;
+    std::int64_t frame;
+  };
+  std::vector<Signal> signals;
+
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::Audio> audio;
+  std::unique_ptr<engine::Physics2D> physics;
+  std::unique_ptr<engine::Fingers> fingers;
+  std::unique_ptr<engine::SelectionSystem> selection;
+  level::PrefabWorldView* view = nullptr;
+  engine::Camera* camera = nullptr;
+  std::unique_ptr<framework::RSDAsset> sheet;
+  std::unique_ptr<game::GameModels> models;
+  std::shared_ptr<level::ActorFactory> actorFactory;
+  std::shared_ptr<level::World> world;
+  std::shared_ptr<level::CommandFactory> factory;
+  std::unique_ptr<Kelvra::Lua::Adapters::LuaEnvAdapter> env;
+};
+
+TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
+  const LevelRun& run = GetParam();
+  engine::LogCapture log;
+  ASSERT_TRUE(StartLevel(run.level)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+
+  // The solution starts on the frame after the level starts playing.
+  StepUntil({EventKey::StartPlaying}, kFramesToStart);
+  ASSERT_TRUE(Seen({EventKey::StartPlaying})) << "the cut-scene never ends";
+  EXPECT_FALSE(Seen({EventKey::StopPlaying, EventKey::LevelComplete, EventKey::GameOver}))
+      << ::testing::PrintToString(Keys());
+  std::unique_ptr<engine::ScriptedInputSource> inputs =
+      engine::ParseInputScript(testsupport::ReadSourceFile(run.inputs), run.inputs);
+  ASSERT_NE(inputs, nullptr);
+  inputs->OffsetFrames(engine::Time::FrameCount());
+  std::int64_t firstTapOnNext = 0;
+  for (const auto& e : inputs->Events()) {
+    if (e.event.phase == engine::FingerPhase::Down && e.event.screen.x == kNextX && e.event.screen.y == kNextY) {
+      firstTapOnNext = e.frame;
+      break;
+    }
+  }
+  fingers->SetSource(std::move(inputs));
+
+  StepUntil({EventKey::LevelComplete, EventKey::GameOver}, kFramesToEnd);
+  // Whatever the ending does next (the level-complete screen, the game-over screen) is not
+  // the level's: a few more frames must bring no other signal.
+  for (int i = 0; i < 30; ++i)
+    engine->Step(1.0f / 60.0f);
+
+  if (run.outcome == Outcome::Win) {
+    EXPECT_THAT(Keys(), ::testing::ElementsAre(EventKey::StartPlaying, EventKey::StopPlaying, EventKey::LevelComplete));
+    // A tap on Next before the screen is up would be lost, and so would anything a run puts
+    // before it (the coin video's button).
+    const std::int64_t screenUp =
+        signals.back().frame + static_cast<std::int64_t>(level::GameplayScene::kLevelCompleteDelayMs * 60 / 1000);
+    EXPECT_GT(firstTapOnNext, screenUp) << "the taps on Next start during the closing cut-scene";
+  } else {
+    EXPECT_THAT(Keys(), ::testing::ElementsAre(EventKey::StartPlaying, EventKey::GameOver));
+  }
+  if (run.actor) {
+    ASSERT_TRUE(world->HasActor(run.actor)) << run.actor;
+    const engine::Vec3 at = world->FindActor(run.actor)->Transform()->Position();
+    const engine::Vec3 point = world->FindPoint(run.point).Position();
+    EXPECT_NEAR(at.x, point.x, kResting) << run.actor;
+    EXPECT_NEAR(at.y, point.y, kResting) << run.actor;
+  }
+  for (const auto& line : log.Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolutionTest, ::testing::ValuesIn(kRuns), [](const auto& info) {
+  return "Level" + std::to_string(info.param.level) + (info.param.outcome == Outcome::Win ? "Won" : "Lost");
+});
+
+// Every released level has a run above that wins it: a new level needs its solution.
+TEST(ShippedLevelSolutions, CoverEveryReleasedLevel) {
+  engine::Resources::Reset();
+  game::GameModels::RegisterRecords();
+  auto sheet = testsupport::LoadShippedGameData();
+  ASSERT_NE(sheet, nullptr);
+  game::WorldRepository worlds(sheet->GetSheet<game::WorldData>());
+  std::set<std::string> won;
+  for (const LevelRun& run : kRuns)
+    if (run.outcome == Outcome::Win) won.insert(std::to_string(run.level));
+  for (const auto& row : worlds.Worlds()) {
+    if (row->Id() == "0") continue; // the mansion intro is no puzzle
+    EXPECT_TRUE(won.contains(row->Id())) << "no recorded solution for level " << row->Id();
+  }
+}
+
+} // namespace
