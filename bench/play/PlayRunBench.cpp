@@ -5,6 +5,7 @@
 //
 //   kelvra_playbench [--solutions DIR] [--frames N]
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of this thread, in milliseconds: what a frame or a save costs the game itself,
+// without the waits on the disk.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -111,17 +120,21 @@ int main(int argc, char** argv) {
   std::vector<double> playFrames;
   for (long frame = 0; frame < frames; ++frame) {
     const bool wasPlaying = playing;
-    const auto before = Clock::now();
+    const double before = CpuMs();
     engine.Step(1.0f / 60.0f);
-    if (wasPlaying && playing) playFrames.push_back(Ms(Clock::now() - before) * 1000.0);
+    if (wasPlaying && playing) playFrames.push_back((CpuMs() - before) * 1000.0);
   }
 
-  std::vector<double> saves;
+  // The save the level complete screen writes, with the state the run ended in.
+  std::vector<double> saveCpu;
+  std::vector<double> saveWall;
   if (game::GameContext* context = game::GameContext::Instance()) {
     for (int i = 0; i < 50; ++i) {
-      const auto before = Clock::now();
+      const double cpu = CpuMs();
+      const auto wall = Clock::now();
       context->SaveManager().Save();
-      saves.push_back(Ms(Clock::now() - before));
+      saveCpu.push_back(CpuMs() - cpu);
+      saveWall.push_back(Ms(Clock::now() - wall));
     }
   }
   rusage usage{};
@@ -130,8 +143,10 @@ int main(int argc, char** argv) {
 
   std::printf("levels won: %d\n", levelsWon);
   std::printf("start to the first interactive frame of level 1: %.1f ms\n", startToInteractive);
-  std::printf("median frame while a level plays: %.1f us over %zu frames\n", Median(playFrames), playFrames.size());
-  std::printf("median save at level complete: %.3f ms\n", Median(saves));
+  std::printf("median CPU per frame while a level plays: %.1f us over %zu frames\n", Median(playFrames),
+              playFrames.size());
+  std::printf("median save at level complete: %.2f ms CPU, %.2f ms with the disk\n", Median(saveCpu),
+              Median(saveWall));
   std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::filesystem::remove_all(dataDir);
   return startToInteractive < 0 ? 1 : 0;
