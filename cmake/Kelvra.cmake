@@ -2,6 +2,11 @@
 
 # Warnings are errors for our code only; third-party headers come in as system includes.
 set(KELVRA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 at -O3 reports a false overlap inside std::string's own copy (its bug 105329), in
+# code that only joins strings; the optimized build would otherwise not build at all.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND KELVRA_WARNINGS -Wno-restrict)
+endif()
 # Float results must match across builds: no contraction into FMA, no fast-math.
 set(KELVRA_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 
