@@ -9,9 +9,9 @@ local root = f:Sequence()
 kit.AddCamera(f, root)
 kit.Place(f, root, "Switch", "SwitchSpot", 2)
 -- The dark covers everything but what the torch lights: it hides inside sprite masks.
-kit.Place(f, root, "Dark", "CameraHome", 0)
-root:Add(f:SetSortingLayer("Dark", "Foreground"))
-  :Add(f:SetMaskMode("Dark", "outside"))
+-- It stays below the hint hand, which shows the way in the dark.
+kit.Place(f, root, "Dark", "CameraHome", 15)
+root:Add(f:SetMaskMode("Dark", "outside"))
   :Add(f:SetAlpha("Dark", 0))
 kit.AddHero(f, root, "HeroStart")
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the shipped skeletons and their atlases: Hero (six skins) and GiftBox.
+"""Writes the shipped skeletons and their atlases: Hero (six skins), GiftBox and TutorialHand.
 
 Run from anywhere: python3 assets/Skeletons/MakeSkeletons.py
 The pictures are tiny pixel art drawn here; the skeleton files are written from the
@@ -348,6 +348,159 @@ def giftbox():
         f.write("\n")
 
 
+# ---- TutorialHand -----------------------------------------------------------------
+
+# The hint hand shows a level's solving drags. The hint puts it on the layout point "root",
+# so every stroke is the recorded solution's drag, taken from screen pixels to the world
+# (the camera framed 7.2 units wide on "CameraHome", 100 pixels a unit) and then made
+# relative to "root".
+ROOT = os.path.join(HERE, "..", "..")
+SOLUTIONS = os.path.join(ROOT, "tests", "e2e", "solutions")
+LAYOUTS = os.path.join(HERE, "..", "Layouts")
+TUTORIAL_LEVELS = range(1, 7)
+REFERENCE_SIZE = (720, 1280)
+PIXELS_PER_UNIT = 100
+
+# A white glove pointing up; its fingertip (the top of the index finger) is what touches.
+HAND_ROWS = [
+    ".....oo.........",
+    "....owwo........",
+    "....owwo........",
+    "....owwo........",
+    "....owwo........",
+    "....owwo........",
+    "....owwooooo....",
+    "....owwowwowoo..",
+    "..ooowwowwowwwo.",
+    ".owwowwowwowwwo.",
+    ".owwowwwwwwwwwo.",
+    ".owwwwwwwwwwwwo.",
+    ".owwwwwwwwwwwwo.",
+    ".owwwwwwwwwwwso.",
+    "..owwwwwwwwwsso.",
+    "..owwwwwwwwwso..",
+    "...owwwwwwwwso..",
+    "...owwwwwwwwo...",
+    "...occcccccco...",
+    "...occcccccco...",
+    "...occcccccco...",
+    "...oooooooooo...",
+]
+HAND_COLOURS = {"o": OUTLINE, "w": rgb("ffffff"), "s": rgb("c9ccd8"), "c": rgb("3d7dd8")}
+HAND_TIP = (6, 0.5)  # pixels from the picture's top left
+HAND_PIXEL = 5  # file units per picture pixel: a hand 0.8 units wide
+
+# One stroke, in seconds from its start: fade in over the drag's start, press, drag,
+# release, fade out; the hand jumps to the next stroke while it cannot be seen.
+STROKE = 1.5
+FADE_IN, PRESSED, MOVE_END, RELEASED = 0.15, 0.3, 1.1, 1.25
+PRESS_SCALE = 0.8
+
+
+def layout_point(level, name):
+    with open(os.path.join(LAYOUTS, "Level%d.json" % level)) as f:
+        layout = json.load(f)
+    for point in layout.get("listPoints", []):
+        if point.get("Name") == name:
+            p = point["Point"]
+            return (p.get("x", 0), p.get("y", 0))
+    raise SystemExit("Layouts/Level%d.json has no point %r" % (level, name))
+
+
+def solving_drags(level):
+    """The drags of the recorded solution, in order, as ((x, y), (x, y)) screen pixels.
+    A touch that ends where it began is a tap (the level-complete screen's buttons)."""
+    with open(os.path.join(SOLUTIONS, "Level%d.json" % level)) as f:
+        events = json.load(f)["events"]
+    drags, down = [], None
+    for e in events:
+        if e["phase"] == "down":
+            down = (e["x"], e["y"])
+        elif e["phase"] == "up" and down is not None:
+            if (e["x"], e["y"]) != down:
+                drags.append((down, (e["x"], e["y"])))
+            down = None
+    if not drags:
+        raise SystemExit("the solution of Level%d has no drag" % level)
+    return drags
+
+
+def hand_strokes(level):
+    """Each solving drag in file units, relative to the layout's "root"."""
+    home = layout_point(level, "CameraHome")
+    root = layout_point(level, "root")
+
+    def local(pixel):
+        x = (pixel[0] - REFERENCE_SIZE[0] / 2) / PIXELS_PER_UNIT + home[0] - root[0]
+        y = (pixel[1] - REFERENCE_SIZE[1] / 2) / PIXELS_PER_UNIT + home[1] - root[1]
+        return (round(x * 100, 1), round(y * 100, 1))
+
+    return [(local(a), local(b)) for a, b in solving_drags(level)]
+
+
+def tutorial_animation(name, strokes):
+    ease = [0.42, 0, 0.58, 1]
+    translate, scale, color = [], [], []
+    for i, ((x0, y0), (x1, y1)) in enumerate(strokes):
+        t = i * STROKE
+
+        def at(s):
+            return round(t + s, 3)
+
+        translate += [{"time": at(0), "x": x0, "y": y0}, {"time": at(PRESSED), "x": x0, "y": y0, "curve": ease},
+                      {"time": at(MOVE_END), "x": x1, "y": y1, "curve": "stepped"}]
+        scale += [{"time": at(0), "x": 1, "y": 1}, {"time": at(FADE_IN), "x": 1, "y": 1},
+                  {"time": at(PRESSED), "x": PRESS_SCALE, "y": PRESS_SCALE},
+                  {"time": at(MOVE_END), "x": PRESS_SCALE, "y": PRESS_SCALE}, {"time": at(RELEASED), "x": 1, "y": 1}]
+        color += [{"time": at(0), "color": [1, 1, 1, 0]}, {"time": at(FADE_IN), "color": [1, 1, 1, 1]},
+                  {"time": at(RELEASED), "color": [1, 1, 1, 1]}, {"time": at(STROKE), "color": [1, 1, 1, 0]}]
+    return {"name": name, "duration": round(len(strokes) * STROKE, 3),
+            "bones": [{"bone": "hand", "translate": translate, "scale": scale}],
+            "slots": [{"slot": "hand", "color": color}]}
+
+
+def tutorial_hand():
+    width, height = len(HAND_ROWS[0]), len(HAND_ROWS)
+    assert all(len(row) == width for row in HAND_ROWS), "the hand's rows differ in width"
+    canvas = Canvas(width, height)
+    for y, row in enumerate(HAND_ROWS):
+        for x, key in enumerate(row):
+            if key != ".":
+                canvas.put(x, y, HAND_COLOURS[key])
+    folder = os.path.join(HERE, "TutorialHand")
+    os.makedirs(folder, exist_ok=True)
+    write_png(os.path.join(folder, "TutorialHand.png"), canvas.width, canvas.height, canvas.pixels)
+    atlas = {"image": "TutorialHand.png", "pixelsPerUnit": 100, "tag": "SpriteAt_TutorialHand",
+             "sprites": [{"name": "hand", "x": 0, "y": 0, "w": width, "h": height}]}
+    with open(os.path.join(folder, "TutorialHand.atlas.json"), "w") as f:
+        json.dump(atlas, f, indent=1)
+        f.write("\n")
+
+    # The hand bone sits on the fingertip, so a press shrinks the hand towards what it touches.
+    centre = ((width / 2 - HAND_TIP[0]) * HAND_PIXEL, (HAND_TIP[1] - height / 2) * HAND_PIXEL)
+    animations = [
+        {"name": "idle", "duration": 1.0, "bones": [
+            {"bone": "hand", "translate": [{"time": 0, "y": 0, "curve": [0.42, 0, 0.58, 1]},
+                                           {"time": 0.5, "y": 12, "curve": [0.42, 0, 0.58, 1]},
+                                           {"time": 1.0, "y": 0}]}]},
+    ]
+    animations += [tutorial_animation("L%d_Tut" % level, hand_strokes(level)) for level in TUTORIAL_LEVELS]
+    skeleton = {
+        "format": "kelvra-skeleton", "version": 1, "name": "TutorialHand", "scale": 0.01,
+        "atlas": "TutorialHand/TutorialHand.atlas.json",
+        "bones": [{"name": "root"}, {"name": "hand", "parent": "root", "rotation": 12}],
+        "slots": [{"name": "hand", "bone": "hand", "attachment": "hand"}],
+        "skins": [{"name": "default", "attachments": [
+            {"slot": "hand", "name": "hand", "x": centre[0], "y": centre[1],
+             "width": width * HAND_PIXEL, "height": height * HAND_PIXEL}]}],
+        "animations": animations,
+    }
+    with open(os.path.join(HERE, "TutorialHand.json"), "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     hero()
     giftbox()
+    tutorial_hand()
