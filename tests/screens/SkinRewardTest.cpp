@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
@@ -172,5 +173,79 @@ TEST_P(SkinRewardNoThanksTest, NoThanksLetsTheSkinGoAndRefreshesTheShopMarker) {
 INSTANTIATE_TEST_SUITE_P(Gold, SkinRewardNoThanksTest,
                          ::testing::Values(NoThanksCase{600, true}, NoThanksCase{400, false}));
 
+// A completed level that leaves no skin to offer: the screen logs, closes at once, and
+// leaves nothing behind that a press or a video could act on.
+struct NothingToOfferCase {
+  const char* name;
+  int completedLevel;
+  const char* logged;
+};
+
+class SkinRewardNothingToOfferTest : public SkinRewardTest,
+                                     public ::testing::WithParamInterface<NothingToOfferCase> {
+protected:
+  std::vector<std::string> UnlockedSkins() const {
+    std::vector<std::string> ids;
+    for (const auto& skin : context->SkinRepository().Skins()) {
+      if (skin->IsUnlocked()) ids.push_back(skin->Id());
+    }
+    return ids;
+  }
+};
+
+TEST_P(SkinRewardNothingToOfferTest, TheScreenLogsClosesAndIgnoresItsButtons) {
+  Boot();
+  WaitForVideo();
+  const auto unlocked = UnlockedSkins();
+  const std::string worn = context->PlayerData().SelectedSkinId;
+  engine::LogCapture log;
+  ShowAfterCompleting(GetParam().completedLevel);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, GetParam().logged));
+  EXPECT_FALSE(claim->IsShowing());
+  EXPECT_EQ(claim->OfferedSkin(), nullptr);
+
+  Press(View().ClaimButton());
+  Press(View().LoseItButton());
+  WatchOut();
+  EXPECT_EQ(Toasts(), 0) << "no video was asked for";
+  EXPECT_EQ(UnlockedSkins(), unlocked);
+  EXPECT_EQ(context->PlayerData().SelectedSkinId, worn);
+  EXPECT_TRUE(analytics->EventsNamed("unlock_items").empty());
+  EXPECT_FALSE(View().Owner()->ActiveSelf()) << "shrunk away";
+
+  // The next level with a skin still gets its screen.
+  ShowAfterCompleting(6);
+  EXPECT_TRUE(claim->IsShowing());
+  ASSERT_NE(claim->OfferedSkin(), nullptr);
+  EXPECT_EQ(claim->OfferedSkin()->Id(), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SkinRewardNothingToOfferTest,
+                         ::testing::Values(NothingToOfferCase{"NoRow", 7, "No level row 7 for its reward skin"},
+                                           NothingToOfferCase{"RowNamesNoSkin", 0, "Cannot found skin id"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkinRewardTest, AFullBarOverALevelWithoutARowHandsTheLevelCompleteScreenBackItsControls) {
+  Boot();
+  engine::LogCapture log;
+  auto levelComplete = Screen<LevelCompletePresenter>();
+  context->LevelProgression().SetCurrentLevelId(6); // a full skin bar
+  levelComplete->Show();
+  ASSERT_FALSE(levelComplete->View()->ControlRaycaster()->Enabled());
+  // The progression moves on while the bar fills (as the debug panel can make it).
+  context->LevelProgression().SetCurrentLevelId(8);
+  Seconds(1.2f);
+  claim = Screen<ClaimSkinPresenter>();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No level row 7 for its reward skin"));
+  EXPECT_FALSE(claim->IsShowing());
+  EXPECT_TRUE(levelComplete->IsShowing());
+  EXPECT_TRUE(levelComplete->View()->ControlRaycaster()->Enabled());
+  // Half a second later the video button wobbles, as after any skin screen.
+  const auto before = levelComplete->View()->ClaimCoinAdsButton()->GetTransform()->LocalRotation();
+  Seconds(0.7f);
+  EXPECT_NE(levelComplete->View()->ClaimCoinAdsButton()->GetTransform()->LocalRotation(), before);
+}
+
 } // namespace
 } // namespace screens::resulttest
+
