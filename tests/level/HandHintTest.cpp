@@ -50,6 +50,7 @@
 #include "services/vibration/VibrationSimple.h"
 
 #include <gtest/gtest.h>
+#include "level/fixtures/ShippedLevelStage.h"
 
 #include "level/fixtures/ShippedSheet.h"
 #include "support/SourceFile.h"
@@ -81,7 +82,6 @@ const HintCase kCases[] = {
     {5, "L5_Tut", "tests/e2e/solutions/Level5.json"}, {6, "L6_Tut", "tests/e2e/solutions/Level6.json"},
 };
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kFramesToStart = 60 * 30;
 // How close the fingertip must come to where the solution's finger goes down and up.
 constexpr float kOnTheSpot = 0.02f;
@@ -93,77 +93,20 @@ struct Drag {
 
 float Distance2D(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The gameplay scene's stage, headless, as the shipped levels are played on it.
-class ShippedHandHintTest : public ::testing::TestWithParam<HintCase> {
+class ShippedHandHintTest : public ::testing::TestWithParam<HintCase>, public levelstage::ShippedLevelStage {
 protected:
   void SetUp() override {
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Resources::Reset();
-    engine::Random::InitState(11);
-    engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
-    engine = std::make_unique<engine::Engine>();
-    renderer = std::make_unique<engine::Renderer>(*engine, std::make_unique<engine::NullRenderBackend>(720, 1280));
-    audio = std::make_unique<engine::Audio>(*engine, std::make_unique<engine::NullAudioBackend>());
-    physics = std::make_unique<engine::Physics2D>(*engine);
-    fingers = std::make_unique<engine::Fingers>(*engine);
-    selection = std::make_unique<engine::SelectionSystem>(*fingers);
-    level::RegisterGameComponents();
-    framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
-    framework::ServiceLocator::Register<framework::IAudioService>(std::make_shared<framework::AudioMaster>());
-    framework::ServiceLocator::Register<framework::IGameplayCamera>(std::make_shared<framework::GameplayCamera>());
-    framework::ServiceLocator::Register<services::IVibrationService>(std::make_shared<services::VibrationSimple>());
-
-    engine::Scene* scene = engine->Scenes().CreateScene("Gameplay");
-    engine->Scenes().SetActiveScene(scene);
-    view = scene->CreateGameObject("WorldView")->AddComponent<level::PrefabWorldView>();
-    engine::GameObject* rig = scene->CreateGameObject("CameraRig");
-    rig->AddComponent<engine::CameraRig>();
-    rig->AddComponent<engine::CameraFit>();
-    engine::GameObject* cameraObject = scene->CreateGameObject("Main Camera", rig->GetTransform());
-    cameraObject->SetTag(engine::Camera::MainCameraTag);
-    cameraObject->GetTransform()->SetLocalPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(6.4f);
-
-    game::GameModels::RegisterRecords();
-    sheet = testsupport::LoadShippedGameData();
-    ASSERT_NE(sheet, nullptr);
-    models = std::make_unique<game::GameModels>(*sheet);
-    actorFactory = std::make_shared<level::ActorFactory>();
-    level::RegisterLevelBuilders(*actorFactory, camera);
-    world = std::make_shared<level::World>(*view, actorFactory, camera);
+    BuildStage();
     framework::EventBus::AddListener(EventKey::StartPlaying, framework::Callback<>([this] { playing = true; }));
   }
-
-  void TearDown() override {
-    if (env) env->Dispose();
-    env.reset();
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-  }
+  void TearDown() override { TearDownStage(); }
 
   // Runs the level's script as the gameplay scene does, until the player may play.
   bool PlayUntilStart(int level) {
-    auto row = models->WorldRepo().Get(std::to_string(level));
-    if (!row) return false;
-    factory = std::make_shared<level::CommandFactory>(*models, world, row);
-    level::RegisterLevelLuaBindings();
-    env = std::make_unique<Kelvra::Lua::Adapters::LuaEnvAdapter>();
-    env->AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
-    env->Global()->Set("cmdFactory", factory);
-    env->Global()->Set("currentSkin", std::string("Classic"));
-    auto script = engine::Resources::LoadText("Levels/" + row->LuaFile());
-    if (!script || !Kelvra::Lua::RunScript(*env, *script, "Level Script")) return false;
+    if (!RunLevelScript(level, "Classic")) return false;
     for (int i = 0; i < kFramesToStart && !playing; ++i)
       engine->Step(kStep);
     return playing;
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i)
-      engine->Step(kStep);
   }
 
   // The solution's drags in the world, through the camera the level plays with; a touch
@@ -189,20 +132,6 @@ protected:
   }
 
   bool playing = false;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::Audio> audio;
-  std::unique_ptr<engine::Physics2D> physics;
-  std::unique_ptr<engine::Fingers> fingers;
-  std::unique_ptr<engine::SelectionSystem> selection;
-  level::PrefabWorldView* view = nullptr;
-  engine::Camera* camera = nullptr;
-  std::unique_ptr<framework::RSDAsset> sheet;
-  std::unique_ptr<game::GameModels> models;
-  std::shared_ptr<level::ActorFactory> actorFactory;
-  std::shared_ptr<level::World> world;
-  std::shared_ptr<level::CommandFactory> factory;
-  std::unique_ptr<Kelvra::Lua::Adapters::LuaEnvAdapter> env;
 };
 
 TEST_P(ShippedHandHintTest, TheHandShowsTheRecordedSolutionInALoop) {

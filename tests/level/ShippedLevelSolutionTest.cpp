@@ -1,6 +1,7 @@
 // Every shipped level played headless from its recorded solution, on the shipped sheets,
 // layouts, art and scripts, through the real builders, physics, fingers, selection and
 // camera: the solution must win its level and the recorded wrong move must lose it.
+#include "level/fixtures/ShippedLevelStage.h"
 #include "level/runtime/GameComponents.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "level/runtime/factory/CommandFactory.h"
@@ -96,53 +97,10 @@ const LevelRun kRuns[] = {
     {2, "tests/e2e/solutions/lose/Level2.json", Outcome::Lose, "OilCan", "FireTarget"},
 };
 
-// The gameplay scene's stage, headless: a world view, the camera rig with a fitted main
-// camera, and the services the level commands look up.
-class ShippedLevelSolutionTest : public ::testing::TestWithParam<LevelRun> {
+class ShippedLevelSolutionTest : public ::testing::TestWithParam<LevelRun>, public levelstage::ShippedLevelStage {
 protected:
   void SetUp() override {
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Resources::Reset();
-    engine::Random::InitState(11);
-    engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
-    engine = std::make_unique<engine::Engine>();
-    renderer = std::make_unique<engine::Renderer>(*engine, std::make_unique<engine::NullRenderBackend>(720, 1280));
-    audio = std::make_unique<engine::Audio>(*engine, std::make_unique<engine::NullAudioBackend>());
-    physics = std::make_unique<engine::Physics2D>(*engine);
-    fingers = std::make_unique<engine::Fingers>(*engine);
-    fingers->SetScreenToWorld([](engine::Vec3 screen) {
-      engine::Camera* main = engine::Camera::Main();
-      return main ? main->ScreenToWorldPoint(screen) : screen;
-    });
-    selection = std::make_unique<engine::SelectionSystem>(*fingers);
-    level::RegisterGameComponents();
-    framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
-    framework::ServiceLocator::Register<framework::IAudioService>(std::make_shared<framework::AudioMaster>());
-    framework::ServiceLocator::Register<framework::IGameplayCamera>(std::make_shared<framework::GameplayCamera>());
-    framework::ServiceLocator::Register<services::IVibrationService>(std::make_shared<services::VibrationSimple>());
-
-    engine::Scene* scene = engine->Scenes().CreateScene("Gameplay");
-    engine->Scenes().SetActiveScene(scene);
-    view = scene->CreateGameObject("WorldView")->AddComponent<level::PrefabWorldView>();
-    engine::GameObject* rig = scene->CreateGameObject("CameraRig");
-    rig->AddComponent<engine::CameraRig>();
-    rig->AddComponent<engine::CameraFit>();
-    engine::GameObject* cameraObject = scene->CreateGameObject("Main Camera", rig->GetTransform());
-    cameraObject->SetTag(engine::Camera::MainCameraTag);
-    cameraObject->GetTransform()->SetLocalPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(6.4f);
-
-    game::GameModels::RegisterRecords();
-    sheet = testsupport::LoadShippedGameData();
-    ASSERT_NE(sheet, nullptr);
-    models = std::make_unique<game::GameModels>(*sheet);
-    actorFactory = std::make_shared<level::ActorFactory>();
-    level::RegisterLevelBuilders(*actorFactory, camera);
-    world = std::make_shared<level::World>(*view, actorFactory, camera);
-
+    BuildStage();
     for (const char* key :
          {EventKey::StartPlaying, EventKey::StopPlaying, EventKey::LevelComplete, EventKey::GameOver}) {
       framework::EventBus::AddListener(key, framework::Callback<>([this, key] {
@@ -150,32 +108,14 @@ protected:
                                        }));
     }
   }
+  void TearDown() override { TearDownStage(); }
 
-  void TearDown() override {
-    if (env) env->Dispose();
-    env.reset();
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-  }
-
-  // Runs the level's script as the gameplay scene does; false when it does not run.
-  bool StartLevel(int level) {
-    auto row = models->WorldRepo().Get(std::to_string(level));
-    if (!row) return false;
-    factory = std::make_shared<level::CommandFactory>(*models, world, row);
-    level::RegisterLevelLuaBindings();
-    env = std::make_unique<Kelvra::Lua::Adapters::LuaEnvAdapter>();
-    env->AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
-    env->Global()->Set("cmdFactory", factory);
-    env->Global()->Set("currentSkin", std::string("Pirate"));
-    auto script = engine::Resources::LoadText("Levels/" + row->LuaFile());
-    return script && Kelvra::Lua::RunScript(*env, *script, "Level Script");
-  }
+  bool StartLevel(int level) { return RunLevelScript(level, "Pirate"); }
 
   // Steps frames until a signal of `keys` has been broadcast or the budget is spent.
   void StepUntil(const std::set<std::string>& keys, int budget) {
     for (int i = 0; i < budget && !Seen(keys); ++i)
-      engine->Step(1.0f / 60.0f);
+      engine->Step(kStep);
   }
   bool Seen(const std::set<std::string>& keys) const {
     for (const auto& signal : signals)
@@ -194,21 +134,6 @@ protected:
     std::int64_t frame;
   };
   std::vector<Signal> signals;
-
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::Audio> audio;
-  std::unique_ptr<engine::Physics2D> physics;
-  std::unique_ptr<engine::Fingers> fingers;
-  std::unique_ptr<engine::SelectionSystem> selection;
-  level::PrefabWorldView* view = nullptr;
-  engine::Camera* camera = nullptr;
-  std::unique_ptr<framework::RSDAsset> sheet;
-  std::unique_ptr<game::GameModels> models;
-  std::shared_ptr<level::ActorFactory> actorFactory;
-  std::shared_ptr<level::World> world;
-  std::shared_ptr<level::CommandFactory> factory;
-  std::unique_ptr<Kelvra::Lua::Adapters::LuaEnvAdapter> env;
 };
 
 TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
