@@ -63,9 +63,9 @@ TEST(GameRunTest, GameplayOverlayIsDrawnIntoTheScreenshot) {
   ASSERT_EQ(image.height, 1280);
 
   // The replay button (140x80, 20 px from the top right corner) and the level caption
-  // (white glyphs in the band at the top centre).
+  // (white glyphs in the band under the coin counter, at the top centre).
   EXPECT_TRUE(Near(PixelAt(image, 600, 40), {245, 158, 46})) << "replay button colour";
-  EXPECT_GT(CountWhite(image, 160, 30, 560, 110), 300) << "caption text";
+  EXPECT_GT(CountWhite(image, 160, 115, 560, 200), 300) << "caption text";
 }
 
 TEST(GameRunTest, RecordedTapOnReplayReloadsTheLevelAndATapBesideItDoesNot) {
