@@ -36,117 +36,16 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/GameplayDebugPresenter.h"
 #include "screens/common/SceneRoutes.h"
+#include "StubScenesFixture.h"
 #include "support/TempDir.h"
 
 namespace screens {
 namespace {
 
-using namespace std::chrono_literals;
+using namespace stubscenes;
 
-// A scene change with nothing to preload takes a little over a second.
-constexpr int kSceneChangeFrames = 120;
-
-int g_gameplayEntries = 0;
-int g_menuEntries = 0;
-
-class ScenePresenterStub final : public framework::BaseScenePresenter<> {};
-
-class IdleScene : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-};
-class GameplayStub : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-
+class DebugPanelTest : public StubScenesTest {
 protected:
-  void OnEnter() override { ++g_gameplayEntries; }
-};
-class MenuStub : public framework::BaseSceneController<game::GameContext> {
-public:
-  void RequestAssets() override {}
-
-protected:
-  void OnEnter() override { ++g_menuEntries; }
-};
-
-engine::TemplateRef Null(const char* name, bool loading) {
-  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
-template <class T> std::shared_ptr<const framework::SceneData> Scene(const char* name) {
-  return framework::SceneData::Of<T>(name, Null("L", true), Null("T", false), Null("T", false));
-}
-
-class DebugPanelTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Resources::Reset();
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
-    engine::Clock::SetSource([this] { return now; });
-    remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
-    remote->SetLatency(0ms);
-    engine::sdk::IRemoteConfigSdk::SetInstance(remote);
-    ads = std::make_shared<engine::sdk::StandInAdsSdk>();
-    ads->Attach(engine);
-    SceneRoutes::Set<GameplayStub, MenuStub>();
-    g_gameplayEntries = 0;
-    g_menuEntries = 0;
-  }
-  void TearDown() override {
-    engine::Time::SetTimeScale(1);
-    ads->Detach();
-    SceneRoutes::Clear();
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-  }
-
-  void Boot() {
-    loader.Register("Boot", [this](engine::Scene& scene) {
-      engine::GameObject* object = scene.CreateGameObject("GameContext");
-      auto* made = object->AddComponent<game::GameContext>();
-      made->SetAdsSdk(ads);
-      made->SetAnalyticsSdk(std::make_shared<engine::sdk::StandInAnalyticsSdk>());
-      made->SetSceneData({Scene<IdleScene>("Boot"), Scene<GameplayStub>("Gameplay"), Scene<MenuStub>("Menu")});
-      made->SetStartingScene<IdleScene>();
-      context = engine::Ref<game::GameContext>(made);
-      engine::GameObject* root = scene.CreateGameObject("Scene");
-      root->AddComponent<engine::ui::Canvas>();
-      auto* controller = root->AddComponent<IdleScene>();
-      scenePresenter = root->AddComponent<ScenePresenterStub>();
-      controller->SetScenePresenter(scenePresenter.Get());
-    });
-    loader.Register("Gameplay",
-                    [](engine::Scene& scene) { scene.CreateGameObject("S")->AddComponent<GameplayStub>(); });
-    loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("S")->AddComponent<MenuStub>(); });
-    loader.LoadSceneAsync("Boot");
-    Frames(30);
-    ASSERT_TRUE(context.Get() && context->IsInitialized());
-    ASSERT_TRUE(scenePresenter.Get());
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60.0f);
-      now += 16667us;
-    }
-  }
-
   // The panel as a development build would put it on the gameplay screen.
   std::shared_ptr<GameplayDebugPresenter> Panel() {
     engine::ui::RectTransform* rect =
@@ -158,16 +57,6 @@ protected:
     panel->Show();
     return panel;
   }
-
-  testsupport::TempDir dir;
-  engine::UtcTime now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");
-  engine::Engine engine;
-  engine::SceneLoader loader{engine};
-  engine::Application app;
-  std::shared_ptr<engine::sdk::StandInRemoteConfigSdk> remote;
-  std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
-  engine::Ref<game::GameContext> context;
-  engine::Ref<ScenePresenterStub> scenePresenter;
 };
 
 TEST_F(DebugPanelTest, ShowingPutsTheCurrentLevelInTheInput) {
