@@ -27,14 +27,13 @@ struct RunResult {
 };
 
 // Runs the real game headless on the shipped assets; `extra` holds further options.
-inline RunResult RunGame(const std::string& name, const std::string& extra) {
-  fs::path work = fs::path(KELVRA_E2E_WORK) / name;
-  fs::remove_all(work);
-  fs::create_directories(work);
-  const fs::path log = work / "output.txt";
-  std::string command = std::string("\"") + KELVRA_BINARY + "\" --headless --seed 1 --clock 2026-01-01T00:00:00Z" +
-                        " --data-dir \"" + (work / "data").string() + "\" " + extra + " > \"" + log.string() +
-                        "\" 2>&1";
+// Runs the game in the work folder `work` (its data in "data") and reads its output.
+inline RunResult RunIn(const fs::path& work, const std::string& clock, const std::string& extra,
+                       const std::string& logName) {
+  const fs::path log = work / logName;
+  const std::string command = std::string("\"") + KELVRA_BINARY + "\" --headless --seed 1 --clock " + clock +
+                              " --data-dir \"" + (work / "data").string() + "\" " + extra + " > \"" + log.string() +
+                              "\" 2>&1";
   RunResult result;
   int status = std::system(command.c_str());
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -43,6 +42,19 @@ inline RunResult RunGame(const std::string& name, const std::string& extra) {
   text << in.rdbuf();
   result.output = text.str();
   return result;
+}
+
+// A first run in an emptied work folder `name`.
+inline RunResult RunGame(const std::string& name, const std::string& extra) {
+  fs::path work = fs::path(KELVRA_E2E_WORK) / name;
+  fs::remove_all(work);
+  fs::create_directories(work);
+  return RunIn(work, "2026-01-01T00:00:00Z", extra, "output.txt");
+}
+
+// A later run of the game on what the runs before it left in the work folder `name`.
+inline RunResult RunAgain(const std::string& name, const std::string& clock, const std::string& extra) {
+  return RunIn(fs::path(KELVRA_E2E_WORK) / name, clock, extra, "again.txt");
 }
 
 inline fs::path WorkFile(const std::string& run, const std::string& file) { return fs::path(KELVRA_E2E_WORK) / run / file; }
@@ -78,6 +90,25 @@ inline nlohmann::ordered_json ReadSave(const fs::path& dataDir) {
   engine::Storage::SetDataDir({});
   EXPECT_TRUE(status.Ok()) << status.message;
   return root;
+}
+
+// Writes the save file in the data folder, encrypted as the game writes it.
+inline bool WriteSave(const fs::path& dataDir, const nlohmann::ordered_json& root) {
+  engine::Storage::SetDataDir(dataDir);
+  engine::SaveFileSettings settings;
+  settings.encrypt = true;
+  const bool saved = engine::SaveFiles::Save("Save0", root, settings).Ok();
+  engine::Storage::SetDataDir({});
+  return saved;
+}
+
+// An input script that taps the home screen's Play button (440x170, 240 px below the
+// centre) once the menu is up.
+inline fs::path WritePlayTap(const std::string& name) {
+  const fs::path script = fs::path(KELVRA_E2E_WORK) / name / "play.json";
+  std::ofstream(script) << R"({"events": [{"frame": 160, "finger": 0, "phase": "down", "x": 360, "y": 400},
+                                           {"frame": 162, "finger": 0, "phase": "up", "x": 360, "y": 400}]})";
+  return script;
 }
 
 } // namespace e2e

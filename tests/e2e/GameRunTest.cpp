@@ -146,23 +146,12 @@ TEST(GameContextRunTest, AReturningPlayerGoesToTheMenuAndPlayThereStartsTheCurre
   auto save = ReadSave(data);
   save["PlayerSave"]["CurrentStageId"] = 5;
   save["PlayerSave"]["SessionCount"] = 3;
-  engine::Storage::SetDataDir(data);
-  engine::SaveFileSettings settings;
-  settings.encrypt = true;
-  ASSERT_TRUE(engine::SaveFiles::Save("Save0", save, settings).Ok());
-  engine::Storage::SetDataDir({});
+  ASSERT_TRUE(WriteSave(data, save));
 
-  // A tap on the home screen's Play button (440x170, 240 px below the centre).
-  const fs::path script = fs::path(KELVRA_E2E_WORK) / "returning" / "play.json";
-  std::ofstream(script) << R"({"events": [{"frame": 160, "finger": 0, "phase": "down", "x": 360, "y": 400},
-                                           {"frame": 162, "finger": 0, "phase": "up", "x": 360, "y": 400}]})";
-  const fs::path log = fs::path(KELVRA_E2E_WORK) / "returning" / "second.txt";
-  const std::string command = std::string("\"") + KELVRA_BINARY +
-                              "\" --headless --frames 300 --seed 1 --clock 2026-01-02T00:00:00Z --data-dir \"" +
-                              data.string() + "\" --input \"" + script.string() + "\" > \"" + log.string() + "\" 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(log);
-  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto second = RunAgain("returning", "2026-01-02T00:00:00Z",
+                         "--frames 300 --input \"" + WritePlayTap("returning").string() + "\"");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const std::string& output = second.output;
   ExpectInOrder(output, {"Boot: a returning player goes to the menu scene", "Level 5 starts"});
   EXPECT_EQ(output.find("Level 1 starts"), std::string::npos) << output;
   EXPECT_EQ(output.find("[error]"), std::string::npos) << output;

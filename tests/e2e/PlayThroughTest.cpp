@@ -137,17 +137,13 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
 
   // A second start of the process, still in the player's first session: straight back into
   // the last level (the saved stage is kept within the levels), with the coins earned.
-  const fs::path log = WorkFile(run, "second.txt");
-  const std::string command = std::string("\"") + KELVRA_BINARY +
-                              "\" --headless --frames 200 --seed 1 --clock 2026-01-03T00:00:00Z --data-dir \"" +
-                              data.string() + "\" > \"" + log.string() + "\" 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(log);
-  const std::string second((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto again = RunAgain(run, "2026-01-03T00:00:00Z", "--frames 200");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  const std::string& second = again.output;
   ExpectInOrder(second, {"Boot: a new player goes to the gameplay scene", "Level 6 starts"});
-  const auto again = ReadSave(data);
-  EXPECT_EQ(again["PlayerSave"]["CurrentStageId"], kLevels);
-  EXPECT_EQ(again["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
+  const auto kept = ReadSave(data);
+  EXPECT_EQ(kept["PlayerSave"]["CurrentStageId"], kLevels);
+  EXPECT_EQ(kept["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
 }
 
 TEST(PlayThroughTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
@@ -167,27 +163,17 @@ TEST(PlayThroughTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
   auto save = ReadSave(data);
   save["PlayerSave"]["CurrentStageId"] = level;
   save["PlayerSave"]["CurrentSelectedStageId"] = level;
-  engine::Storage::SetDataDir(data);
-  engine::SaveFileSettings settings;
-  settings.encrypt = true;
-  ASSERT_TRUE(engine::SaveFiles::Save("Save0", save, settings).Ok());
-  engine::Storage::SetDataDir({});
+  ASSERT_TRUE(WriteSave(data, save));
 
   // Straight into the level: the menu's Play, then the losing input.
   const fs::path dir = WorkFile(run, "lose-solutions");
   fs::create_directories(dir);
   fs::copy_file(file, dir / file.filename(), fs::copy_options::overwrite_existing);
-  const fs::path play = WorkFile(run, "play.json");
-  std::ofstream(play) << R"({"events": [{"frame": 160, "finger": 0, "phase": "down", "x": 360, "y": 400},
-                                         {"frame": 162, "finger": 0, "phase": "up", "x": 360, "y": 400}]})";
-  const fs::path log = WorkFile(run, "second.txt");
-  const std::string command = std::string("\"") + KELVRA_BINARY +
-                              "\" --headless --frames 3000 --seed 1 --clock 2026-01-02T00:00:00Z --sdk-journal --data-dir \"" +
-                              data.string() + "\" --input \"" + play.string() + "\" --solutions \"" + dir.string() +
-                              "\" > \"" + log.string() + "\" 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(log);
-  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto second = RunAgain(run, "2026-01-02T00:00:00Z",
+                         "--frames 3000 --sdk-journal --input \"" + WritePlayTap(run).string() + "\" --solutions \"" +
+                             dir.string() + "\"");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const std::string& output = second.output;
   const std::string starts = "Level " + std::to_string(level) + " starts";
   const std::size_t at = output.find(starts);
   ASSERT_NE(at, std::string::npos) << output;
