@@ -370,7 +370,7 @@ engine::Task<void> GameplayScene::ShakeLater(engine::Ref<GameplayScene> self) {
 void GameplayScene::NextLevelHandler() { StartRoutine(NextLevelSequence(engine::Ref<GameplayScene>(this))); }
 
 engine::Task<void> GameplayScene::NextLevelSequence(engine::Ref<GameplayScene> self) {
-  auto exit = ShowExitTransition(self);
+  auto exit = ShowExitTransition();
   co_await exit;
   if (!Live(self)) co_return;
   auto reset = ResetGame(self, Context()->PlayerData().CurrentLevelId);
@@ -426,13 +426,12 @@ engine::Task<void> GameplayScene::ShowEnterTransition(engine::Ref<GameplayScene>
   if (auto* transition = pool->Spawn<framework::BaseSceneTransition>(enterTransition)) transition->StartTransition();
 }
 
-engine::Task<void> GameplayScene::ShowExitTransition(engine::Ref<GameplayScene> self) {
+engine::Task<void> GameplayScene::ShowExitTransition() {
   if (auto pool = Pool(); pool && exitTransition) {
     if (auto* transition = pool->Spawn<framework::BaseSceneTransition>(exitTransition)) transition->StartTransition();
   }
   auto wait = engine::Delay(kExitTransitionWaitMs);
   co_await wait;
-  static_cast<void>(self);
 }
 
 void GameplayScene::Exit(bool reload) {

@@ -85,7 +85,7 @@ private:
   engine::Task<void> LevelCompleteLater(engine::Ref<GameplayScene> self, int currentLevel);
   engine::Task<void> ShakeLater(engine::Ref<GameplayScene> self);
   engine::Task<void> ShowEnterTransition(engine::Ref<GameplayScene> self);
-  engine::Task<void> ShowExitTransition(engine::Ref<GameplayScene> self);
+  engine::Task<void> ShowExitTransition();
   void ReleaseLevel();
   void ShowLevelComplete();
   void PlayEffectWin();
