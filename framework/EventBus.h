@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/WorkScope.h"
 #include "framework/Callback.h"
 
 namespace framework {
@@ -94,8 +95,15 @@ private:
     virtual std::size_t Size() const = 0;
   };
 
+  // A listener added inside a work scope that binds handlers (a level's) runs in it and is
+  // passed over once that scope has ended; the others run in the root scope.
+  template <class... Args> struct Listener {
+    Callback<Args...> handler;
+    std::shared_ptr<engine::detail::ScopeState> scope;
+  };
+
   template <class... Args> struct HandlerList final : HandlerListBase {
-    std::vector<Callback<Args...>> items;
+    std::vector<Listener<Args...>> items;
     std::size_t Size() const override { return items.size(); }
   };
 
@@ -153,8 +161,9 @@ void EventBus::AddListener(std::string_view eventType, const Callback<Args...>& 
   // An empty handler only leaves the key behind, as a marker of the mistake.
   if (!handler) return;
 
+  Listener<Args...> listener{handler, engine::detail::BindingScope()};
   if (sameType && entry.list.use_count() == 1) {
-    static_cast<List&>(*entry.list).items.push_back(handler);
+    static_cast<List&>(*entry.list).items.push_back(std::move(listener));
     return;
   }
   auto fresh = std::make_shared<List>();
@@ -163,7 +172,7 @@ void EventBus::AddListener(std::string_view eventType, const Callback<Args...>& 
     fresh->items.reserve(current.size() + 1);
     fresh->items = current;
   }
-  fresh->items.push_back(handler);
+  fresh->items.push_back(std::move(listener));
   entry.type = type;
   entry.typeName = &Callback<Args...>::TypeName;
   entry.list = std::move(fresh);
@@ -183,7 +192,7 @@ void EventBus::RemoveListener(std::string_view eventType, const Callback<Args...
 
   const auto& items = static_cast<const List&>(*entry.list).items;
   std::size_t index = items.size();
-  while (index > 0 && !(items[index - 1] == handler))
+  while (index > 0 && !(items[index - 1].handler == handler))
     --index;
   if (index == 0) return;
   --index;
@@ -213,8 +222,11 @@ template <class... Args> void EventBus::Invoke(Table& table, std::string_view ev
   }
   // Handlers may add, remove or clean up while we walk: the snapshot keeps this walk intact.
   const std::shared_ptr<const List> snapshot = std::static_pointer_cast<const List>(entry.list);
-  for (const auto& handler : snapshot->items)
-    handler(args...);
+  for (const auto& listener : snapshot->items) {
+    if (engine::detail::ScopeEnded(listener.scope)) continue;
+    engine::ScopeGuard scope(listener.scope);
+    listener.handler(args...);
+  }
 }
 
 } // namespace framework

@@ -27,7 +27,7 @@ struct FrameWait {
 
   bool await_ready() const {
     if (kind == Kind::Delay && ms < 0) throw std::out_of_range("Delay must not be negative");
-    return token.IsCancellationRequested();
+    return token.IsCancellationRequested() || AmbientScopeEnded();
   }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
@@ -74,7 +74,9 @@ struct AllDone {
       });
     }
   }
-  void await_resume() const {}
+  void await_resume() const {
+    if (AmbientScopeEnded()) throw OperationCanceledException();
+  }
 };
 
 // Resumes the awaiting frame when the first task of the list ends; gives its index.
@@ -103,7 +105,10 @@ struct FirstDone {
       });
     }
   }
-  int await_resume() const { return *winner; }
+  int await_resume() const {
+    if (AmbientScopeEnded()) throw OperationCanceledException();
+    return *winner;
+  }
 };
 
 template <class T>

@@ -64,6 +64,10 @@ void FrameScheduler::Reap() {
 
 void FrameScheduler::Step() {
   Reap();
+  if (const std::uint64_t ends = detail::ScopeEndCount(); ends != seenScopeEnds_) {
+    seenScopeEnds_ = ends;
+    sweepEndedScopes_ = true;
+  }
   const std::int64_t frame = Time::FrameCount();
   const double scaledMs = static_cast<double>(Time::DeltaTime()) * 1000.0;
   const double unscaledMs = static_cast<double>(Time::UnscaledDeltaTime()) * 1000.0;
@@ -80,7 +84,7 @@ void FrameScheduler::Step() {
     if (e.resume.life->stopRequested) continue; // kept until reaped
     TaskStatus status = TaskStatus::Pending;
     std::exception_ptr error;
-    if (e.token.IsCancellationRequested()) {
+    if (e.token.IsCancellationRequested() || detail::ScopeEnded(e.resume.life->scope)) {
       status = TaskStatus::Canceled;
     } else {
       switch (e.kind) {
@@ -116,7 +120,12 @@ void FrameScheduler::StepEndOfFrame() {
   endOfFrame_.clear();
   for (auto& e : pending) {
     if (e.resume.life && e.resume.life->stopRequested) continue;
-    Resolve(e.resume, e.outcome, TaskStatus::Completed);
+    const bool ended = e.resume.life && detail::ScopeEnded(e.resume.life->scope);
+    Resolve(e.resume, e.outcome, ended ? TaskStatus::Canceled : TaskStatus::Completed);
+  }
+  if (sweepEndedScopes_) {
+    sweepEndedScopes_ = false;
+    detail::DestroyFramesOfEndedScopes();
   }
 }
 

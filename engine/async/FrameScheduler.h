@@ -23,7 +23,7 @@ struct WaitOutcome {
 // Resumes waiting coroutines on the frame loop. A wait registered during frame N is
 // first looked at on frame N+1's scheduler step, so a delay counts from the next frame
 // and a condition is never tested when the wait starts. A cancelled token is noticed at
-// that step, before time or the condition.
+// that step, before time or the condition; so is the end of the waiting frame's scope.
 class FrameScheduler {
 public:
   FrameScheduler();
@@ -79,6 +79,10 @@ private:
   std::vector<EndEntry> endOfFrame_;
   std::vector<std::weak_ptr<detail::FrameLife>> reap_;
   FrameScheduler* previous_ = nullptr;
+  // Scope ends seen by the last step; work of a scope that ended gets one step to unwind
+  // as cancelled, and what is left of it is destroyed at that frame's end.
+  std::uint64_t seenScopeEnds_ = 0;
+  bool sweepEndedScopes_ = false;
 };
 
 } // namespace engine

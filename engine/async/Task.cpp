@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "engine/async/FrameScheduler.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,6 +39,28 @@ namespace detail {
 void RegisterFrame(FrameLife* life) { LiveFrames().insert(life); }
 void UnregisterFrame(FrameLife* life) { LiveFrames().erase(life); }
 std::size_t LiveFrameCount() { return LiveFrames().size(); }
+
+void StopUnstartedFrame(const std::shared_ptr<FrameLife>& life) {
+  std::shared_ptr<FrameLife> keep = life; // the caller's reference lives in the frame
+  keep->stopRequested = true;
+  if (auto* scheduler = FrameScheduler::TryCurrent()) {
+    scheduler->ScheduleReap(keep);
+  } else {
+    keep->handle.destroy();
+  }
+}
+
+void DestroyFramesOfEndedScopes() {
+  std::vector<std::pair<FrameLife*, std::coroutine_handle<>>> frames;
+  for (auto* life : LiveFrames()) {
+    if (!ScopeEnded(life->scope)) continue;
+    life->stopRequested = true;
+    frames.emplace_back(life, life->handle);
+  }
+  for (auto [life, h] : frames) {
+    if (LiveFrames().count(life) && life->handle == h) h.destroy();
+  }
+}
 
 void DestroyAllFrames() {
   // Stop every frame first so that no continuation resumes one while others go.

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/WorkScope.h"
+
 namespace engine {
 
 // Raised into an awaiting coroutine when what it awaits was cancelled; a coroutine that
@@ -52,21 +54,31 @@ struct FrameLife {
   std::coroutine_handle<> handle;
   bool alive = true;
   bool stopRequested = false;
+  // The scope the frame was made in; it runs with that scope as the ambient one.
+  std::shared_ptr<ScopeState> scope;
 };
 
 // Resumes a frame unless it was destroyed or stopped in the meantime.
 struct Resumer {
   std::shared_ptr<FrameLife> life;
   void operator()() const {
-    if (life && life->alive && !life->stopRequested) life->handle.resume();
+    if (!life || !life->alive || life->stopRequested) return;
+    ScopeGuard guard(life->scope);
+    life->handle.resume();
   }
 };
+
+// A frame made in a scope that has already ended never runs: it is stopped before its
+// first statement and destroyed at the scheduler's next safe point.
+void StopUnstartedFrame(const std::shared_ptr<FrameLife>& life);
 
 // Every live frame, so that shutdown can end frames that wait for something that never comes.
 void RegisterFrame(FrameLife* life);
 void UnregisterFrame(FrameLife* life);
 // Stops and destroys every live frame without resuming any of them.
 void DestroyAllFrames();
+// The same for the frames of scopes that have ended.
+void DestroyFramesOfEndedScopes();
 std::size_t LiveFrameCount();
 
 struct TaskStateBase {
@@ -103,13 +115,22 @@ struct PromiseBase {
   std::exception_ptr pendingError;
   std::shared_ptr<const void> keepAlive;
 
-  PromiseBase() { RegisterFrame(life.get()); }
+  PromiseBase() {
+    life->scope = AmbientScope();
+    RegisterFrame(life.get());
+  }
   ~PromiseBase() {
     life->alive = false;
     UnregisterFrame(life.get());
   }
 
-  std::suspend_never initial_suspend() noexcept { return {}; }
+  struct InitialAwaiter {
+    std::shared_ptr<FrameLife> life;
+    bool await_ready() const noexcept { return !ScopeEnded(life->scope); }
+    void await_suspend(std::coroutine_handle<>) const noexcept { StopUnstartedFrame(life); }
+    void await_resume() const noexcept {}
+  };
+  InitialAwaiter initial_suspend() noexcept { return {life}; }
 
   void unhandled_exception() noexcept {
     try {
@@ -265,6 +286,8 @@ public:
       state->OnDone(detail::Resumer{detail::LifeOf(h)});
     }
     decltype(auto) await_resume() const {
+      // Work of an ended scope goes no further, whatever it awaited.
+      if (detail::AmbientScopeEnded()) throw OperationCanceledException();
       if (!state) throw InvalidOperationException("awaited an empty task");
       state->observed = true;
       if (state->status == TaskStatus::Faulted) std::rethrow_exception(state->error);

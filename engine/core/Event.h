@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/WorkScope.h"
+
 namespace engine {
 
 // Ends one event subscription when it goes out of scope (or on Reset); Detach keeps the
@@ -38,7 +40,9 @@ private:
 
 // A multicast event. Dispatch walks a snapshot: a handler may unsubscribe itself or
 // others (those removed are not called later in the same dispatch) or subscribe new
-// ones (called from the next dispatch on).
+// ones (called from the next dispatch on). A handler subscribed inside a work scope that
+// binds handlers (a level's) belongs to it: it runs in that scope, and once the scope
+// has ended it is dropped instead of called. Other handlers run in the root scope.
 template <class... Args>
 class Event {
 public:
@@ -50,7 +54,7 @@ public:
 
   [[nodiscard]] Subscription Subscribe(Handler handler) {
     const std::uint64_t id = slots_->nextId++;
-    slots_->items.push_back({id, std::make_shared<Handler>(std::move(handler))});
+    slots_->items.push_back({id, std::make_shared<Handler>(std::move(handler)), detail::BindingScope()});
     std::weak_ptr<Slots> weak = slots_;
     return Subscription([weak, id] {
       if (auto slots = weak.lock()) slots->Remove(id);
@@ -61,6 +65,11 @@ public:
     auto snapshot = slots_->items;
     for (const auto& item : snapshot) {
       if (!slots_->Contains(item.id)) continue;
+      if (detail::ScopeEnded(item.scope)) {
+        slots_->Remove(item.id);
+        continue;
+      }
+      ScopeGuard scope(item.scope);
       (*item.handler)(args...);
     }
   }
@@ -72,6 +81,7 @@ private:
   struct Item {
     std::uint64_t id;
     std::shared_ptr<Handler> handler;
+    std::shared_ptr<detail::ScopeState> scope;
   };
   struct Slots {
     std::vector<Item> items;

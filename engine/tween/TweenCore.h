@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/async/Task.h"
+#include "engine/async/WorkScope.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -50,6 +51,9 @@ public:
   std::weak_ptr<TweenCore> parent; // the sequence that holds it
   std::int64_t createdFrame = 0;
   std::shared_ptr<TaskCompletionSource<void>> completion;
+  // The work scope it was made in: it stops, without callbacks, when that scope ends, and
+  // its callbacks run in it.
+  std::shared_ptr<ScopeState> scope = AmbientScope();
 
   bool Endless() const { return loops < 0; }
   bool Nested() const { return !parent.expired(); }
@@ -57,6 +61,7 @@ public:
   double FullLength() const;
   bool HasTarget() const { return target.IsSet(); }
   bool TargetDead() const { return target.IsSet() && !target.IsAlive(); }
+  bool ScopeGone() const { return ScopeEnded(scope); }
 
   // Moves to `to` seconds (delay included), running the callbacks of what it passes
   // on the way forward. Moving back (a nested tween in a yoyo) runs none.

@@ -66,12 +66,13 @@ void TweenManager::Update() {
   for (std::size_t i = 0; i < count; ++i) {
     std::shared_ptr<detail::TweenCore> core = tweens_[i];
     if (!IsRoot(*core) || core->createdFrame >= frame) continue;
-    if (core->TargetDead()) {
+    if (core->TargetDead() || core->ScopeGone()) {
       core->MarkKilled(true);
       continue;
     }
     if (core->paused || core->complete) continue;
     const double dt = core->unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    ScopeGuard scope(core->scope);
     core->Guarded([&] {
       core->Goto(core->elapsed + dt);
       core->FinishRequests();

@@ -28,8 +28,8 @@ class TweenCore;
 //   completion run in the Tween phase of the frame in which its time reaches its end.
 // - Callbacks may kill, complete or make tweens: a tween made there first advances in the
 //   next frame; a killed one never runs again.
-// - A tween whose tracked target is destroyed stops at its next update without any
-//   callback; its task is cancelled.
+// - A tween whose tracked target is destroyed, or whose work scope has ended, stops at its
+//   next update without any callback; its task is cancelled.
 // - A tween whose callback or setter throws is logged and killed; its task fails.
 //
 // The operations by id or target act on tweens that are not inside a sequence (the
