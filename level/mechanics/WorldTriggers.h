@@ -10,11 +10,11 @@ namespace quillora::commands {
 // The trigger wait's view of the level world: a fresh ColliderCheck on the actor's object.
 class WorldTriggers : public ITriggerWorld {
 public:
-  explicit WorldTriggers(std::shared_ptr<level::World> world) : world_(std::move(world)) {}
+  explicit WorldTriggers(level::WorldRef world) : world_(std::move(world)) {}
   std::shared_ptr<const IContactRecord> AddColliderCheck(const std::string& actorId) override;
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
 };
 
 } // namespace quillora::commands

@@ -62,6 +62,7 @@ constexpr int kMilestoneLevels[] = {11, 16, 24, 28, 30};
 } // namespace
 
 GameplayScene::~GameplayScene() {
+  EndLevel();
   if (luaEnv_) luaEnv_->Dispose();
 }
 
@@ -88,8 +89,20 @@ void GameplayScene::StartRoutine(engine::Task<void> routine) {
 }
 
 void GameplayScene::RunDetached(const std::shared_ptr<kelvra::commands::ICommand>& command) {
-  if (!command) return;
-  command->Execute().Forget();
+  if (!command || !levelScope_) return;
+  // Fire-and-forget work of the level ends with the level.
+  levelScope_->Run([&] { command->Execute().Forget(); });
+}
+
+void GameplayScene::BeginLevel(int levelId) {
+  EndLevel();
+  levelScope_ = std::make_unique<engine::WorkScope>("Level " + StringNumber::IntToText(levelId), true,
+                                                    engine::ScopeRef());
+  world_ = std::make_shared<World>(*worldView, actorFactory_, camera.Get());
+}
+
+void GameplayScene::EndLevel() {
+  if (levelScope_) levelScope_->End();
 }
 
 void GameplayScene::OnEnter() {
@@ -122,7 +135,7 @@ engine::Task<void> GameplayScene::EnterSequence(engine::Ref<GameplayScene> self)
   RegisterLevelBuilders(*actorFactory_, camera.Get());
 
   if (worldView) {
-    world_ = std::make_shared<World>(*worldView, actorFactory_, camera.Get());
+    BeginLevel(context->PlayerData().CurrentLevelId);
   } else {
     engine::Log::Error("The gameplay scene has no world view: no level can be played");
   }
@@ -140,7 +153,7 @@ engine::Task<void> GameplayScene::EnterSequence(engine::Ref<GameplayScene> self)
   if (!Live(self)) co_return;
 
   if (hasLevel) {
-    LogLevelStart();
+    LogLevelStart(true);
     auto run = ExecuteLua(self);
     co_await run;
     if (!Live(self)) co_return;
@@ -190,13 +203,22 @@ void GameplayScene::ShowEndOfLevels() {
   }
 }
 
-void GameplayScene::LogLevelStart() {
+void GameplayScene::LogLevelStart(bool onEnter) {
   game::GameContext* context = Context();
   const std::string level = StringNumber::IntToText(context->PlayerData().CurrentLevelId);
   engine::Log::Info("Level " + level + " starts");
   if (const auto& tracker = context->Tracker()) {
-    tracker->SetUserProperties(services::USER_PROPERTIES(services::USER_PROPERTIES_TYPE::unlock_level, level));
-    tracker->LogEvent(services::Feature_LEVEL_STATUS(services::LevelStatusAction::start, services::YesNo::NONE, level));
+    const auto started =
+        services::Feature_LEVEL_STATUS(services::LevelStatusAction::start, services::YesNo::NONE, level);
+    const auto reached = services::USER_PROPERTIES(services::USER_PROPERTIES_TYPE::unlock_level, level);
+    // Entering the scene logs the start first; a reset sets the property first.
+    if (onEnter) {
+      tracker->LogEvent(started);
+      tracker->SetUserProperties(reached);
+    } else {
+      tracker->SetUserProperties(reached);
+      tracker->LogEvent(started);
+    }
   }
 }
 
@@ -229,7 +251,8 @@ engine::Task<void> GameplayScene::ExecuteLua(engine::Ref<GameplayScene> self) {
     co_return;
   }
   // Errors are logged with the script's trace; what the chunk built stays in place.
-  Kelvra::Lua::RunScript(*luaEnv_, *text, "Level Script");
+  // Everything the script starts belongs to the level.
+  levelScope_->Run([&] { Kelvra::Lua::RunScript(*luaEnv_, *text, "Level Script"); });
   scriptDone_ = true;
 }
 
@@ -391,18 +414,22 @@ engine::Task<void> GameplayScene::ResetGame(engine::Ref<GameplayScene> self, int
     }
   }
   EventBus::Broadcast(EventKey::CleanupTask);
+  // Whatever the old level still has going (uncancellable waits, tweens, fire-and-forget
+  // commands) never acts on the next one.
+  EndLevel();
   startTime_ = engine::Clock::UtcNow();
   if (GameplayPresenter* presenter = ScenePresenter()) presenter->UpdateLevelText(levelId);
   useHelp_ = false;
   world_->ClearActors();
   ReleaseLevel();
+  BeginLevel(levelId);
 
   if (!SelectLevel(levelId)) {
     ShowEndOfLevels();
     co_return;
   }
   commandFactory_ = std::make_shared<CommandFactory>(context->Models(), world_, worldData_);
-  LogLevelStart();
+  LogLevelStart(false);
   InitLuaEnv();
   auto run = ExecuteLua(self);
   co_await run;
@@ -437,6 +464,7 @@ engine::Task<void> GameplayScene::ShowExitTransition() {
 void GameplayScene::Exit(bool reload) {
   // While every listener is still there, so the level's commands stop.
   EventBus::Broadcast(EventKey::ExitScene);
+  EndLevel();
   exited_ = true;
   BaseSceneController::Exit(reload);
   if (luaEnv_) {

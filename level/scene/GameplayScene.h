@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/async/Task.h"
+#include "engine/async/WorkScope.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -54,6 +55,9 @@ public:
 
   // For tests and tools.
   const std::shared_ptr<World>& GetWorld() const { return world_; }
+  // What the level now running has started belongs to this scope; it ends at every reset
+  // and at the scene's exit. Root (never ending) while no level runs.
+  engine::ScopeRef LevelScope() const { return levelScope_ ? levelScope_->Ref() : engine::ScopeRef(); }
   const std::shared_ptr<CommandFactory>& GetCommandFactory() const { return commandFactory_; }
   const std::shared_ptr<const game::WorldData>& GetWorldData() const { return worldData_; }
   bool UseHelp() const { return useHelp_; }
@@ -78,6 +82,9 @@ private:
   void InterstitialShowFailedHandler(const services::AdError& error);
 
   void InitLuaEnv();
+  // A fresh world and work scope for the level about to run; the old ones go.
+  void BeginLevel(int levelId);
+  void EndLevel();
   engine::Task<void> ExecuteLua(engine::Ref<GameplayScene> self);
   engine::Task<void> EnterSequence(engine::Ref<GameplayScene> self);
   engine::Task<void> ResetGame(engine::Ref<GameplayScene> self, int levelId);
@@ -92,12 +99,14 @@ private:
   // The row of `levelId`; without one (past the last level) the end-of-levels screen.
   bool SelectLevel(int levelId);
   void ShowEndOfLevels();
-  void LogLevelStart();
+  void LogLevelStart(bool onEnter);
   void StartRoutine(engine::Task<void> routine);
   void RunDetached(const std::shared_ptr<kelvra::commands::ICommand>& command);
   bool Live(const engine::Ref<GameplayScene>& self) const;
 
   std::unique_ptr<Kelvra::Lua::ILuaEnv> luaEnv_;
+  std::unique_ptr<engine::WorkScope> levelScope_;
+  // The scene owns the level's world; commands hold it weakly (WorldRef).
   std::shared_ptr<World> world_;
   std::shared_ptr<CommandFactory> commandFactory_;
   std::shared_ptr<ActorFactory> actorFactory_;

@@ -11,7 +11,7 @@
 
 namespace quillora::commands {
 
-BuildBridge::BuildBridge(std::shared_ptr<level::World> world, const std::string& id, std::string start,
+BuildBridge::BuildBridge(level::WorldRef world, const std::string& id, std::string start,
                          std::string end, const std::string& colorHex, std::int32_t segmentLength)
     : world_(std::move(world)),
       actorData_(std::make_shared<game::ActorData>(id, kBuilderType, kTemplatePath, std::vector<std::string>{})),
@@ -46,7 +46,7 @@ engine::Task<void> BuildBridge::OnExecute() {
     throw std::invalid_argument(message);
   }
   rope->Initialization(startPoint_->Transform(), endPoint_->Transform(), color_, segmentLength_);
-  rope->GetTransform()->SetParent(world_->WorldView().Root(), true);
+  rope->GetTransform()->SetParent(world_->Root(), true);
   co_return;
 }
 

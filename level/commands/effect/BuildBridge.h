@@ -23,7 +23,7 @@ public:
   static constexpr const char* kTemplatePath = "RopeBridge";
 
   // A colour text the parser refuses gives transparent black.
-  BuildBridge(std::shared_ptr<level::World> world, const std::string& id, std::string start, std::string end,
+  BuildBridge(level::WorldRef world, const std::string& id, std::string start, std::string end,
               const std::string& colorHex, std::int32_t segmentLength);
 
   const std::shared_ptr<const game::ActorData>& ActorData() const { return actorData_; }
@@ -38,7 +38,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::shared_ptr<const game::ActorData> actorData_;
   engine::Color color_;
   std::string start_;

@@ -55,7 +55,7 @@ std::vector<engine::Vec2> OutlineInBoneSpace(const engine::skeleton::BoundingBox
 
 // ---- AddBoxCollider2D
 
-AddBoxCollider2D::AddBoxCollider2D(std::shared_ptr<level::World> world, std::string id, engine::Vec2 size)
+AddBoxCollider2D::AddBoxCollider2D(level::WorldRef world, std::string id, engine::Vec2 size)
     : world_(std::move(world)), id_(std::move(id)), size_(size) {}
 
 std::shared_ptr<AddBoxCollider2D> AddBoxCollider2D::SetTrigger(bool trigger) {
@@ -83,7 +83,7 @@ engine::Task<void> AddBoxCollider2D::OnExecute() {
 
 // ---- AddCircleCollider2D
 
-AddCircleCollider2D::AddCircleCollider2D(std::shared_ptr<level::World> world, std::string id, float radius)
+AddCircleCollider2D::AddCircleCollider2D(level::WorldRef world, std::string id, float radius)
     : world_(std::move(world)), id_(std::move(id)), radius_(radius) {}
 
 std::shared_ptr<AddCircleCollider2D> AddCircleCollider2D::SetTrigger(bool trigger) {
@@ -104,7 +104,7 @@ engine::Task<void> AddCircleCollider2D::OnExecute() {
 
 // ---- AddRigidbody2D
 
-AddRigidbody2D::AddRigidbody2D(std::shared_ptr<level::World> world, std::string id, bool kinematic)
+AddRigidbody2D::AddRigidbody2D(level::WorldRef world, std::string id, bool kinematic)
     : world_(std::move(world)), id_(std::move(id)), kinematic_(kinematic) {}
 
 engine::Task<void> AddRigidbody2D::OnExecute() {
@@ -117,7 +117,7 @@ engine::Task<void> AddRigidbody2D::OnExecute() {
 
 // ---- EnableActorPhysics
 
-EnableActorPhysics::EnableActorPhysics(std::shared_ptr<level::World> world, std::string actorId, bool kinematic,
+EnableActorPhysics::EnableActorPhysics(level::WorldRef world, std::string actorId, bool kinematic,
                                        bool trigger)
     : world_(std::move(world)), actorId_(std::move(actorId)), kinematic_(kinematic), trigger_(trigger) {}
 
@@ -169,7 +169,7 @@ engine::Task<void> EnableActorPhysics::OnExecute() {
 
 // ---- AllowTrigger2D
 
-AllowTrigger2D::AllowTrigger2D(std::shared_ptr<level::World> world, std::string actorId, bool allow)
+AllowTrigger2D::AllowTrigger2D(level::WorldRef world, std::string actorId, bool allow)
     : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow) {}
 
 engine::Task<void> AllowTrigger2D::OnExecute() {
@@ -183,7 +183,7 @@ engine::Task<void> AllowTrigger2D::OnExecute() {
 
 // ---- AllowInput
 
-AllowInput::AllowInput(std::shared_ptr<level::World> world, std::string actorId, bool allow)
+AllowInput::AllowInput(level::WorldRef world, std::string actorId, bool allow)
     : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow) {}
 
 engine::Task<void> AllowInput::OnExecute() {

@@ -19,7 +19,7 @@ class AddBoxCollider2D : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(AddBoxCollider2D)
 
 public:
-  AddBoxCollider2D(std::shared_ptr<level::World> world, std::string id, engine::Vec2 size);
+  AddBoxCollider2D(level::WorldRef world, std::string id, engine::Vec2 size);
 
   std::shared_ptr<AddBoxCollider2D> SetTrigger(bool trigger);
   std::shared_ptr<AddBoxCollider2D> AddOffsets(float x, float y);
@@ -34,7 +34,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string id_;
   engine::Vec2 size_;
   bool trigger_ = false;
@@ -47,7 +47,7 @@ class AddCircleCollider2D : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(AddCircleCollider2D)
 
 public:
-  AddCircleCollider2D(std::shared_ptr<level::World> world, std::string id, float radius);
+  AddCircleCollider2D(level::WorldRef world, std::string id, float radius);
 
   std::shared_ptr<AddCircleCollider2D> SetTrigger(bool trigger);
 
@@ -60,7 +60,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string id_;
   float radius_;
   bool trigger_ = false;
@@ -71,7 +71,7 @@ class AddRigidbody2D : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(AddRigidbody2D)
 
 public:
-  AddRigidbody2D(std::shared_ptr<level::World> world, std::string id, bool kinematic);
+  AddRigidbody2D(level::WorldRef world, std::string id, bool kinematic);
 
   const std::string& Id() const { return id_; }
   bool Kinematic() const { return kinematic_; }
@@ -81,7 +81,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string id_;
   bool kinematic_;
 };
@@ -94,7 +94,7 @@ class EnableActorPhysics : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(EnableActorPhysics)
 
 public:
-  EnableActorPhysics(std::shared_ptr<level::World> world, std::string actorId, bool kinematic, bool trigger);
+  EnableActorPhysics(level::WorldRef world, std::string actorId, bool kinematic, bool trigger);
 
   const std::string& ActorId() const { return actorId_; }
   bool Kinematic() const { return kinematic_; }
@@ -105,7 +105,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   bool kinematic_;
   bool trigger_;
@@ -117,7 +117,7 @@ class AllowTrigger2D : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(AllowTrigger2D)
 
 public:
-  AllowTrigger2D(std::shared_ptr<level::World> world, std::string actorId, bool allow);
+  AllowTrigger2D(level::WorldRef world, std::string actorId, bool allow);
 
   const std::string& ActorId() const { return actorId_; }
   bool Allow() const { return allow_; }
@@ -127,7 +127,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   bool allow_;
 };
@@ -137,7 +137,7 @@ class AllowInput : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(AllowInput)
 
 public:
-  AllowInput(std::shared_ptr<level::World> world, std::string actorId, bool allow);
+  AllowInput(level::WorldRef world, std::string actorId, bool allow);
 
   const std::string& ActorId() const { return actorId_; }
   bool Allow() const { return allow_; }
@@ -147,7 +147,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   bool allow_;
 };

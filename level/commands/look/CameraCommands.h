@@ -18,7 +18,7 @@ class CameraFollow : public BaseCommand {
   KELVRA_COMMAND(CameraFollow)
 
 public:
-  CameraFollow(std::shared_ptr<level::World> world, std::string actorId, float offsetX, float offsetY)
+  CameraFollow(level::WorldRef world, std::string actorId, float offsetX, float offsetY)
       : world_(std::move(world)), actorId_(std::move(actorId)), offsetX_(offsetX), offsetY_(offsetY) {}
 
 protected:
@@ -26,7 +26,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   float offsetX_;
   float offsetY_;
@@ -36,7 +36,7 @@ class CameraUnfollow : public BaseCommand {
   KELVRA_COMMAND(CameraUnfollow)
 
 public:
-  CameraUnfollow(std::shared_ptr<level::World> world, std::string actorId)
+  CameraUnfollow(level::WorldRef world, std::string actorId)
       : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 protected:
@@ -44,7 +44,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
 };
 
@@ -121,7 +121,7 @@ class Zoom : public BaseCommand {
   KELVRA_COMMAND(Zoom)
 
 public:
-  Zoom(std::shared_ptr<level::World> world, std::string fromId, std::string toId, float from, float to,
+  Zoom(level::WorldRef world, std::string fromId, std::string toId, float from, float to,
        float duration)
       : world_(std::move(world)), from_(from), to_(to), duration_(duration), fromId_(std::move(fromId)),
         toId_(std::move(toId)) {}
@@ -136,7 +136,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   float from_;
   float to_;
   float duration_;

@@ -19,7 +19,7 @@ class Fade : public AutoCancelCommand {
   KELVRA_COMMAND(Fade)
 
 public:
-  Fade(std::shared_ptr<level::World> world, std::string actorId, float fromAlpha, float toAlpha, float duration)
+  Fade(level::WorldRef world, std::string actorId, float fromAlpha, float toAlpha, float duration)
       : world_(std::move(world)), actorId_(std::move(actorId)), fromAlpha_(fromAlpha), toAlpha_(toAlpha),
         duration_(duration) {}
   void Cancel() noexcept override;
@@ -29,7 +29,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   float fromAlpha_;
   float toAlpha_;

@@ -21,7 +21,7 @@ class SetAlpha : public BaseCommand {
   KELVRA_COMMAND(SetAlpha)
 
 public:
-  SetAlpha(std::shared_ptr<level::World> world, std::string actorId, float alpha)
+  SetAlpha(level::WorldRef world, std::string actorId, float alpha)
       : world_(std::move(world)), actorId_(std::move(actorId)), alpha_(alpha) {}
   float Alpha() const { return alpha_; }
 
@@ -30,7 +30,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   float alpha_;
 };
@@ -39,7 +39,7 @@ class SetSortingLayer : public BaseCommand {
   KELVRA_COMMAND(SetSortingLayer)
 
 public:
-  SetSortingLayer(std::shared_ptr<level::World> world, std::string actorId, std::string layerName)
+  SetSortingLayer(level::WorldRef world, std::string actorId, std::string layerName)
       : world_(std::move(world)), actorId_(std::move(actorId)), layerName_(std::move(layerName)) {}
   const std::string& LayerName() const { return layerName_; }
 
@@ -48,7 +48,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string layerName_;
 };
@@ -57,7 +57,7 @@ class SetSortingOrder : public BaseCommand {
   KELVRA_COMMAND(SetSortingOrder)
 
 public:
-  SetSortingOrder(std::shared_ptr<level::World> world, std::string actorId, std::int32_t order)
+  SetSortingOrder(level::WorldRef world, std::string actorId, std::int32_t order)
       : world_(std::move(world)), actorId_(std::move(actorId)), order_(order) {}
   std::int32_t Order() const { return order_; }
 
@@ -66,7 +66,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::int32_t order_;
 };
@@ -75,7 +75,7 @@ class SetMaskMode : public BaseCommand {
   KELVRA_COMMAND(SetMaskMode)
 
 public:
-  SetMaskMode(std::shared_ptr<level::World> world, std::string actorId, level::MaskMode maskMode)
+  SetMaskMode(level::WorldRef world, std::string actorId, level::MaskMode maskMode)
       : world_(std::move(world)), actorId_(std::move(actorId)), maskMode_(maskMode) {}
   level::MaskMode Mode() const { return maskMode_; }
 
@@ -87,7 +87,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   level::MaskMode maskMode_;
 };
@@ -96,7 +96,7 @@ class AllowMask : public BaseCommand {
   KELVRA_COMMAND(AllowMask)
 
 public:
-  AllowMask(std::shared_ptr<level::World> world, std::string actorId, bool allow)
+  AllowMask(level::WorldRef world, std::string actorId, bool allow)
       : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow) {}
   bool Allow() const { return allow_; }
 
@@ -105,7 +105,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   bool allow_;
 };
@@ -116,7 +116,7 @@ class SetColorImage : public BaseCommand {
   KELVRA_COMMAND(SetColorImage)
 
 public:
-  SetColorImage(std::shared_ptr<level::World> world, std::string id, engine::Color color)
+  SetColorImage(level::WorldRef world, std::string id, engine::Color color)
       : world_(std::move(world)), id_(std::move(id)), color_(color) {}
   engine::Color GetColor() const { return color_; }
 
@@ -129,7 +129,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string id_;
   engine::Color color_;
 };
@@ -141,7 +141,7 @@ class SetDrawMode : public BaseCommand {
   KELVRA_COMMAND(SetDrawMode)
 
 public:
-  SetDrawMode(std::shared_ptr<level::World> world, std::string actorId, std::string mode, engine::Vec2 size)
+  SetDrawMode(level::WorldRef world, std::string actorId, std::string mode, engine::Vec2 size)
       : world_(std::move(world)), actorId_(std::move(actorId)), mode_(std::move(mode)), size_(size) {}
   const std::string& Mode() const { return mode_; }
   engine::Vec2 Size() const { return size_; }
@@ -151,7 +151,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string mode_;
   engine::Vec2 size_;

@@ -21,7 +21,7 @@ class ShowOverlayImage : public AutoCancelCommand {
   KELVRA_COMMAND(ShowOverlayImage)
 
 public:
-  ShowOverlayImage(std::shared_ptr<level::World> world, std::string actorId, std::string imageId,
+  ShowOverlayImage(level::WorldRef world, std::string actorId, std::string imageId,
                    const game::SheetRepository<game::ImageData>* imageResourceRepo)
       : world_(std::move(world)), actorId_(std::move(actorId)), imageId_(std::move(imageId)),
         imageResourceRepo_(imageResourceRepo), listening_(std::make_shared<engine::Subscription>()) {}
@@ -32,7 +32,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string imageId_;
   const game::SheetRepository<game::ImageData>* imageResourceRepo_;

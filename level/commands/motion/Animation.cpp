@@ -8,7 +8,7 @@
 
 namespace quillora::commands {
 
-PlayAnim::PlayAnim(std::shared_ptr<level::World> world, std::string actorId, std::string animName, bool loop,
+PlayAnim::PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop,
                    std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs)
     : world_(std::move(world)), actorId_(std::move(actorId)), animName_(std::move(animName)), loop_(loop),
       countLoop_(countLoop), waitStartMs_(waitStartMs), waitEndMs_(waitEndMs) {}
@@ -32,7 +32,7 @@ engine::Task<void> PlayAnim::OnExecute() {
   co_await endWait;
 }
 
-ChangeSkin::ChangeSkin(std::shared_ptr<level::World> world, std::string actorId, std::string skinName)
+ChangeSkin::ChangeSkin(level::WorldRef world, std::string actorId, std::string skinName)
     : world_(std::move(world)), actorId_(std::move(actorId)), skinName_(std::move(skinName)) {}
 
 engine::Task<void> ChangeSkin::OnExecute() {

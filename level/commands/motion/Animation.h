@@ -19,7 +19,7 @@ class PlayAnim : public AutoCancelCommand {
   KELVRA_COMMAND(PlayAnim)
 
 public:
-  PlayAnim(std::shared_ptr<level::World> world, std::string actorId, std::string animName, bool loop,
+  PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop,
            std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs);
 
   const std::string& AnimName() const { return animName_; }
@@ -29,7 +29,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string animName_;
   bool loop_;
@@ -45,14 +45,14 @@ class ChangeSkin : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(ChangeSkin)
 
 public:
-  ChangeSkin(std::shared_ptr<level::World> world, std::string actorId, std::string skinName);
+  ChangeSkin(level::WorldRef world, std::string actorId, std::string skinName);
 
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string skinName_;
 };

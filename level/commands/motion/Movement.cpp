@@ -14,7 +14,7 @@ Direction DirectionOfTravel(engine::Vec3 start, engine::Vec3 end) {
 
 } // namespace
 
-MoveToActor::MoveToActor(std::shared_ptr<level::World> world, std::string actorId, std::string targetActorId,
+MoveToActor::MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId,
                          float duration, engine::Vec3 offset)
     : world_(std::move(world)), actorId_(std::move(actorId)), targetActorId_(std::move(targetActorId)),
       duration_(duration), offset_(offset) {}
@@ -49,7 +49,7 @@ engine::Task<void> MoveToActor::OnExecute() {
   co_await wait;
 }
 
-MoveToPoint::MoveToPoint(std::shared_ptr<level::World> world, std::string actorId, std::string startPointName,
+MoveToPoint::MoveToPoint(level::WorldRef world, std::string actorId, std::string startPointName,
                          std::string endPointName, float duration, engine::Ease ease)
     : world_(std::move(world)), actorId_(std::move(actorId)), startPointName_(std::move(startPointName)),
       endPointName_(std::move(endPointName)), ease_(ease), duration_(duration) {}

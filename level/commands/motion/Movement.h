@@ -21,7 +21,7 @@ class MoveToActor : public AutoCancelCommand {
   KELVRA_COMMAND(MoveToActor)
 
 public:
-  MoveToActor(std::shared_ptr<level::World> world, std::string actorId, std::string targetActorId, float duration,
+  MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId, float duration,
               engine::Vec3 offset);
   // Turn toward the target before moving; decided at each execution.
   std::shared_ptr<kelvra::commands::ICommand> FaceTarget();
@@ -32,7 +32,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string targetActorId_;
   float duration_;
@@ -53,7 +53,7 @@ class MoveToPoint : public AutoCancelCommand {
   KELVRA_COMMAND(MoveToPoint)
 
 public:
-  MoveToPoint(std::shared_ptr<level::World> world, std::string actorId, std::string startPointName,
+  MoveToPoint(level::WorldRef world, std::string actorId, std::string startPointName,
               std::string endPointName, float duration, engine::Ease ease);
   std::shared_ptr<kelvra::commands::ICommand> FaceTarget();
   void Cancel() noexcept override;
@@ -63,7 +63,7 @@ protected:
   engine::Task<void> OnUndo() override;
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string startPointName_;
   std::string endPointName_;

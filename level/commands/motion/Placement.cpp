@@ -15,7 +15,7 @@ constexpr float kNearClipDistance = 0.3f;
 
 } // namespace
 
-SetPosition::SetPosition(std::shared_ptr<level::World> world, std::string actorId, engine::Vec3 position)
+SetPosition::SetPosition(level::WorldRef world, std::string actorId, engine::Vec3 position)
     : world_(std::move(world)), actorId_(std::move(actorId)), position_(position) {}
 
 engine::Task<void> SetPosition::OnExecute() {
@@ -24,7 +24,7 @@ engine::Task<void> SetPosition::OnExecute() {
   co_return;
 }
 
-SetPosScreenCenter::SetPosScreenCenter(std::shared_ptr<level::World> world, std::string actorId)
+SetPosScreenCenter::SetPosScreenCenter(level::WorldRef world, std::string actorId)
     : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 engine::Task<void> SetPosScreenCenter::OnExecute() {
@@ -40,7 +40,7 @@ engine::Task<void> SetPosScreenCenter::OnExecute() {
   co_return;
 }
 
-SetParent::SetParent(std::shared_ptr<level::World> world, std::string childId, std::string parentId)
+SetParent::SetParent(level::WorldRef world, std::string childId, std::string parentId)
     : world_(std::move(world)), childId_(std::move(childId)), parentId_(std::move(parentId)) {}
 
 engine::Task<void> SetParent::OnExecute() {
@@ -56,7 +56,7 @@ engine::Task<void> SetParent::OnExecute() {
   co_return;
 }
 
-FaceTo::FaceTo(std::shared_ptr<level::World> world, std::string actorId, Direction direction)
+FaceTo::FaceTo(level::WorldRef world, std::string actorId, Direction direction)
     : world_(std::move(world)), actorId_(std::move(actorId)), direction_(direction) {}
 
 engine::Task<void> FaceTo::OnExecute() {

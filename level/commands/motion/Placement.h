@@ -16,7 +16,7 @@ class SetPosition : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(SetPosition)
 
 public:
-  SetPosition(std::shared_ptr<level::World> world, std::string actorId, engine::Vec3 position);
+  SetPosition(level::WorldRef world, std::string actorId, engine::Vec3 position);
   const std::string& ActorId() const { return actorId_; }
   engine::Vec3 Position() const { return position_; }
 
@@ -25,7 +25,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   engine::Vec3 position_;
 };
@@ -35,14 +35,14 @@ class SetPosScreenCenter : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(SetPosScreenCenter)
 
 public:
-  SetPosScreenCenter(std::shared_ptr<level::World> world, std::string actorId);
+  SetPosScreenCenter(level::WorldRef world, std::string actorId);
 
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
 };
 
@@ -51,14 +51,14 @@ class SetParent : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(SetParent)
 
 public:
-  SetParent(std::shared_ptr<level::World> world, std::string childId, std::string parentId);
+  SetParent(level::WorldRef world, std::string childId, std::string parentId);
 
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string childId_;
   std::string parentId_;
 };
@@ -68,7 +68,7 @@ class FaceTo : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(FaceTo)
 
 public:
-  FaceTo(std::shared_ptr<level::World> world, std::string actorId, Direction direction);
+  FaceTo(level::WorldRef world, std::string actorId, Direction direction);
   Direction GetDirection() const { return direction_; }
 
 protected:
@@ -76,7 +76,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   Direction direction_;
 };

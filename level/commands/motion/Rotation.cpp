@@ -6,7 +6,7 @@
 
 namespace quillora::commands {
 
-RotateZ::RotateZ(std::shared_ptr<level::World> world, std::string actorId, float toAngle, float duration)
+RotateZ::RotateZ(level::WorldRef world, std::string actorId, float toAngle, float duration)
     : toAngle_(toAngle), actorId_(std::move(actorId)), duration_(duration), world_(std::move(world)) {}
 
 void RotateZ::Cancel() noexcept {

@@ -16,7 +16,7 @@ class RotateZ : public AutoCancelCommand {
   KELVRA_COMMAND(RotateZ)
 
 public:
-  RotateZ(std::shared_ptr<level::World> world, std::string actorId, float toAngle, float duration);
+  RotateZ(level::WorldRef world, std::string actorId, float toAngle, float duration);
   void Cancel() noexcept override;
 
 protected:
@@ -27,7 +27,7 @@ private:
   float toAngle_;
   std::string actorId_;
   float duration_;
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   engine::Tween tween_;
   bool complete_ = false;
   engine::CancellationTokenSource cancelSource_;

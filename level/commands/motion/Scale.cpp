@@ -6,7 +6,7 @@
 
 namespace quillora::commands {
 
-ScaleCommandBase::ScaleCommandBase(std::shared_ptr<level::World> world, std::string id, float scaleFrom,
+ScaleCommandBase::ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom,
                                    float scaleTo, float duration)
     : id_(std::move(id)), world_(std::move(world)), scaleFrom_(scaleFrom), scaleTo_(scaleTo), duration_(duration) {}
 

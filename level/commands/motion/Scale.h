@@ -19,7 +19,7 @@ public:
   const std::string& Id() const { return id_; }
 
 protected:
-  ScaleCommandBase(std::shared_ptr<level::World> world, std::string id, float scaleFrom, float scaleTo,
+  ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom, float scaleTo,
                    float duration);
   ScaleCommandBase(const ScaleCommandBase&) = default;
 
@@ -36,7 +36,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
   std::string id_;
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   float scaleFrom_;
   float scaleTo_;
   float duration_;
@@ -50,7 +50,7 @@ class Scale : public ScaleCommandBase {
   KELVRA_COMMAND(Scale)
 
 public:
-  Scale(std::shared_ptr<level::World> world, std::string id, float scaleFrom, float scaleTo, float duration)
+  Scale(level::WorldRef world, std::string id, float scaleFrom, float scaleTo, float duration)
       : ScaleCommandBase(std::move(world), std::move(id), scaleFrom, scaleTo, duration) {}
 
 protected:
@@ -63,7 +63,7 @@ class ScaleTransform : public ScaleCommandBase {
   KELVRA_COMMAND(ScaleTransform)
 
 public:
-  ScaleTransform(std::shared_ptr<level::World> world, std::string id, float scaleFrom, float scaleTo, float duration)
+  ScaleTransform(level::WorldRef world, std::string id, float scaleFrom, float scaleTo, float duration)
       : ScaleCommandBase(std::move(world), std::move(id), scaleFrom, scaleTo, duration) {}
 
 protected:
@@ -75,7 +75,7 @@ class ScaleX : public ScaleCommandBase {
   KELVRA_COMMAND(ScaleX)
 
 public:
-  ScaleX(std::shared_ptr<level::World> world, std::string id, float scaleFrom, float scaleTo, float duration)
+  ScaleX(level::WorldRef world, std::string id, float scaleFrom, float scaleTo, float duration)
       : ScaleCommandBase(std::move(world), std::move(id), scaleFrom, scaleTo, duration) {}
 
 protected:
@@ -87,7 +87,7 @@ class ScaleY : public ScaleCommandBase {
   KELVRA_COMMAND(ScaleY)
 
 public:
-  ScaleY(std::shared_ptr<level::World> world, std::string id, float scaleFrom, float scaleTo, float duration)
+  ScaleY(level::WorldRef world, std::string id, float scaleFrom, float scaleTo, float duration)
       : ScaleCommandBase(std::move(world), std::move(id), scaleFrom, scaleTo, duration) {}
 
 protected:

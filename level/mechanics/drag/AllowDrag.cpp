@@ -11,7 +11,7 @@
 
 namespace quillora::commands {
 
-AllowDrag::AllowDrag(std::shared_ptr<level::World> world, std::string actorId, bool allow, bool lockX, bool lockY)
+AllowDrag::AllowDrag(level::WorldRef world, std::string actorId, bool allow, bool lockX, bool lockY)
     : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow), lockX_(lockX), lockY_(lockY) {}
 
 std::shared_ptr<AllowDrag> AllowDrag::SetOffsetTrigger(float x, float y) {

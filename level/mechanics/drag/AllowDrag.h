@@ -19,7 +19,7 @@ class AllowDrag : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(AllowDrag)
 
 public:
-  AllowDrag(std::shared_ptr<level::World> world, std::string actorId, bool allow, bool lockX, bool lockY);
+  AllowDrag(level::WorldRef world, std::string actorId, bool allow, bool lockX, bool lockY);
 
   // How much the actor's touch box grows at each run; ignored (not stored) without `allow`.
   std::shared_ptr<AllowDrag> SetOffsetTrigger(float x, float y);
@@ -36,7 +36,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   bool allow_;
   bool lockX_;

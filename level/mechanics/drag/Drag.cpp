@@ -10,7 +10,7 @@
 
 namespace quillora::commands {
 
-Drag::Drag(std::shared_ptr<const level::CommandFactory> commandFactory, std::shared_ptr<level::World> world,
+Drag::Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
            std::string actorId, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger)
     : commandFactory_(std::move(commandFactory)), world_(std::move(world)), actorId_(std::move(actorId)),
       triggerPointName_(std::move(triggerPointName)), triggerSize_(triggerSize), offsetTrigger_(offsetTrigger) {}

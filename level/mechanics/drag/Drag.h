@@ -38,7 +38,7 @@ public:
   static constexpr float kDistanceLimitedVibration = 3.0f;
   static constexpr float kSnapSeconds = 0.15f;
 
-  Drag(std::shared_ptr<const level::CommandFactory> commandFactory, std::shared_ptr<level::World> world,
+  Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
        std::string actorId, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
 
   // The true mask follows the actor: hidden while it is outside, shown once inside.
@@ -74,7 +74,7 @@ private:
   void ScaleTrueMask(bool show);
 
   std::shared_ptr<const level::CommandFactory> commandFactory_;
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string triggerPointName_;
   engine::Vec2 triggerSize_;

@@ -6,7 +6,7 @@
 
 namespace quillora::commands {
 
-ListenDrag::ListenDrag(std::shared_ptr<level::World> world, std::string actorId)
+ListenDrag::ListenDrag(level::WorldRef world, std::string actorId)
     : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnSelect(std::shared_ptr<BaseCommand> command) {

@@ -19,7 +19,7 @@ class ListenDrag : public AutoCancelCommand {
   KELVRA_COMMAND(ListenDrag)
 
 public:
-  ListenDrag(std::shared_ptr<level::World> world, std::string actorId);
+  ListenDrag(level::WorldRef world, std::string actorId);
 
   std::shared_ptr<kelvra::commands::ICommand> OnSelect(std::shared_ptr<BaseCommand> command);
   std::shared_ptr<kelvra::commands::ICommand> OnDeselect(std::shared_ptr<BaseCommand> command);
@@ -37,7 +37,7 @@ private:
   void HandleSelected();
   void HandleDeselected();
 
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::shared_ptr<level::IActor> actor_;
   std::shared_ptr<BaseCommand> onSelectCommand_;

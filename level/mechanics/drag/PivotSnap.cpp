@@ -9,7 +9,7 @@
 
 namespace quillora::commands {
 
-PivotSnap::PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, std::shared_ptr<level::World> world,
+PivotSnap::PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
                      std::string actorId, std::string pivotName, float snapDuration)
     : commandFactory_(std::move(commandFactory)), world_(std::move(world)), actorId_(std::move(actorId)),
       pivotName_(std::move(pivotName)), snapDuration_(snapDuration) {}

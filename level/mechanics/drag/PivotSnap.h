@@ -25,7 +25,7 @@ class PivotSnap : public AutoCancelCommand {
   KELVRA_COMMAND(PivotSnap)
 
 public:
-  PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, std::shared_ptr<level::World> world,
+  PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
             std::string actorId, std::string pivotName, float snapDuration);
   void Cancel() noexcept override;
 
@@ -43,7 +43,7 @@ private:
   void HandleDeselected();
 
   std::shared_ptr<const level::CommandFactory> commandFactory_;
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
   std::string pivotName_;
   float snapDuration_;

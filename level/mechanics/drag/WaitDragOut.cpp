@@ -8,7 +8,7 @@
 namespace quillora::commands {
 
 WaitDragOut::WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory,
-                         std::shared_ptr<level::World> world, std::string id, std::string triggerPointName,
+                         level::WorldRef world, std::string id, std::string triggerPointName,
                          engine::Vec2 triggerSize, engine::Vec2 offsetTrigger)
     : commandFactory_(std::move(commandFactory)), world_(std::move(world)), id_(std::move(id)),
       triggerPointName_(std::move(triggerPointName)), triggerSize_(triggerSize), offsetTrigger_(offsetTrigger) {}

@@ -25,7 +25,7 @@ class WaitDragOut : public DragListener {
   KELVRA_COMMAND(WaitDragOut)
 
 public:
-  WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, std::shared_ptr<level::World> world,
+  WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
               std::string id, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
   void Cancel() noexcept override;
 
@@ -43,7 +43,7 @@ private:
   void HandleFingerUpdate();
 
   std::shared_ptr<const level::CommandFactory> commandFactory_;
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string id_;
   std::string triggerPointName_;
   engine::Vec2 triggerSize_;

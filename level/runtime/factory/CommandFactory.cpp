@@ -8,7 +8,7 @@ using kelvra::commands::MakeCommand;
 namespace cmd = quillora::commands;
 namespace signals = kelvra::commands;
 
-CommandFactory::CommandFactory(game::GameModels& context, std::shared_ptr<World> world,
+CommandFactory::CommandFactory(game::GameModels& context, WorldRef world,
                                std::shared_ptr<const game::WorldData> worldData)
     : context_(context), world_(std::move(world)), worldData_(std::move(worldData)) {}
 

@@ -40,11 +40,11 @@ class CommandFactory {
 public:
   // `context` and `world` outlive the factory; `worldData` is the row of the level the
   // script belongs to (the gameplay scene makes a new factory for every level).
-  CommandFactory(game::GameModels& context, std::shared_ptr<World> world,
-                 std::shared_ptr<const game::WorldData> worldData);
+  CommandFactory(game::GameModels& context, WorldRef world, std::shared_ptr<const game::WorldData> worldData);
 
   game::GameModels& Context() const { return context_; }
-  const std::shared_ptr<World>& GetWorld() const { return world_; }
+  // The level's world; null when none was given; throws LevelGoneError once it is gone.
+  std::shared_ptr<World> GetWorld() const { return world_.Lock(); }
   const std::shared_ptr<const game::WorldData>& WorldData() const { return worldData_; }
 
   // ---- Flow and timing
@@ -193,7 +193,7 @@ public:
 
 private:
   game::GameModels& context_;
-  std::shared_ptr<World> world_;
+  WorldRef world_;
   std::shared_ptr<const game::WorldData> worldData_;
 };
 

@@ -9,14 +9,14 @@
 
 namespace quillora::commands {
 
-LoadWorldJson::LoadWorldJson(std::shared_ptr<level::World> world, std::string worldId,
+LoadWorldJson::LoadWorldJson(level::WorldRef world, std::string worldId,
                              const game::WorldRepository* worldRepo)
     : world_(std::move(world)), worldId_(std::move(worldId)), worldRepo_(worldRepo) {}
 
 engine::Task<void> LoadWorldJson::OnExecute() {
   if (!world_) throw std::invalid_argument("LoadWorld without a world");
   auto row = worldRepo_ ? worldRepo_->GetByWorldId(worldId_) : nullptr;
-  engine::Transform* root = world_->WorldView().Root();
+  engine::Transform* root = world_->Root();
   if (root == nullptr) throw std::invalid_argument("LoadWorld: the world view is gone");
   engine::Scene* scene = root->Owner()->GetScene();
 

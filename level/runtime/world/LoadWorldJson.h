@@ -15,14 +15,14 @@ class LoadWorldJson : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(LoadWorldJson)
 
 public:
-  LoadWorldJson(std::shared_ptr<level::World> world, std::string worldId, const game::WorldRepository* worldRepo);
+  LoadWorldJson(level::WorldRef world, std::string worldId, const game::WorldRepository* worldRepo);
 
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string worldId_;
   const game::WorldRepository* worldRepo_;
 };

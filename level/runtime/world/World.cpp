@@ -21,8 +21,37 @@ IActorBuilder* ActorFactory::GetBuilder(const std::string& id) const {
 }
 
 World::World(IWorldView& worldView, std::shared_ptr<ActorFactory> actorFactory, engine::Camera* camera)
-    : actorFactory_(std::move(actorFactory)), worldView_(worldView), camera_(camera) {
+    : actorFactory_(std::move(actorFactory)), viewObject_(dynamic_cast<engine::Component*>(&worldView)),
+      worldView_(&worldView), camera_(camera) {
+  if (!viewObject_) throw std::invalid_argument("a world view must be a scene component");
   actors_.reserve(10);
+}
+
+engine::Transform* World::Root() const {
+  IWorldView* view = WorldView();
+  return view ? view->Root() : nullptr;
+}
+
+namespace {
+void ViewGone(const std::string& pointName) {
+  engine::Log::Error("Point not found: " + pointName + " (the level's world view is gone)");
+}
+} // namespace
+
+WorldPoint World::FindPoint(const std::string& pointName) const {
+  if (IWorldView* view = WorldView()) return view->FindPoint(pointName);
+  ViewGone(pointName);
+  return WorldPoint::NullValue();
+}
+
+bool World::HasPoint(const std::string& pointName) const {
+  IWorldView* view = WorldView();
+  return view && view->HasPoint(pointName);
+}
+
+std::vector<WorldPoint> World::FindPoints(const std::string& prefix) const {
+  if (IWorldView* view = WorldView()) return view->FindPoints(prefix);
+  return {};
 }
 
 std::vector<std::shared_ptr<IActor>> World::Actors() const { return actors_; }

@@ -31,11 +31,11 @@ level::ActorDebugView* SpawnLabel(const engine::TemplateRef& label) {
 } // namespace
 
 CreateActor::CreateActor(std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
-                         std::shared_ptr<level::World> world)
+                         level::WorldRef world)
     : templateId_(templateId), id_(std::move(templateId)), actorRepo_(actorRepo), world_(std::move(world)) {}
 
 CreateActor::CreateActor(std::string id, std::string templateId,
-                         const game::SheetRepository<game::ActorData>* actorRepo, std::shared_ptr<level::World> world)
+                         const game::SheetRepository<game::ActorData>* actorRepo, level::WorldRef world)
     : templateId_(std::move(templateId)), id_(std::move(id)), actorRepo_(actorRepo), world_(std::move(world)) {}
 
 std::shared_ptr<CreateActor> CreateActor::SetName(std::string name) {
@@ -54,15 +54,17 @@ std::shared_ptr<CreateActor> CreateActor::Demo(float w, float h) {
 engine::Task<void> CreateActor::OnExecute() {
   if (!world_) throw std::invalid_argument("CreateActor " + id_ + " without a world");
   if (actorRepo_ == nullptr) throw std::invalid_argument("CreateActor " + id_ + " without actor rows");
+  std::shared_ptr<level::World> world = world_.Lock();
+  // Nothing is built for a level whose scene objects are gone.
+  engine::Transform* root = world->Root();
+  if (root == nullptr) throw std::runtime_error("CreateActor " + id_ + ": the world view is gone");
   // The repository logs a missing row, the world then refuses to build.
   std::shared_ptr<const game::ActorData> row = actorRepo_->Get(templateId_);
-  std::shared_ptr<level::IActor> actor = world_->BuildActor(id_, row);
+  std::shared_ptr<level::IActor> actor = world->BuildActor(id_, row);
   if (!actor) throw std::runtime_error("the builder of " + templateId_ + " made no actor for " + id_);
 
   engine::Transform* transform = actor->Transform();
-  engine::Transform* root = world_->WorldView().Root();
   if (transform == nullptr) throw std::runtime_error("actor " + id_ + " has no scene object");
-  if (root == nullptr) throw std::runtime_error("CreateActor " + id_ + ": the world view is gone");
   transform->SetParent(root, false);
   transform->SetLocalPosition({});
 

@@ -20,9 +20,9 @@ class CreateActor : public kelvra::commands::BaseCommand {
 public:
   // The row that has the actor's own id.
   CreateActor(std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
-              std::shared_ptr<level::World> world);
+              level::WorldRef world);
   CreateActor(std::string id, std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
-              std::shared_ptr<level::World> world);
+              level::WorldRef world);
 
   // The actor's scene object takes `name`; its id stays.
   std::shared_ptr<CreateActor> SetName(std::string name);
@@ -46,7 +46,7 @@ private:
   std::string templateId_;
   std::string id_;
   const game::SheetRepository<game::ActorData>* actorRepo_;
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   bool mock_ = false;
   float width_ = 0;
   float height_ = 0;

@@ -26,7 +26,7 @@ bool SpareSceneCamera(const level::World& world, level::IActor& actor) {
 
 } // namespace
 
-RemoveActor::RemoveActor(std::shared_ptr<level::World> world, std::string actorId)
+RemoveActor::RemoveActor(level::WorldRef world, std::string actorId)
     : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 engine::Task<void> RemoveActor::OnExecute() {

@@ -17,7 +17,7 @@ class RemoveActor : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(RemoveActor)
 
 public:
-  RemoveActor(std::shared_ptr<level::World> world, std::string actorId);
+  RemoveActor(level::WorldRef world, std::string actorId);
 
   const std::string& ActorId() const { return actorId_; }
 
@@ -26,7 +26,7 @@ protected:
   engine::Task<void> OnUndo() override { co_return; }
 
 private:
-  std::shared_ptr<level::World> world_;
+  level::WorldRef world_;
   std::string actorId_;
 };
 
