@@ -56,7 +56,7 @@ void GameOverPresenter::OnShow() {
                                    if (view) view->SetTime(value);
                                  },
                                  0.0f, seconds);
-  countdown_.SetEase(engine::Ease::Linear).SetTarget(engine::TweenTarget(view_)).OnComplete([weak] {
+  countdown_.SetEase(engine::Ease::Linear).SetTarget(engine::TweenTarget(view_.Get())).OnComplete([weak] {
     if (auto self = weak.lock()) static_cast<GameOverPresenter&>(*self).GiveUpHandler();
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "framework/presenters/BaseScenePresenter.h"
@@ -27,7 +28,7 @@ public:
   GameOverPresenter(framework::BaseScenePresenter<>& scenePresenter, engine::Transform* transform,
                     services::IAdAdapter& ads, framework::DialogManager* dialogManager);
 
-  GameOverView* View() const { return view_; }
+  GameOverView* View() const { return view_.Get(); }
   // The running countdown; empty when none runs.
   const engine::Tween& Countdown() const { return countdown_; }
 
@@ -45,7 +46,8 @@ private:
 
   services::IAdAdapter& ads_;
   framework::DialogManager* dialogManager_;
-  GameOverView* view_ = nullptr;
+  // The view is a scene object: the presenter may outlive it.
+  engine::Ref<GameOverView> view_;
   // Stopped by its handle: hiding ends this countdown and no other tween.
   engine::Tween countdown_;
   RewardedGate gate_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "framework/presenters/BaseScenePresenter.h"
 #include "framework/presenters/BaseViewPresenter.h"
@@ -37,7 +38,7 @@ public:
   bool ConsumeHelpRequest();
 
   void SetActiveHintButton(bool active);
-  HintView* View() const { return hintView_; }
+  HintView* View() const { return hintView_.Get(); }
 
 protected:
   void AddViews() override;
@@ -52,7 +53,8 @@ private:
 
   services::IAdAdapter& ads_;
   framework::DialogManager* dialogManager_;
-  HintView* hintView_ = nullptr;
+  // The view is a scene object: the presenter may outlive it.
+  engine::Ref<HintView> hintView_;
   // -1 nothing asked, 0 skip asked, 1 hint asked.
   int id_ = -1;
   RewardedGate gate_;

@@ -102,7 +102,7 @@ int LevelCompletePresenter::MansionLevel() const {
 
 void LevelCompletePresenter::OnShow() {
   // The view only shows what happens: without one the level is still paid and won.
-  LevelCompleteView* view = levelCompleteView_;
+  LevelCompleteView* view = levelCompleteView_.Get();
 
   completeLevel_ = levelProgression_.CurrentStageId();
   const auto row = worldRepository_.Get(framework::StringNumber::IntToText(completeLevel_));
@@ -208,7 +208,7 @@ engine::Task<void> LevelCompletePresenter::ShakeLater(std::weak_ptr<BaseViewPres
   co_await wait;
   auto self = weak.lock();
   if (!self) co_return;
-  if (LevelCompleteView* view = static_cast<LevelCompletePresenter&>(*self).levelCompleteView_) view->ShakeAdButton();
+  if (LevelCompleteView* view = static_cast<LevelCompletePresenter&>(*self).levelCompleteView_.Get()) view->ShakeAdButton();
 }
 
 void LevelCompletePresenter::ShowRateDialog() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,7 +73,7 @@ public:
   void SetSkeletalSkinPreview(const std::string& skinName);
   void SetSkinPreview(std::shared_ptr<engine::Sprite> sprite);
 
-  LevelCompleteView* View() const { return levelCompleteView_; }
+  LevelCompleteView* View() const { return levelCompleteView_.Get(); }
   int CompleteLevel() const { return completeLevel_; }
   int RewardCoin() const { return rewardCoin_; }
   int CoinAdMul() const { return coinAdMul_; }
@@ -118,7 +119,8 @@ private:
   const game::LevelConfig& rateConfig_;
   std::shared_ptr<services::IConfigProvider> configProvider_;
 
-  LevelCompleteView* levelCompleteView_ = nullptr;
+  // The view is a scene object: the presenter may outlive it.
+  engine::Ref<LevelCompleteView> levelCompleteView_;
   int coinAdMul_ = 0;
   int rewardCoin_ = 0;
   int completeLevel_ = 0;

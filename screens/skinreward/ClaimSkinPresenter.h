@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Object.h"
 #include <memory>
 #include <string>
 
@@ -55,7 +56,7 @@ public:
   // The video icon, the no-thanks button and the warning: off for the free claim.
   void FreeClaim(bool active);
 
-  ClaimSkinView* View() const { return claimSkinView_; }
+  ClaimSkinView* View() const { return claimSkinView_.Get(); }
   // The skin on offer in the current showing; null when hidden or when none was found.
   const std::shared_ptr<game::SkinRuntime>& OfferedSkin() const { return skinRuntime_; }
   // This showing's claim costs no video.
@@ -89,7 +90,8 @@ private:
   framework::SpriteRepository* spriteRepository_;
   std::shared_ptr<services::IConfigProvider> remoteConfig_;
 
-  ClaimSkinView* claimSkinView_ = nullptr;
+  // The view is a scene object: the presenter may outlive it.
+  engine::Ref<ClaimSkinView> claimSkinView_;
   std::shared_ptr<game::SkinRuntime> skinRuntime_;
   bool freeClaim_ = false;
   RewardedGate gate_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/WorkScope.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,6 +20,9 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/TransformTweens.h"
+#include "framework/ServiceLocator.h"
+#include "framework/pool/IPoolService.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
@@ -410,6 +414,95 @@ TEST_F(GameplaySceneTest, ReplayReloadsTheWholeScene) {
   Presenter()->replayButton->onClick.Invoke();
   ASSERT_TRUE(FramesUntil([&] { return entries == before + 1 && Scene() && Scene()->LevelScriptDone(); }));
   EXPECT_EQ(LevelStatus("_start").size(), 2u);
+}
+
+TEST_F(GameplaySceneTest, EnteringLogsTheLevelStartBeforeItsUserPropertyAndAResetTheOtherWayRound) {
+  const auto& journal = h.analytics->Journal();
+  const std::uint64_t before = journal.Entries().empty() ? 0 : journal.Entries().back().sequence;
+  Enter({.stage = 1});
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& entry : journal.Of("analytics", engine::sdk::SdkJournal::Call)) {
+      if (entry.sequence <= before) continue;
+      const std::string name = entry.payload.value("name", std::string());
+      if (name == "level_status" || name == "unlock_level") out.push_back(name);
+    }
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"level_status", "unlock_level"}));
+  EventBus::Broadcast(EventKey::Restart);
+  h.Frames(5);
+  EXPECT_EQ(names(), (std::vector<std::string>{"level_status", "unlock_level", "unlock_level", "level_status"}));
+}
+
+// What an old level's script leaves going must never act once the level is reset, even
+// where its commands ignore cancellation (an animation wait), whatever its timing.
+TEST_F(GameplaySceneTest, AnOldLevelsUncancellableWorkNeverActsOnTheNextLevel) {
+  Enter({.stage = 1});
+  ASSERT_TRUE(FramesUntil([this] { return Scene()->GetWorld()->HasActor("Hero"); }));
+  auto factory = Scene()->GetCommandFactory();
+  bool acted = false;
+  auto tail = factory->Sequence();
+  tail->Add(factory->PlayAnim("Hero", "idle", false, 0, 0, 600))
+      ->Add(factory->Run([&acted] { acted = true; }))
+      ->Add(factory->SetPosition("Hero", "HeroStart", 5, 5, 0));
+  engine::Task<void> old;
+  {
+    engine::ScopeGuard level(Scene()->LevelScope());
+    old = tail->Execute();
+  }
+  h.Frames(2);
+  EventBus::Broadcast(EventKey::Restart);
+  ASSERT_TRUE(FramesUntil([this] { return Scene()->LevelScriptDone(); }));
+  h.Frames(120);
+  EXPECT_TRUE(old.IsCanceled());
+  EXPECT_FALSE(acted) << "the old level's instant steps never ran";
+}
+
+// A command kept past its scene's unload (a script's table, a late callback) has nothing
+// left to act on: it fails with a clear error and touches no freed object.
+TEST_F(GameplaySceneTest, ACommandRunAfterItsSceneUnloadedFailsCleanly) {
+  Enter({.stage = 1});
+  ASSERT_TRUE(FramesUntil([this] { return Scene()->GetWorld()->HasActor("Hero"); }));
+  auto factory = Scene()->GetCommandFactory();
+  std::vector<std::shared_ptr<kelvra::commands::BaseCommand>> kept{
+      factory->MoveToPoint("Hero", "HeroStart", "HeroStand", 1.0f), factory->CreateActor("Key"),
+      factory->LoadWorld("World1"), factory->SetPosition("Hero", "HeroStart", 0, 0, 0)};
+  h.context->LoadSceneAsync<MenuStub>();
+  ASSERT_TRUE(FramesUntil([this] { return Scene() == nullptr; }));
+  h.Frames(5);
+
+  for (const auto& command : kept) {
+    engine::Task<void> run = command->Execute();
+    h.Frames(2);
+    ASSERT_TRUE(run.IsFaulted()) << command->TypeName();
+    EXPECT_NE(engine::DescribeException(run.Exception()).find("gone"), std::string::npos) << command->TypeName();
+  }
+}
+
+// A pooled object that the next level or a screen takes from the pool is never moved by the
+// delayed work of the level that used it before.
+TEST_F(GameplaySceneTest, APooledObjectTakenAgainAfterAResetIsLeftAloneByTheOldLevel) {
+  Enter({.stage = 1});
+  auto pool = framework::ServiceLocator::GetService<framework::IPoolService>();
+  ASSERT_NE(pool, nullptr);
+  auto templ = engine::Template::FromBuilder("PooledMark", [](engine::GameObject&) {});
+  pool->Preload(templ, 1);
+  engine::GameObject* mark = nullptr;
+  {
+    engine::ScopeGuard level(Scene()->LevelScope());
+    mark = pool->Spawn(templ, engine::Vec3(0, 0, 0), engine::Quat());
+    ASSERT_NE(mark, nullptr);
+    engine::DOMove(mark->GetTransform(), engine::Vec3(50, 0, 0), 2.0f).SetDelay(0.5f);
+  }
+  pool->Despawn(mark);
+  EventBus::Broadcast(EventKey::Restart);
+  h.Frames(2);
+  engine::GameObject* again = pool->Spawn(templ, engine::Vec3(-3, 0, 0), engine::Quat());
+  ASSERT_EQ(again, mark) << "the pool hands the same object out again";
+  h.Frames(240);
+  EXPECT_EQ(again->GetTransform()->Position().x, -3.0f);
+  pool->Despawn(again);
 }
 
 } // namespace
