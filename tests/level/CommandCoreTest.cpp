@@ -236,12 +236,26 @@ TEST_F(CommandTest, ACopyWithItsOwnCancellationIsCancelledApartFromTheOriginalAn
 }
 
 TEST_F(CommandTest, ACopyWithItsOwnCancellationOfACommandInsideItselfEnds) {
-  auto loop = MakeCommand<Sequence>();
-  loop->Add(MakeCommand<Instant>(&log_, "a"))->Add(loop);
-  auto copy = std::static_pointer_cast<Sequence>(loop->CloneWithOwnCancellation());
-  ASSERT_EQ(copy->Commands().size(), 2u);
-  EXPECT_NE(copy->Commands()[0], loop->Commands()[0]);
-  EXPECT_EQ(copy->Commands()[1], loop) << "the command itself is held, not copied again";
+  // Holds children the way the flow commands do, and lets the test break the loop it makes.
+  class Holder : public BaseCommand {
+    KELVRA_COMMAND(Holder)
+
+  public:
+    std::vector<std::shared_ptr<BaseCommand>> children;
+
+  protected:
+    engine::Task<void> OnExecute() override { co_return; }
+    engine::Task<void> OnUndo() override { co_return; }
+    void TakeOwnCancellation() override { children = OwnCopies(children); }
+  };
+  auto loop = MakeCommand<Holder>();
+  loop->children = {MakeCommand<Instant>(&log_, "a"), loop};
+  auto copy = std::static_pointer_cast<Holder>(loop->CloneWithOwnCancellation());
+  ASSERT_EQ(copy->children.size(), 2u);
+  EXPECT_NE(copy->children[0], loop->children[0]);
+  EXPECT_EQ(copy->children[1], loop) << "the command itself is held, not copied again";
+  loop->children.clear();
+  copy->children.clear();
 }
 
 TEST_F(CommandTest, CloneOfAnAutoCancellingCommandHasNoListenersOfItsOwn) {
