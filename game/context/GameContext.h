@@ -48,7 +48,8 @@ public:
   // What the scene provides, set before the first frame. Sheets left unset are read from
   // the shipped sheet index ("Data/SheetAssets"). A null monitor, dialog manager or sprite
   // repository is simply not used.
-  void SetSheetAssets(std::shared_ptr<framework::RSDAsset> sheetAsset, std::shared_ptr<framework::RSDAsset> localizeAsset);
+  void SetSheetAssets(std::shared_ptr<framework::RSDAsset> sheetAsset,
+                      std::shared_ptr<framework::RSDAsset> localizeAsset);
   void SetNetworkMonitor(services::NetworkMonitor* monitor) { networkMonitor_ = monitor; }
   void SetDialogManager(framework::DialogManager* dialogManager) { dialogManager_ = dialogManager; }
   void SetSpriteRepository(framework::SpriteRepository* repository) { spriteRepository_ = repository; }
@@ -131,7 +132,6 @@ private:
   std::shared_ptr<services::IAnalyticTracker> tracker_;
   std::shared_ptr<services::IConfigProvider> remoteConfig_;
   std::shared_ptr<services::IronSourceAdapter> ads_;
-  std::shared_ptr<services::IRequestStrategy> bannerStrategy_;
   std::shared_ptr<services::IRequestStrategy> adStrategy_;
   std::vector<engine::Subscription> subscriptions_;
   engine::Task<void> defaultsTask_;

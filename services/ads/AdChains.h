@@ -14,7 +14,8 @@ class IronSourceAdapter;
 
 // The three adapter chains the game shows ads through, outermost first:
 //   AutoRequest<format>(strategy) over Tracked<format>(tracker) over IronSource<format>.
-// The interstitial and the rewarded video share `adStrategy`; the banner has its own.
+// The interstitial and the rewarded video share `adStrategy`; the banner uses `bannerStrategy`,
+// which may be that same one: each format retries only its own failed loads.
 struct AdChains {
   std::shared_ptr<AutoRequestBanner> banner;
   std::shared_ptr<AutoRequestInterstitial> interstitial;

@@ -1,26 +1,32 @@
 #include "services/ads/AutoRequestBanner.h"
 
-#include "engine/core/Log.h"
-
 namespace services {
 
 AutoRequestBanner::AutoRequestBanner(std::shared_ptr<IRequestStrategy> requestStrategy,
                                      std::shared_ptr<IBannerAdapter> adapter)
-    : BannerDecorator(std::move(adapter)), requestStrategy_(std::move(requestStrategy)) {
-  if (!requestStrategy_) {
-    engine::Log::Error("AutoRequestBanner has no request strategy; failed loads are not retried");
-    requestStrategy_ = NullRequestStrategy::Instance();
-  }
+    : BannerDecorator(std::move(adapter)), reload_(
+                                               std::move(requestStrategy), [this] { Reload(); }, "AutoRequestBanner") {}
+
+void AutoRequestBanner::Load(AdPlacement placement, BannerSize size, BannerPosition position) {
+  lastRequest_ = Request{placement, size, position};
+  reload_.CountLoad();
+  BannerDecorator::Load(std::move(placement), size, position);
+}
+
+void AutoRequestBanner::Reload() {
+  if (!lastRequest_) return;
+  const Request request = *lastRequest_;
+  Load(request.placement, request.size, request.position);
 }
 
 void AutoRequestBanner::LoadSucceededHandler(const AdPlacement& placement) {
   BannerDecorator::LoadSucceededHandler(placement);
-  requestStrategy_->MarkSuccess();
+  reload_.LoadSucceeded();
 }
 
 void AutoRequestBanner::LoadFailedHandler(const AdError& error) {
   BannerDecorator::LoadFailedHandler(error);
-  requestStrategy_->Request();
+  reload_.LoadFailed();
 }
 
 } // namespace services

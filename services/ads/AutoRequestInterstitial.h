@@ -2,19 +2,22 @@
 
 #include <memory>
 
+#include "services/ads/AutoReload.h"
 #include "services/ads/IRequestStrategy.h"
 #include "services/ads/InterstitialDecorator.h"
 
 namespace services {
 
-// Loads the interstitial again: at once after a failed show or a close, and when its strategy
+// Loads the interstitial again: once after a failed show or a close, and when its strategy
 // says so after a failed load.
 class AutoRequestInterstitial final : public InterstitialDecorator {
 public:
   AutoRequestInterstitial(std::shared_ptr<IRequestStrategy> requestStrategy,
                           std::shared_ptr<IInterstitialAdapter> adapter);
 
-  IRequestStrategy& RequestStrategy() const { return *requestStrategy_; }
+  void Load() override;
+
+  IRequestStrategy& RequestStrategy() const { return reload_.Strategy(); }
 
 protected:
   void LoadSucceededHandler() override;
@@ -23,8 +26,7 @@ protected:
   void ClosedHandler() override;
 
 private:
-  std::shared_ptr<IRequestStrategy> requestStrategy_;
-  engine::Subscription onRequest_;
+  AutoReload reload_;
 };
 
 } // namespace services

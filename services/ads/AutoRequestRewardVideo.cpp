@@ -1,36 +1,34 @@
 #include "services/ads/AutoRequestRewardVideo.h"
 
-#include "engine/core/Log.h"
-
 namespace services {
 
 AutoRequestRewardVideo::AutoRequestRewardVideo(std::shared_ptr<IRequestStrategy> requestStrategy,
                                                std::shared_ptr<IRewardVideoAdapter> adapter)
-    : RewardVideoDecorator(std::move(adapter)), requestStrategy_(std::move(requestStrategy)) {
-  if (!requestStrategy_) {
-    engine::Log::Error("AutoRequestRewardVideo has no request strategy; failed loads are not retried");
-    requestStrategy_ = NullRequestStrategy::Instance();
-  }
+    : RewardVideoDecorator(std::move(adapter)),
+      reload_(
+          std::move(requestStrategy), [this] { Load(); }, "AutoRequestRewardVideo") {}
+
+void AutoRequestRewardVideo::Load() {
+  reload_.CountLoad();
+  RewardVideoDecorator::Load();
 }
 
 void AutoRequestRewardVideo::LoadSucceededHandler() {
   RewardVideoDecorator::LoadSucceededHandler();
-  requestStrategy_->MarkSuccess();
+  reload_.LoadSucceeded();
 }
 
 void AutoRequestRewardVideo::LoadFailedHandler(const AdError& error) {
   RewardVideoDecorator::LoadFailedHandler(error);
-  requestStrategy_->Request();
+  reload_.LoadFailed();
 }
 
 void AutoRequestRewardVideo::ShowFailedHandler(const AdError& error) {
-  RewardVideoDecorator::ShowFailedHandler(error);
-  Load();
+  reload_.ReloadAfter([&] { RewardVideoDecorator::ShowFailedHandler(error); });
 }
 
 void AutoRequestRewardVideo::VideoClosedHandler() {
-  RewardVideoDecorator::VideoClosedHandler();
-  Load();
+  reload_.ReloadAfter([&] { RewardVideoDecorator::VideoClosedHandler(); });
 }
 
 } // namespace services

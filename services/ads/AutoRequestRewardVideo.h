@@ -2,19 +2,22 @@
 
 #include <memory>
 
+#include "services/ads/AutoReload.h"
 #include "services/ads/IRequestStrategy.h"
 #include "services/ads/RewardVideoDecorator.h"
 
 namespace services {
 
-// Loads the rewarded video again at once after a failed show or a close, and counts load
-// failures and successes on its strategy (it does not listen to the strategy).
+// Loads the rewarded video again: once after a failed show or a close, and when its strategy
+// says so after a failed load.
 class AutoRequestRewardVideo final : public RewardVideoDecorator {
 public:
   AutoRequestRewardVideo(std::shared_ptr<IRequestStrategy> requestStrategy,
                          std::shared_ptr<IRewardVideoAdapter> adapter);
 
-  IRequestStrategy& RequestStrategy() const { return *requestStrategy_; }
+  void Load() override;
+
+  IRequestStrategy& RequestStrategy() const { return reload_.Strategy(); }
 
 protected:
   void LoadSucceededHandler() override;
@@ -23,7 +26,7 @@ protected:
   void VideoClosedHandler() override;
 
 private:
-  std::shared_ptr<IRequestStrategy> requestStrategy_;
+  AutoReload reload_;
 };
 
 } // namespace services

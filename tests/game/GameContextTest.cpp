@@ -2,14 +2,16 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/SdkJournal.h"
+#include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFiles.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
+#include "framework/ServiceLocator.h"
 #include "framework/utils/DateTimeExtension.h"
 #include "game/save/GameSaveVer0.h"
-#include "framework/ServiceLocator.h"
 #include "services/ads/AdValues.h"
 #include "services/vibration/VibrationSimple.h"
 
@@ -18,9 +20,11 @@
 #include "support/GameContextHarness.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 namespace {
@@ -117,6 +121,39 @@ TEST_F(GameContextTest, ShownInterstitialsCountAndStartACooldownThatOutlivesScen
   context->Routines().StopAll(); // what a scene exit does
   Frames(60 * 26);
   EXPECT_TRUE(context->PlayerData().CanShowForceAd) << "25 s later";
+}
+
+// How often the game asked the ad SDK for `name` after `since`.
+long AdCalls(const engine::sdk::SdkJournal& journal, std::uint64_t since, std::string_view name) {
+  long count = 0;
+  for (const auto& e : journal.Since(since))
+    count += e.sdk == "ads" && e.kind == engine::sdk::SdkJournal::Call && e.name == name;
+  return count;
+}
+
+TEST_F(GameContextTest, AClosedInterstitialIsLoadedOnceAgain) {
+  Boot();
+  services::IInterstitialAdapter& interstitial = context->Ads().Interstitial();
+  Frames(30);
+  ASSERT_TRUE(interstitial.IsReady());
+  const auto since = h.ads->Journal().LastSequence();
+  interstitial.Show(services::AdPlacement("Test"));
+  Frames(120); // the headless show ends after a second
+  EXPECT_EQ(AdCalls(h.ads->Journal(), since, "loadInterstitial"), 1);
+  EXPECT_TRUE(interstitial.IsReady());
+}
+
+TEST_F(GameContextTest, OfflineTheBannerIsLoadedAgainAfterTheBackOff) {
+  h.ads->SetMode(engine::sdk::AdsSdkMode::Offline);
+  const auto since = h.ads->Journal().LastSequence();
+  Boot();
+  EXPECT_EQ(AdCalls(h.ads->Journal(), since, "loadBanner"), 1);
+  Frames(60 * 3);
+  EXPECT_EQ(AdCalls(h.ads->Journal(), since, "loadBanner"), 2);
+  h.ads->SetMode(engine::sdk::AdsSdkMode::Fill);
+  Frames(60 * 5);
+  EXPECT_EQ(AdCalls(h.ads->Journal(), since, "loadBanner"), 3);
+  EXPECT_TRUE(h.ads->BannerVisible() && h.ads->BannerLoaded()) << "shown once it loads";
 }
 
 TEST_F(GameContextTest, QuitRecordsTheSecondsOfPlayAndRateSaves) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,7 +12,12 @@
 #include "framework/EventKey.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/decorators/Sequential.h"
+#include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/histories/StackHistory.h"
+#include "level/runtime/commands/waits/WaitAll.h"
+#include "level/runtime/commands/waits/WaitAny.h"
+#include "level/runtime/commands/waits/WaitMillis.h"
+#include "level/runtime/commands/waits/WaitOne.h"
 
 using namespace kelvra::commands;
 using quillora::commands::AutoCancelCommand;
@@ -87,7 +93,8 @@ protected:
   CommandTest() { framework::EventBus::Cleanup(true); }
   ~CommandTest() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.Step(kFrame);
+    for (int i = 0; i < n; ++i)
+      engine_.Step(kFrame);
   }
   engine::Engine engine_;
   Log log_;
@@ -186,6 +193,71 @@ TEST_F(CommandTest, CloneIsShallow) {
   EXPECT_TRUE(clonedRun.IsCanceled());
 }
 
+// Each case wraps one 100 ms wait; `finish` lets a run end that would not end by itself.
+struct OwnCancellationCase {
+  const char* name;
+  std::function<std::shared_ptr<BaseCommand>(std::shared_ptr<BaseCommand> wait)> make;
+  std::function<void(BaseCommand& run)> finish = [](BaseCommand&) {};
+};
+
+TEST_F(CommandTest, ACopyWithItsOwnCancellationIsCancelledApartFromTheOriginalAndItsOtherCopies) {
+  using namespace quillora::commands;
+  const OwnCancellationCase cases[] = {
+      {"wait", [](std::shared_ptr<BaseCommand> wait) { return wait; }},
+      {"sequence", [](std::shared_ptr<BaseCommand> wait) { return MakeCommand<Sequence>()->Add(wait); }},
+      {"wait all", [](std::shared_ptr<BaseCommand> wait) { return MakeCommand<WaitAll>()->Add(wait); }},
+      {"wait any", [](std::shared_ptr<BaseCommand> wait) { return MakeCommand<WaitAny>()->Add(wait); }},
+      {"wait one", [](std::shared_ptr<BaseCommand> wait) { return MakeCommand<WaitOne>(wait); }},
+      {"repeat", [](std::shared_ptr<BaseCommand> wait) { return MakeCommand<Repeat>()->Add(wait); },
+       [](BaseCommand& run) { static_cast<Repeat&>(run).Break()(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto original = c.make(MakeCommand<WaitMillis>(100));
+    auto first = original->CloneWithOwnCancellation();
+    auto firstRun = first->Execute();
+    first->Cancel();
+    Frames(1);
+    EXPECT_TRUE(firstRun.IsCanceled());
+
+    auto second = original->CloneWithOwnCancellation();
+    auto secondRun = second->Execute();
+    c.finish(*second);
+    Frames(10);
+    // Linked to the original: had the first cancel reached the original, this would end too.
+    EXPECT_TRUE(secondRun.IsCompletedSuccessfully()) << "the cancel of the first copy does not reach it";
+
+    auto third = original->CloneWithOwnCancellation();
+    auto thirdRun = third->Execute();
+    original->Cancel();
+    Frames(1);
+    EXPECT_TRUE(thirdRun.IsCanceled()) << "cancelling the original reaches its copies";
+  }
+}
+
+TEST_F(CommandTest, ACopyWithItsOwnCancellationOfACommandInsideItselfEnds) {
+  // Holds children the way the flow commands do, and lets the test break the loop it makes.
+  class Holder : public BaseCommand {
+    KELVRA_COMMAND(Holder)
+
+  public:
+    std::vector<std::shared_ptr<BaseCommand>> children;
+
+  protected:
+    engine::Task<void> OnExecute() override { co_return; }
+    engine::Task<void> OnUndo() override { co_return; }
+    void TakeOwnCancellation() override { children = OwnCopies(children); }
+  };
+  auto loop = MakeCommand<Holder>();
+  loop->children = {MakeCommand<Instant>(&log_, "a"), loop};
+  auto copy = std::static_pointer_cast<Holder>(loop->CloneWithOwnCancellation());
+  ASSERT_EQ(copy->children.size(), 2u);
+  EXPECT_NE(copy->children[0], loop->children[0]);
+  EXPECT_EQ(copy->children[1], loop) << "the command itself is held, not copied again";
+  loop->children.clear();
+  copy->children.clear();
+}
+
 TEST_F(CommandTest, CloneOfAnAutoCancellingCommandHasNoListenersOfItsOwn) {
   class Counting : public AutoCancelCommand {
     KELVRA_COMMAND(Counting)
@@ -210,7 +282,9 @@ TEST_F(CommandTest, CloneOfAnAutoCancellingCommandHasNoListenersOfItsOwn) {
 
 TEST_F(CommandTest, SequenceRunsInstantChildrenBackToBackInOneCall) {
   auto seq = MakeCommand<Sequence>();
-  seq->Add(MakeCommand<Instant>(&log_, "a"))->Add(MakeCommand<Instant>(&log_, "b"))->Add(MakeCommand<Instant>(&log_, "c"));
+  seq->Add(MakeCommand<Instant>(&log_, "a"))
+      ->Add(MakeCommand<Instant>(&log_, "b"))
+      ->Add(MakeCommand<Instant>(&log_, "c"));
   auto run = seq->Execute();
   EXPECT_TRUE(run.IsCompletedSuccessfully());
   EXPECT_EQ(log_, (Log{"a", "b", "c"}));
@@ -226,7 +300,9 @@ TEST_F(CommandTest, SequenceRunsInstantChildrenBackToBackInOneCall) {
 
 TEST_F(CommandTest, CancelledSequenceEndsThroughItsWaitingChild) {
   auto seq = MakeCommand<Sequence>();
-  seq->Add(MakeCommand<Instant>(&log_, "a"))->Add(MakeCommand<Wait>(&log_, "w", 1000))->Add(MakeCommand<Instant>(&log_, "b"));
+  seq->Add(MakeCommand<Instant>(&log_, "a"))
+      ->Add(MakeCommand<Wait>(&log_, "w", 1000))
+      ->Add(MakeCommand<Instant>(&log_, "b"));
   auto run = seq->Execute();
   Frames(2);
   seq->Cancel();
@@ -265,8 +341,8 @@ TEST_F(CommandTest, NullChildFailsTheRunInsteadOfCrashing) {
 }
 
 TEST_F(CommandTest, EachCancelKeyStopsAutoCancellingRootAfterItsInstantCommands) {
-  for (const char* key : {framework::EventKey::LevelComplete, framework::EventKey::CleanupTask,
-                          framework::EventKey::ExitScene}) {
+  for (const char* key :
+       {framework::EventKey::LevelComplete, framework::EventKey::CleanupTask, framework::EventKey::ExitScene}) {
     framework::EventBus::Cleanup(false);
     Log log;
     // [A, signal, B, W]: the signal is broadcast from inside the running tree.
@@ -310,7 +386,8 @@ TEST_F(CommandTest, RunCallsItsCallbackAndFailsWithIt) {
   EXPECT_EQ(calls, 1);
 
   auto seq = MakeCommand<Sequence>();
-  seq->Add(MakeCommand<RunCommand>([] { throw std::runtime_error("script error"); }))->Add(MakeCommand<Instant>(&log_, "b"));
+  seq->Add(MakeCommand<RunCommand>([] { throw std::runtime_error("script error"); }))
+      ->Add(MakeCommand<Instant>(&log_, "b"));
   auto failed = seq->Execute();
   ASSERT_TRUE(failed.IsFaulted());
   (void)failed.Exception();
@@ -346,12 +423,14 @@ TEST_F(CommandTest, StackHistoryDiscardsTheOldestWhenFull) {
   }
   EXPECT_TRUE(history.Full());
   log_.clear();
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(history.Undo().IsCompletedSuccessfully());
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(history.Undo().IsCompletedSuccessfully());
   EXPECT_EQ(log_, (Log{"undo d", "undo c", "undo b"}));
   EXPECT_TRUE(history.Empty());
 
   // Remember skips the capacity test; Full then reads false past the capacity.
-  for (int i = 0; i < 4; ++i) history.Remember(commands[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i)
+    history.Remember(commands[static_cast<std::size_t>(i)]);
   EXPECT_FALSE(history.Full());
 
   histories::StackHistory none(0, std::make_shared<histories::DiscardOldest>());

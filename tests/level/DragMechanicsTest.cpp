@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -243,6 +244,61 @@ TEST_F(DragTest, CancelDuringTheDragLeavesTheActorDraggableAndDeaf) {
   auto again = command->Execute();
   level.Frames(1);
   EXPECT_TRUE(again.IsCanceled()) << "a cancelled drag stays cancelled";
+}
+
+// Select commands that take time: each pick-up must run its copy to the end, however the
+// copies before it ended.
+TEST_F(DragTest, EveryPickUpRunsAFullCopyOfASelectCommandThatTakesTime) {
+  level.Prop("Badge");
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<kelvra::commands::BaseCommand>(int&)> make; // counts its ends
+  };
+  const Case cases[] = {
+      {"wait", [&](int& ends) { return level.factory->WaitMillis(300)->OnComplete([&ends] { ++ends; }); }},
+      {"scale tween",
+       [&](int& ends) { return level.factory->ScaleTransform("Badge", 0, 1, 0.3f)->OnComplete([&ends] { ++ends; }); }},
+      {"sequence",
+       [&](int& ends) {
+         return level.factory->Sequence()
+             ->Add(level.factory->WaitMillis(150))
+             ->Add(level.factory->WaitMillis(150))
+             ->Add(level.factory->Run([&ends] { ++ends; }));
+       }},
+  };
+  constexpr int kLongEnough = 30;
+  const auto pickUp = [&] {
+    level.Down({0, 0});
+    level.Up({0, 0});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int ends = 0;
+    auto drag = level.factory->Drag("Toy", "Goal", 2, 2, 0, 0);
+    drag->OnSelect(c.make(ends));
+    auto task = drag->Execute();
+    pickUp();
+    level.Frames(kLongEnough);
+    EXPECT_EQ(ends, 1);
+    pickUp();
+    level.Frames(kLongEnough);
+    EXPECT_EQ(ends, 2) << "the second pick-up";
+
+    // A pick-up during a copy's run cuts that copy short, never the next one.
+    pickUp();
+    level.Frames(5);
+    pickUp();
+    level.Frames(kLongEnough);
+    EXPECT_EQ(ends, 3);
+
+    // Cancelling the mechanic still reaches the copy that runs.
+    pickUp();
+    level.Frames(5);
+    drag->Cancel();
+    level.Frames(kLongEnough);
+    EXPECT_EQ(ends, 3);
+    EXPECT_TRUE(task.IsCanceled());
+  }
 }
 
 TEST_F(DragTest, ACompletedDragRunAgainSnapsAndCompletesWithoutAGesture) {

@@ -31,7 +31,11 @@
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/scenes/BootScene.h"
+#include "level/commands/effect/BuildBridge.h"
+#include "level/commands/effect/RopeBridge.h"
 #include "level/runtime/GameComponents.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/world/World.h"
 #include "level/scene/GameplayPresenter.h"
 #include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
@@ -88,18 +92,15 @@ protected:
     h.options().adLoadLatency = 0.05;
     h.options().adShowDuration = 0.5;
     h.options().extra = [](engine::Scene&, game::GameContext& context) {
-      context.SetSceneData({framework::SceneData::Of<testsupport::IdleScene>("Boot", NullPart(true), NullPart(false),
-                                                                             NullPart(false)),
-                            framework::SceneData::Of<level::GameplayScene>("Gameplay", NullPart(true), NullPart(false),
-                                                                           NullPart(false)),
-                            framework::SceneData::Of<MenuStub>("Menu", NullPart(true), NullPart(false),
-                                                               NullPart(false))});
+      context.SetSceneData(
+          {framework::SceneData::Of<testsupport::IdleScene>("Boot", NullPart(true), NullPart(false), NullPart(false)),
+           framework::SceneData::Of<level::GameplayScene>("Gameplay", NullPart(true), NullPart(false), NullPart(false)),
+           framework::SceneData::Of<MenuStub>("Menu", NullPart(true), NullPart(false), NullPart(false))});
     };
     h.loader.Register("Gameplay", [this](engine::Scene& scene) {
       level::BuildGameplayScene(scene);
       ++entries;
-      scene_ = engine::Ref<level::GameplayScene>(
-          scene.FindRoot("GameplayScene")->GetComponent<level::GameplayScene>());
+      scene_ = engine::Ref<level::GameplayScene>(scene.FindRoot("GameplayScene")->GetComponent<level::GameplayScene>());
     });
     h.loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<MenuStub>(); });
     screens::SceneRoutes::Set<level::GameplayScene, MenuStub>();
@@ -179,7 +180,8 @@ TEST_F(GameplaySceneTest, EnteringStartsTheLevelOfThePlayer) {
   EXPECT_TRUE(Presenter()->levelText->Owner()->ActiveSelf());
   EXPECT_TRUE(Presenter()->Resources()->IsShowing());
   EXPECT_FALSE(Scene()->loadingCanvasGroup->Owner()->ActiveSelf()) << "the loading cover is gone";
-  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  for (const auto& line : log.Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 struct TransitionCase {
@@ -280,14 +282,13 @@ TEST_P(InterstitialDecisionTest, TheForcedInterstitialPrecedesTheScreenOnlyWhenA
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterstitialDecisionTest,
-    ::testing::Values(InterstitialCase{"Allowed", 3, true, true, true},
-                      InterstitialCase{"UnratedRateLevel", 6, false, true, false},
-                      InterstitialCase{"RatedRateLevel", 6, true, true, true},
-                      InterstitialCase{"CooldownRunning", 3, true, false, false},
-                      InterstitialCase{"FirstLevel", 1, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterstitialDecisionTest,
+                         ::testing::Values(InterstitialCase{"Allowed", 3, true, true, true},
+                                           InterstitialCase{"UnratedRateLevel", 6, false, true, false},
+                                           InterstitialCase{"RatedRateLevel", 6, true, true, true},
+                                           InterstitialCase{"CooldownRunning", 3, true, false, false},
+                                           InterstitialCase{"FirstLevel", 1, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameplaySceneTest, AskingForHelpSparesOnlyThatLevelItsInterstitialWhateverDecides) {
   // Level 6 unrated decides before the help is read: the help must still be forgotten.
@@ -359,7 +360,8 @@ TEST_F(GameplaySceneTest, AResetReleasesEveryObjectUnderTheWorldRootAndKeepsTheC
   engine::Ref<engine::GameObject> rigObject(rig->Owner());
   rig->SetParent(root->GetChild(0), true);
   std::vector<engine::Ref<engine::GameObject>> old;
-  for (std::size_t i = 0; i < root->ChildCount(); ++i) old.emplace_back(root->GetChild(i)->Owner());
+  for (std::size_t i = 0; i < root->ChildCount(); ++i)
+    old.emplace_back(root->GetChild(i)->Owner());
   EventBus::Broadcast(EventKey::Restart);
   ASSERT_TRUE(FramesUntil([this] { return Scene()->LevelScriptDone(); }));
   h.Frames(2);
@@ -369,6 +371,27 @@ TEST_F(GameplaySceneTest, AResetReleasesEveryObjectUnderTheWorldRootAndKeepsTheC
         << object->Name() << " is still in the level";
   }
   EXPECT_TRUE(Scene()->camera.Get() && rigObject.Get()) << "the rig was taken out before the release";
+}
+
+TEST_F(GameplaySceneTest, AResetReleasesARopeBridgeAndItsActor) {
+  Enter({.stage = 1});
+  std::vector<std::string> ends;
+  for (const auto& actor : Scene()->GetWorld()->Actors()) {
+    if (actor->Transform()) ends.push_back(actor->Id());
+  }
+  ASSERT_GE(ends.size(), 2u);
+  auto build = Scene()->GetCommandFactory()->BuildBridge("Span", ends[0], ends[1], "#FFFFFF", 6)->Execute();
+  ASSERT_TRUE(build.IsCompletedSuccessfully());
+  engine::Ref<engine::GameObject> bridge(Scene()->GetWorld()->FindActor("Span")->SceneObject());
+  auto* rope = Scene()->worldView->Root()->Owner()->GetComponentInChildren<quillora::commands::RopeBridge>();
+  ASSERT_TRUE(bridge && rope);
+  engine::Ref<engine::GameObject> ropeObject(rope->Owner());
+
+  EventBus::Broadcast(EventKey::Restart);
+  ASSERT_TRUE(FramesUntil([this] { return Scene()->LevelScriptDone(); }));
+  h.Frames(2);
+  EXPECT_FALSE(bridge) << "the bridge actor's object went with the level";
+  EXPECT_FALSE(ropeObject && ropeObject->ActiveInHierarchy()) << "and so did its rope";
 }
 
 TEST_F(GameplaySceneTest, APlayerPastTheLastLevelGetsTheEndOfLevelsScreen) {
@@ -381,7 +404,8 @@ TEST_F(GameplaySceneTest, APlayerPastTheLastLevelGetsTheEndOfLevelsScreen) {
   ASSERT_TRUE(Presenter()->HasViewPresenter<screens::EndGamePresenter>());
   EXPECT_TRUE(Presenter()->GetViewPresenter<screens::EndGamePresenter>()->IsShowing());
   bool logged = false;
-  for (const auto& line : log.Lines()) logged |= line.text.find("No level row for level 40") != std::string::npos;
+  for (const auto& line : log.Lines())
+    logged |= line.text.find("No level row for level 40") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 

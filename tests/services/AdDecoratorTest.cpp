@@ -52,6 +52,27 @@ private:
   SdkJournal& journal_;
 };
 
+// Counts the loads that get past the auto-request layer, whoever asked for them.
+class CountingInterstitial final : public InterstitialDecorator {
+public:
+  using InterstitialDecorator::InterstitialDecorator;
+  void Load() override {
+    ++loads;
+    InterstitialDecorator::Load();
+  }
+  int loads = 0;
+};
+
+class CountingRewardVideo final : public RewardVideoDecorator {
+public:
+  using RewardVideoDecorator::RewardVideoDecorator;
+  void Load() override {
+    ++loads;
+    RewardVideoDecorator::Load();
+  }
+  int loads = 0;
+};
+
 AdsSdkOptions Options() {
   AdsSdkOptions options;
   options.loadLatency = 0.5;
@@ -85,6 +106,27 @@ protected:
   void StartWithCooldowns() {
     Start(std::make_shared<ExponentialCooldown>(999, 2), std::make_shared<ExponentialCooldown>(999, 2));
   }
+  // The game's chains over one shared cooldown, with counters under the interstitial's and
+  // the video's auto-request layers (the SDK never sees a video load).
+  void StartCounting() {
+    facade.Initialize([&](bool) {
+      shared = std::make_shared<ExponentialCooldown>(999, 2);
+      chains = AdChains::Build(ads, tracker, shared, shared);
+      auto interstitial = std::make_shared<CountingInterstitial>(
+          std::make_shared<TrackedInterstitial>(tracker, std::make_shared<IronSourceInterstitial>(ads)));
+      auto video = std::make_shared<CountingRewardVideo>(
+          std::make_shared<TrackedRewardVideo>(tracker, std::make_shared<IronSourceRewardVideo>(ads)));
+      interstitialLoads = &interstitial->loads;
+      videoLoads = &video->loads;
+      chains.interstitial = std::make_shared<AutoRequestInterstitial>(shared, interstitial);
+      chains.rewardVideo = std::make_shared<AutoRequestRewardVideo>(shared, video);
+      chains.InstallInto(facade);
+    });
+  }
+  long Calls(std::string_view name) const {
+    const auto calls = journal.Names("ads", SdkJournal::Call);
+    return std::count(calls.begin(), calls.end(), name);
+  }
   void Seconds(double s) { engine.RunFrames(static_cast<std::int64_t>(s * 60) + 3); }
   // "sdk:name" of every entry after `since`, leaving out the SDK's queries.
   std::vector<std::string> Trace(std::uint64_t since) const {
@@ -114,6 +156,9 @@ protected:
       std::make_shared<ReflectionTracker>(std::make_shared<FirebaseTrackingProvider>(analytics));
   IronSourceAdapter facade{ads, "0a1b2c3d"};
   AdChains chains;
+  std::shared_ptr<ExponentialCooldown> shared;
+  const int* interstitialLoads = nullptr;
+  const int* videoLoads = nullptr;
 };
 
 using Status = std::vector<std::pair<std::string, std::string>>;
@@ -160,20 +205,71 @@ TEST_F(AdChainTest, AShowSuccessReachesTheGameBeforeItIsLogged) {
 
 TEST_F(AdChainTest, AClosedInterstitialRunsTheGamesHandlerThenTheReloadAndLogsNothing) {
   StartRecording();
-  // As the game context does: load again on close.
-  auto listener = facade.Interstitial().OnClosed.Subscribe([&] {
-    GameMark("closed");
-    facade.Interstitial().Load();
-  });
+  auto listener = facade.Interstitial().OnClosed.Subscribe([&] { GameMark("closed"); });
   facade.Interstitial().Load();
   Seconds(0.5);
   facade.Interstitial().Show(AdPlacement("ForceLevelComplete"));
   engine.RunFrames(1);
   const auto since = journal.LastSequence();
   Seconds(1.0);
-  EXPECT_THAT(Trace(since),
-              ElementsAre("ads:interstitialClosed", "game:closed", "ads:loadInterstitial", "ads:loadInterstitial"));
+  EXPECT_THAT(Trace(since), ElementsAre("ads:interstitialClosed", "game:closed", "ads:loadInterstitial"));
 }
+
+struct ReloadCase {
+  const char* name;
+  AdsSdkFormat format;
+  bool showFails;
+  bool listenerLoads; // a listener of the close or failure loads by itself
+};
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
+
+class AdReloadTest : public AdChainTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+// A second load would come back as a failure that counts against the shared back-off.
+TEST_P(AdReloadTest, ACloseOrAFailedShowAsksForOneLoad) {
+  const auto& c = GetParam();
+  StartCounting();
+  const bool video = c.format == AdsSdkFormat::RewardedVideo;
+  std::vector<engine::Subscription> listeners;
+  const auto loadAgain = [&] {
+    if (!c.listenerLoads) return;
+    if (video) {
+      facade.RewardVideo().Load();
+    } else {
+      facade.Interstitial().Load();
+    }
+  };
+  listeners.push_back(facade.Interstitial().OnClosed.Subscribe(loadAgain));
+  listeners.push_back(facade.Interstitial().OnShowFailed.Subscribe([&](const AdError&) { loadAgain(); }));
+  listeners.push_back(facade.RewardVideo().OnVideoClosed.Subscribe(loadAgain));
+  listeners.push_back(facade.RewardVideo().OnShowFailed.Subscribe([&](const AdError&) { loadAgain(); }));
+  facade.Interstitial().Load();
+  Seconds(0.5);
+  ASSERT_TRUE(video ? facade.RewardVideo().IsReady() : facade.Interstitial().IsReady());
+  if (c.showFails) ads->ScriptShow(c.format, engine::sdk::AdsShowOutcome::Fail(509, "no fill"));
+  const int before = video ? *videoLoads : *interstitialLoads;
+  if (video) {
+    facade.RewardVideo().Show(RewardData("hint", AdPlacement("HintLevel")));
+  } else {
+    facade.Interstitial().Show(AdPlacement("ForceLevelComplete"));
+  }
+  Seconds(1.5);
+  EXPECT_EQ((video ? *videoLoads : *interstitialLoads) - before, 1);
+}
+
+const ReloadCase kReloads[] = {
+    {"InterstitialClosed", AdsSdkFormat::Interstitial, false, false},
+    {"InterstitialClosedAndTheGameLoads", AdsSdkFormat::Interstitial, false, true},
+    {"InterstitialShowFailed", AdsSdkFormat::Interstitial, true, false},
+    {"InterstitialShowFailedAndTheGameLoads", AdsSdkFormat::Interstitial, true, true},
+    {"VideoClosed", AdsSdkFormat::RewardedVideo, false, false},
+    {"VideoClosedAndTheGameLoads", AdsSdkFormat::RewardedVideo, false, true},
+    {"VideoShowFailed", AdsSdkFormat::RewardedVideo, true, false},
+    {"VideoShowFailedAndTheGameLoads", AdsSdkFormat::RewardedVideo, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reloads, AdReloadTest, ::testing::ValuesIn(kReloads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdChainTest, ALoadFailureReachesTheGameThenTheStrategyThenTheAnalytics) {
   StartRecording();
@@ -258,29 +354,30 @@ TEST_F(AdChainTest, AVideoShowFailureReportsNoInternetAndLoadsAgainAtOnce) {
   EXPECT_THAT(Logged(), ElementsAre(AdStatus("_ads_reward", "HintLevel", "_fail", "_no")));
 }
 
-TEST_F(AdChainTest, AFailedVideoFetchMakesTheInterstitialLoadAfterTheWaitAndNotTheVideo) {
-  StartWithCooldowns();
+TEST_F(AdChainTest, AFailedVideoFetchRetriesTheVideoAfterTheWaitAndNotTheInterstitial) {
+  StartCounting();
   ads->SetMode(AdsSdkMode::Offline);
   Seconds(0.5); // the SDK's own first fetch fails
-  const auto calls = [&] { return journal.Names("ads", SdkJournal::Call); };
-  EXPECT_THAT(calls(), ElementsAre("init", "shouldTrackNetworkState"));
+  EXPECT_EQ(*videoLoads, 0);
   Seconds(2.0);
-  EXPECT_THAT(calls(), ElementsAre("init", "shouldTrackNetworkState", "loadInterstitial"));
+  EXPECT_EQ(*videoLoads, 1);
+  EXPECT_EQ(*interstitialLoads, 0);
+  EXPECT_THAT(journal.Names("ads", SdkJournal::Call), ElementsAre("init", "shouldTrackNetworkState"));
 }
 
 TEST_F(AdChainTest, OfflineTheInterstitialIsRetriedAfterTwoFourAndEightSeconds) {
   ads->SetLoadLatency(0);
   ads->SetMode(AdsSdkMode::Offline);
   StartWithCooldowns();
-  Seconds(0.1); // the video fetch fails: the first retry is an interstitial load after 2 s
+  facade.Interstitial().Load();
   Seconds(2 + 4 + 8 + 1);
   std::vector<double> times;
   for (const auto& e : journal.Of("ads", SdkJournal::Call)) {
     if (e.name == "loadInterstitial") times.push_back(std::chrono::duration<double>(e.time.time_since_epoch()).count());
   }
-  ASSERT_EQ(times.size(), 3u);
-  const double gaps[] = {4, 8};
-  for (std::size_t i = 0; i < 2; ++i) {
+  ASSERT_EQ(times.size(), 4u);
+  const double gaps[] = {2, 4, 8};
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_GE(times[i + 1] - times[i], gaps[i]);
     EXPECT_LE(times[i + 1] - times[i], gaps[i] + 0.1);
   }
@@ -288,19 +385,67 @@ TEST_F(AdChainTest, OfflineTheInterstitialIsRetriedAfterTwoFourAndEightSeconds) 
   std::size_t failures = 0;
   for (const auto& p : Logged())
     failures += p == AdStatus("_force_ads", "", "_fail", "_no");
-  EXPECT_EQ(failures, 3u);
+  EXPECT_EQ(failures, 4u);
 }
 
-TEST_F(AdChainTest, TheBannerCountsFailuresButNothingReloadsIt) {
+TEST_F(AdChainTest, OfflineTheBannerIsRetriedWithItsLastRequestAfterTwoThenFourSeconds) {
   StartWithCooldowns();
   ads->SetMode(AdsSdkMode::Offline);
+  facade.Banner().Load(AdPlacement("Banner"), BannerSize::Large, BannerPosition::Top);
+  Seconds(0.5 + 2 + 0.5 + 4 - 0.2);
+  EXPECT_EQ(Calls("loadBanner"), 2);
+  Seconds(0.4);
+  std::vector<nlohmann::ordered_json> loads;
+  for (const auto& e : journal.Of("ads", SdkJournal::Call)) {
+    if (e.name == "loadBanner") loads.push_back(e.payload);
+  }
+  ASSERT_EQ(loads.size(), 3u);
+  for (const auto& load : loads)
+    EXPECT_EQ(load, (nlohmann::ordered_json{{"size", "LARGE"}, {"position", 1}}));
+  const auto logged = Logged();
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), AdStatus("_banner", "Banner", "_fail", "_no")), 2)
+      << "each retry is logged with the placement of the first load";
+  ads->SetMode(AdsSdkMode::Fill);
+  Seconds(8 + 1);
+  EXPECT_EQ(Calls("loadBanner"), 4);
+  EXPECT_TRUE(ads->BannerLoaded());
+  Seconds(30);
+  EXPECT_EQ(Calls("loadBanner"), 4) << "a loaded banner is not asked for again";
+}
+
+// As the game has them: one cooldown for the three formats.
+TEST_F(AdChainTest, FormatsSharingACooldownWaitTogetherAndRetryOnlyWhatFailed) {
+  StartCounting();
+  ads->ScriptLoad(AdsSdkFormat::Banner, AdsLoadOutcome::Fail(509, "no fill"));
+  ads->ScriptLoad(AdsSdkFormat::Interstitial, AdsLoadOutcome::Fail(510, "server"));
   facade.Banner().Load(AdPlacement("Banner"), BannerSize::Standard, BannerPosition::Bottom);
-  Seconds(10);
-  const auto calls = journal.Names("ads", SdkJournal::Call);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "loadBanner"), 1);
-  auto& strategy =
-      dynamic_cast<ExponentialCooldown&>(dynamic_cast<AutoRequestBanner&>(facade.Banner()).RequestStrategy());
-  EXPECT_EQ(strategy.RetryAttempt(), 1);
+  facade.Interstitial().Load();
+  Seconds(0.5); // both fail; the video is fetched
+  EXPECT_TRUE(shared->Cooldown());
+  EXPECT_EQ(shared->RetryAttempt(), 1) << "one wait for both failures";
+  Seconds(2.0);
+  EXPECT_EQ(Calls("loadBanner"), 2);
+  EXPECT_EQ(*interstitialLoads, 2);
+  EXPECT_EQ(*videoLoads, 0);
+  Seconds(0.5); // both fill now, and the count starts over
+  EXPECT_EQ(shared->RetryAttempt(), 0);
+  Seconds(20);
+  EXPECT_EQ(Calls("loadBanner"), 2);
+  EXPECT_EQ(*interstitialLoads, 2);
+}
+
+TEST_F(AdChainTest, AFormatThatLoadsDuringTheWaitIsNotLoadedAgainWhenItEnds) {
+  StartCounting();
+  ads->ScriptLoad(AdsSdkFormat::Interstitial, AdsLoadOutcome::Fail(509, "no fill"));
+  facade.Interstitial().Load();
+  Seconds(0.5);
+  ASSERT_TRUE(shared->Cooldown());
+  facade.Interstitial().Load(); // the game asks again, and this one fills
+  Seconds(0.5);
+  ASSERT_TRUE(facade.Interstitial().IsReady());
+  Seconds(2.0);
+  EXPECT_FALSE(shared->Cooldown());
+  EXPECT_EQ(*interstitialLoads, 2);
 }
 
 } // namespace

@@ -13,8 +13,9 @@ namespace quillora::commands {
 
 // Spans a rope bridge between two actors: builds the actor `id` from the "RopeBridge"
 // template through the "Bridge" builder, pins its rope to both actors and moves the rope
-// under the world root where it lives on by itself. Both ends are looked up first, so an
-// unknown one fails the run with nothing built. Ends at once; undo does nothing.
+// under the world root where it lives on by itself; the actor's object goes under the root
+// as well, so both leave with the level. Both ends are looked up first, so an unknown one
+// fails the run with nothing built. Ends at once; undo does nothing.
 class BuildBridge : public kelvra::commands::BaseCommand {
   KELVRA_COMMAND(BuildBridge)
 

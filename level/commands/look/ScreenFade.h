@@ -36,6 +36,7 @@ public:
   static engine::TemplateRef LoadTemplate();
 
 protected:
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
   ScreenFadeCommand(float duration, float targetAlpha) : duration_(duration), targetAlpha_(targetAlpha) {}
   ScreenFadeCommand(const ScreenFadeCommand&) = default;
 

@@ -25,6 +25,7 @@ public:
   const std::string& AnimName() const { return animName_; }
 
 protected:
+  void TakeOwnCancellation() override { cancellationTokenSource_ = OwnSource(cancellationTokenSource_); }
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 

@@ -20,6 +20,7 @@ public:
   void Cancel() noexcept override;
 
 protected:
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 

@@ -19,8 +19,8 @@ public:
   const std::string& Id() const { return id_; }
 
 protected:
-  ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom, float scaleTo,
-                   float duration);
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
+  ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom, float scaleTo, float duration);
   ScaleCommandBase(const ScaleCommandBase&) = default;
 
   enum class Target { GraphicRoot, ActorTransform };

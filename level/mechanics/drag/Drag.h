@@ -60,6 +60,7 @@ public:
   bool InsideVibration() const { return insideVibration_; }
 
 protected:
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 

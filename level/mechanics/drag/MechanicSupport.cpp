@@ -56,7 +56,7 @@ engine::Task<void> WaitForFlag(std::shared_ptr<const void> owner, const bool& fl
 engine::Task<void> TemplateCopy::RunFresh(const std::shared_ptr<kelvra::commands::BaseCommand>& templateCommand) {
   if (current_) current_->Cancel();
   if (!templateCommand) return engine::Task<void>::CompletedTask();
-  current_ = templateCommand->Clone();
+  current_ = templateCommand->CloneWithOwnCancellation();
   // Held here for the run: a later select may replace current_ while this copy still runs.
   std::shared_ptr<kelvra::commands::BaseCommand> copy = current_;
   return copy->Execute();

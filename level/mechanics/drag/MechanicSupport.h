@@ -55,8 +55,9 @@ void PlayWeakVibration();
 engine::Task<void> WaitForFlag(std::shared_ptr<const void> owner, const bool& flag, engine::CancellationToken token);
 
 // A select or deselect template's copy that is running now. Each run cancels the copy
-// before it and starts a fresh shallow copy of the template, which shares the template's
-// fields (its cancellation source included) and has no cancel listeners of its own.
+// before it and starts a fresh shallow copy of the template with no cancel listeners of its
+// own. The copy cancels on its own (CloneWithOwnCancellation): cancelling it cannot cut
+// the next copy short, and cancelling the template still reaches it.
 class TemplateCopy {
 public:
   // The run of the new copy; without a template, a completed task (the old copy is still

@@ -34,6 +34,7 @@ public:
   bool Done() const { return done_; }
 
 protected:
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override { co_return; }
 

@@ -55,9 +55,13 @@ void Sequence::Cancel() noexcept {
   }
 }
 
+void Sequence::TakeOwnCancellation() {
+  // Cancelling a sequence cancels its children, so each copy runs children of its own.
+  commands_ = std::make_shared<Children>(Children{OwnCopies(commands_->list), 0});
+}
+
 void AutoCancelSequence::SubscribeAutoCancel() {
-  SubscribeCancelKeys(
-      framework::Callback<>::Bind(SelfAs<AutoCancelSequence>(), &AutoCancelSequence::ExitSceneHandler));
+  SubscribeCancelKeys(framework::Callback<>::Bind(SelfAs<AutoCancelSequence>(), &AutoCancelSequence::ExitSceneHandler));
 }
 
 Run::Run(std::function<void()> action) {
@@ -65,7 +69,8 @@ Run::Run(std::function<void()> action) {
 }
 
 engine::Task<void> Run::OnExecute() {
-  for (const auto& action : action_) action();
+  for (const auto& action : action_)
+    action();
   co_return;
 }
 

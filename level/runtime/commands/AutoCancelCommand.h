@@ -45,6 +45,7 @@ public:
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
+  void TakeOwnCancellation() override;
 
 private:
   struct Children {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/CancellationToken.h"
 #include "level/runtime/commands/ICommand.h"
 
 namespace kelvra::commands {
@@ -34,6 +35,12 @@ public:
   // (children, cancellation sources, actors) is shared. Hook lists are copied now.
   // No listener is registered for the copy.
   std::shared_ptr<BaseCommand> Clone() const;
+  // A Clone that is cancelled on its own, for a template run once per event: cancelling it
+  // leaves the original and its other copies as they were, while cancelling the original
+  // still reaches it. Its cancellation sources are new ones linked to the original's, and
+  // the children it would cancel are copies made the same way; the rest is shared as Clone
+  // shares it.
+  std::shared_ptr<BaseCommand> CloneWithOwnCancellation() const;
 
   virtual std::string_view TypeName() const = 0;
 
@@ -45,11 +52,16 @@ protected:
   virtual engine::Task<void> OnExecute() = 0;
   virtual engine::Task<void> OnUndo() = 0;
   virtual std::shared_ptr<BaseCommand> CloneImpl() const = 0;
+  // Runs on a fresh Clone made by CloneWithOwnCancellation. A command that holds a
+  // cancellation source, or cancels children, replaces them here (OwnSource, OwnCopies).
+  virtual void TakeOwnCancellation() {}
 
-  template <class T>
-  std::shared_ptr<T> SelfAs() {
-    return std::static_pointer_cast<T>(shared_from_this());
-  }
+  // A new source that also counts as cancelled once `shared` is.
+  static engine::CancellationTokenSource OwnSource(const engine::CancellationTokenSource& shared);
+  // CloneWithOwnCancellation of each child; nil entries stay nil.
+  static std::vector<std::shared_ptr<BaseCommand>> OwnCopies(const std::vector<std::shared_ptr<BaseCommand>>& children);
+
+  template <class T> std::shared_ptr<T> SelfAs() { return std::static_pointer_cast<T>(shared_from_this()); }
 
 private:
   std::vector<Hook> onComplete_;
@@ -58,8 +70,7 @@ private:
 
 // Creates a command and does what must follow construction (auto-cancelling commands
 // subscribe to the cancel keys here: a constructor cannot hand out shared ownership).
-template <class T, class... Args>
-std::shared_ptr<T> MakeCommand(Args&&... args) {
+template <class T, class... Args> std::shared_ptr<T> MakeCommand(Args&&... args) {
   auto command = std::make_shared<T>(std::forward<Args>(args)...);
   if constexpr (requires { command->SubscribeAutoCancel(); }) command->SubscribeAutoCancel();
   return command;
@@ -69,14 +80,14 @@ std::shared_ptr<T> MakeCommand(Args&&... args) {
 
 // Declares what every concrete command needs: its type name, its shallow clone, and the
 // public OnUndo(hook), which overriding OnUndo() would otherwise hide.
-#define KELVRA_COMMAND(Type)                                                              \
-public:                                                                                   \
-  using ::kelvra::commands::BaseCommand::OnUndo;                                          \
-  std::string_view TypeName() const override { return #Type; }                            \
-                                                                                          \
-protected:                                                                                \
-  std::shared_ptr<::kelvra::commands::BaseCommand> CloneImpl() const override {           \
-    return std::make_shared<Type>(*this);                                                 \
-  }                                                                                       \
-                                                                                          \
+#define KELVRA_COMMAND(Type)                                                                                           \
+public:                                                                                                                \
+  using ::kelvra::commands::BaseCommand::OnUndo;                                                                       \
+  std::string_view TypeName() const override { return #Type; }                                                         \
+                                                                                                                       \
+protected:                                                                                                             \
+  std::shared_ptr<::kelvra::commands::BaseCommand> CloneImpl() const override {                                        \
+    return std::make_shared<Type>(*this);                                                                              \
+  }                                                                                                                    \
+                                                                                                                       \
 private:

@@ -69,4 +69,9 @@ engine::Task<void> Repeat::OnExecute() {
 
 engine::Task<void> Repeat::OnUndo() { co_return; }
 
+void Repeat::TakeOwnCancellation() {
+  commands_ = std::make_shared<Children>(Children{OwnCopies(commands_->list), 0});
+  cancellationTokenSource_ = OwnSource(cancellationTokenSource_);
+}
+
 } // namespace quillora::commands

@@ -26,4 +26,6 @@ engine::Task<void> WaitAll::OnExecute() {
 
 engine::Task<void> WaitAll::OnUndo() { co_return; }
 
+void WaitAll::TakeOwnCancellation() { commands_ = std::make_shared<ChildList>(OwnCopies(*commands_)); }
+
 } // namespace quillora::commands

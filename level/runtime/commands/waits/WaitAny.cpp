@@ -37,4 +37,9 @@ engine::Task<void> WaitAny::OnExecute() {
 
 engine::Task<void> WaitAny::OnUndo() { co_return; }
 
+void WaitAny::TakeOwnCancellation() {
+  commands_ = std::make_shared<ChildList>(OwnCopies(*commands_));
+  cancelSource_ = OwnSource(cancelSource_);
+}
+
 } // namespace quillora::commands

@@ -24,6 +24,7 @@ public:
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
+  void TakeOwnCancellation() override;
 
 private:
   std::shared_ptr<ChildList> commands_; // shared by clones

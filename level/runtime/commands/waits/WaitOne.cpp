@@ -45,4 +45,11 @@ engine::Task<void> WaitOne::OnExecute() {
 
 engine::Task<void> WaitOne::OnUndo() { co_return; }
 
+void WaitOne::TakeOwnCancellation() {
+  // The side commands are cancelled when the main one completes, and each run hooks the main one.
+  commands_ = std::make_shared<ChildList>(OwnCopies(*commands_));
+  commandWaitComplete_ = OwnCopies({commandWaitComplete_}).front();
+  cancelSource_ = OwnSource(cancelSource_);
+}
+
 } // namespace quillora::commands

@@ -26,6 +26,7 @@ public:
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
+  void TakeOwnCancellation() override;
 
 private:
   std::shared_ptr<ChildList> commands_; // the side commands, shared by clones

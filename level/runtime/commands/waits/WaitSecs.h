@@ -18,6 +18,7 @@ public:
   std::int32_t Secs() const { return secs_; }
 
 protected:
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
 

@@ -32,6 +32,7 @@ public:
   const std::vector<std::string>& NamesTarget() const { return *namesTarget_; }
 
 protected:
+  void TakeOwnCancellation() override { cancelSource_ = OwnSource(cancelSource_); }
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
 
