@@ -171,6 +171,11 @@ StorageStatus FileIO::CopyAtomic(const fs::path& from, const fs::path& to) {
     return Fail(errno, FileStep::Open, temp);
   }
   // A file system without hard links: copy the bytes.
+  return DuplicateAtomic(from, to);
+}
+
+StorageStatus FileIO::DuplicateAtomic(const fs::path& from, const fs::path& to) {
+  if (!Exists(from)) return StorageStatus::Success();
   std::string bytes;
   if (auto status = ReadAll(from, bytes); !status.Ok()) return status;
   return WriteAtomic(to, bytes);

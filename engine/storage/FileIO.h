@@ -27,6 +27,10 @@ public:
   // does nothing.
   static StorageStatus CopyAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
 
+  // Like CopyAtomic, but the copy has bytes of its own instead of sharing the source's, so
+  // damage done to one file in place never reaches the other.
+  static StorageStatus DuplicateAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
   // Renames, replacing `to` in one step. A missing source does nothing.
   static StorageStatus Move(const std::filesystem::path& from, const std::filesystem::path& to);
 

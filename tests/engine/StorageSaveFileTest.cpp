@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -322,6 +323,14 @@ TEST_F(StorageTest, CopiesStayApartFromTheirSourceWhateverIsLeftBehind) {
   ASSERT_TRUE(SaveFiles::Save("C", Record(3)).Ok());
   EXPECT_EQ(ReadBytes(Folder() / "A"), Record(1).dump());
   EXPECT_EQ(ReadBytes(Folder() / "C"), Record(3).dump());
+
+  // A copy may share the bytes on disk, a duplicate never: damage done to its source in
+  // place does not reach it.
+  ASSERT_TRUE(SaveFiles::Duplicate("A", "D").Ok());
+  EXPECT_TRUE(SaveFiles::Duplicate("Missing", "E").Ok());
+  EXPECT_FALSE(SaveFiles::Exists("E"));
+  testsupport::DamageOneByte(Folder() / "A");
+  EXPECT_EQ(ReadBytes(Folder() / "D"), Record(1).dump());
 }
 
 TEST_F(StorageTest, ListingAndCleanupSkipAndDropInterruptedTemporaries) {
