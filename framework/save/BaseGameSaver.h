@@ -47,7 +47,7 @@ public:
     strategies_.push_back(std::move(strategy));
   }
 
-  bool Save(const std::string& fileName) override {
+  [[nodiscard]] bool Save(const std::string& fileName) override {
     T root{};
     const auto strategies = strategies_;
     for (const auto& strategy : strategies) {
@@ -63,7 +63,7 @@ public:
     return Write(root, fileName);
   }
 
-  bool Save(const ISaveRoot& root, const std::string& fileName) override {
+  [[nodiscard]] bool Save(const ISaveRoot& root, const std::string& fileName) override {
     if (root.SaveRootVersion() != this->SaveFileVersion()) {
       engine::Log::Error("Save Failed " + fileName + " a root of version " + std::to_string(root.SaveRootVersion()) +
                          " is not a save of version " + std::to_string(this->SaveFileVersion()));
@@ -73,7 +73,7 @@ public:
   }
 
 private:
-  bool Write(const ISaveRoot& root, const std::string& fileName) {
+  [[nodiscard]] bool Write(const ISaveRoot& root, const std::string& fileName) {
     const auto settings = SaveGameSettings();
     const std::string backup = SaveFileNames::Backup(fileName);
     const bool existed = engine::SaveFiles::Exists(fileName, settings);

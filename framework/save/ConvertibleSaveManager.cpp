@@ -109,7 +109,8 @@ bool ConvertibleSaveManager::Save() {
 }
 
 void ConvertibleSaveManager::SaveAsync(std::function<void()> onComplete) {
-  Save();
+  // Save logs a failure and keeps the previous file; the completion has no result to carry.
+  static_cast<void>(Save());
   if (onComplete) onComplete();
 }
 
@@ -342,7 +343,8 @@ void ConvertibleSaveManager::Finish(int newest) {
 
 engine::Task<void> ConvertibleSaveManager::LoadAsync(std::function<void()> onComplete) {
   if (!engine::FrameScheduler::TryCurrent()) {
-    Load();
+    // Load logs a failure and leaves what it could read; the completion has no result to carry.
+    static_cast<void>(Load());
     if (onComplete) onComplete();
     return engine::Task<void>::CompletedTask();
   }
@@ -356,7 +358,7 @@ engine::Task<void> ConvertibleSaveManager::RunLoadLater(ConvertibleSaveManager* 
   co_await wait;
   if (alive.expired()) co_return;
   try {
-    manager->Load();
+    static_cast<void>(manager->Load()); // logged there, as in LoadAsync
   } catch (const std::exception& error) {
     Log::Error(std::string("Load failed: ") + error.what());
   }

@@ -30,9 +30,9 @@ public:
   bool DisableAsync() const override { return disableAsync_; }
   bool NeedRecoverFromCorruptedSave() const override;
   void AddSaveLoadStrategy(std::shared_ptr<IGameSaver> saver, std::shared_ptr<IGameLoader> loader) override;
-  bool Save() override;
+  [[nodiscard]] bool Save() override;
   void SaveAsync(std::function<void()> onComplete) override;
-  bool Load() override;
+  [[nodiscard]] bool Load() override;
   engine::Task<void> LoadAsync(std::function<void()> onComplete) override;
   std::shared_ptr<IGameSaver> GetSaver(int version) const override;
   std::shared_ptr<IGameLoader> GetLoader(int version) const override;
@@ -45,7 +45,7 @@ private:
   engine::SaveFileSettings SettingsOf(int version) const;
   void RecoverFromCopy(int newest);
   void AdoptDelivered();
-  bool LoadVersions(int newest);
+  [[nodiscard]] bool LoadVersions(int newest);
   [[nodiscard]] bool KeepAside(const std::string& file, const engine::SaveFileSettings& settings);
   void KeepLastGood(int version);
   [[nodiscard]] bool StandInLastGood(IGameLoader& loader);

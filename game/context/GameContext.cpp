@@ -3,13 +3,13 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scenes/Application.h"
 #include "engine/sdk/ads/SdkSetting.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "engine/sdk/attribution/AttributionSdk.h"
 #include "engine/sdk/social/SocialSdk.h"
-#include "engine/resources/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
@@ -67,16 +67,16 @@ constexpr std::string_view kShippedAttributionToken = "k3lvra2f9q7x";
 constexpr int kMaxAdsInterval = 3600;
 
 bool IsAttributionToken(std::string_view token) {
-  return token.size() == 12 && std::all_of(token.begin(), token.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-         });
+  return token.size() == 12 && std::all_of(token.begin(), token.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 std::string AttributionToken() {
   auto token = engine::sdk::ReadSdkSetting(kAttributionTokenVariable, kAttributionTokenSetting);
   if (!token) return std::string(kShippedAttributionToken);
   if (!IsAttributionToken(*token)) {
-    engine::Log::Warning("The attribution token setting is not 12 lower-case letters and digits; the shipped one is used");
+    engine::Log::Warning(
+        "The attribution token setting is not 12 lower-case letters and digits; the shipped one is used");
     return std::string(kShippedAttributionToken);
   }
   return *token;
@@ -85,11 +85,11 @@ std::string AttributionToken() {
 std::optional<services::ML_EVENT_TYPE> ForcedAdMilestone(int count, bool firstSession) {
   using T = services::ML_EVENT_TYPE;
   switch (count) {
-    case 6: return firstSession ? T::kp3_force_ad_success_6_s1 : T::kp3_force_ad_success_6;
-    case 8: return firstSession ? T::kp3_force_ad_success_8_s1 : T::kp3_force_ad_success_8;
-    case 10: return firstSession ? T::kp3_force_ad_success_10_s1 : T::kp3_force_ad_success_10;
-    case 12: return firstSession ? T::kp3_force_ad_success_12_s1 : T::kp3_force_ad_success_12;
-    default: return std::nullopt;
+  case 6: return firstSession ? T::kp3_force_ad_success_6_s1 : T::kp3_force_ad_success_6;
+  case 8: return firstSession ? T::kp3_force_ad_success_8_s1 : T::kp3_force_ad_success_8;
+  case 10: return firstSession ? T::kp3_force_ad_success_10_s1 : T::kp3_force_ad_success_10;
+  case 12: return firstSession ? T::kp3_force_ad_success_12_s1 : T::kp3_force_ad_success_12;
+  default: return std::nullopt;
   }
 }
 
@@ -170,15 +170,16 @@ engine::Task<void> GameContext::Initialize() {
   assetCache_ = std::make_shared<framework::ResourceAssetCache>();
   if (spriteRepository_) spriteRepository_->Initialize(framework::DeviceInfo(), assetCache_);
 
-  framework::EventBus::AddListener(framework::EventKey::Rate, framework::Callback<>::Bind(this, &GameContext::OnRateHandler),
-                                   true);
+  framework::EventBus::AddListener(framework::EventKey::Rate,
+                                   framework::Callback<>::Bind(this, &GameContext::OnRateHandler), true);
 
   // The models hold the rate levels (empty until step 25) and every repository; the save
   // strategies below need them to exist.
   models_ = std::make_unique<GameModels>(*sheetAsset_);
 
   auto saveManager = std::make_unique<framework::ConvertibleSaveManager>(&ownRoutines_);
-  saveManager->AddSaveLoadStrategy(std::make_shared<GameSaverVer0>(*models_), std::make_shared<GameLoaderVer0>(*models_));
+  saveManager->AddSaveLoadStrategy(std::make_shared<GameSaverVer0>(*models_),
+                                   std::make_shared<GameLoaderVer0>(*models_));
   saveManager_ = std::move(saveManager);
 
   if (dialogManager_) dialogManager_->Initialize();
@@ -196,7 +197,9 @@ engine::Task<void> GameContext::Initialize() {
   BuildRemoteDefaults();
   models_->RateConfig().ParseConfig("6,15,30");
 
-  saveManager_->Load();
+  // The manager logs a failed load and leaves the models with what it could apply (a
+  // fresh player at worst); start-up goes on either way.
+  static_cast<void>(saveManager_->Load());
   models_->BindSkinRepository();
   // The player's saved choice holds from the first frame, not only once the settings open.
   if (auto vibration = framework::ServiceLocator::GetService<services::IVibrationService>()) {
@@ -230,7 +233,8 @@ engine::Task<void> GameContext::Initialize() {
   CountSession(models_->PlayerData(), engine::Clock::UtcNow());
   SetInitialized(true);
   InitializedFirstDailyRewards();
-  saveManager_->Save();
+  // A failed save is logged by the manager and keeps the previous file.
+  static_cast<void>(saveManager_->Save());
   engine::Log::Info("GameContext: initialized");
 }
 
@@ -272,7 +276,8 @@ void GameContext::BuildAdChains() {
   services::IBannerAdapter& banner = ads_->Banner();
   services::IInterstitialAdapter& interstitial = ads_->Interstitial();
   services::IRewardVideoAdapter& video = ads_->RewardVideo();
-  subscriptions_.push_back(banner.OnLoadSucceeded.Subscribe([this](const services::AdPlacement&) { ads_->Banner().Show(); }));
+  subscriptions_.push_back(
+      banner.OnLoadSucceeded.Subscribe([this](const services::AdPlacement&) { ads_->Banner().Show(); }));
   banner.Load(services::AdPlacement("Banner"), services::BannerSize::Standard, services::BannerPosition::Bottom);
   interstitial.Load();
   video.Load();
@@ -307,7 +312,7 @@ void GameContext::InitializedFirstDailyRewards() {
 
 void GameContext::OnRateHandler() {
   models_->PlayerData().Rated = true;
-  saveManager_->Save();
+  static_cast<void>(saveManager_->Save()); // logged there; the previous file stays
 }
 
 void GameContext::InterstitialShowSucceededHandler() {
@@ -343,7 +348,9 @@ void GameContext::OnQuit() {
   models_->PlayerData().PlaySecs = seconds;
   tracker_->SetUserProperties(services::USER_PROPERTIES(services::USER_PROPERTIES_TYPE::time_play,
                                                         framework::InvariantNumber::ToText(seconds)));
-  engine::Preferences::Save();
+  // Nothing more can be done at quit: the failure is logged there, and the file of the last
+  // good write stays.
+  static_cast<void>(engine::Preferences::Save());
 }
 
 void GameContext::OnPause(bool pause) {
@@ -354,8 +361,10 @@ void GameContext::OnPause(bool pause) {
 void GameContext::OnFocus(bool hasFocus) {
   framework::BaseContext::OnFocus(hasFocus);
   if (!hasFocus && saveManager_) {
-    saveManager_->Save();
-    engine::Preferences::Save();
+    // Both log their own failures and keep the previous files; the next focus loss or the
+    // quit tries again.
+    static_cast<void>(saveManager_->Save());
+    static_cast<void>(engine::Preferences::Save());
   }
 }
 
