@@ -26,8 +26,8 @@ using nlohmann::ordered_json;
 ordered_json BigRoot() {
   ordered_json skins = ordered_json::array();
   for (int i = 0; i < 1700; ++i) {
-    skins.push_back({{"Id", "skin_" + std::to_string(i)}, {"Unlock", i % 3 == 0}, {"Seen", i % 2 == 0},
-                     {"Amount", i * 7}});
+    skins.push_back(
+        {{"Id", "skin_" + std::to_string(i)}, {"Unlock", i % 3 == 0}, {"Seen", i % 2 == 0}, {"Amount", i * 7}});
   }
   return {{"PlayerSave", {{"CurrentStageId", 42}, {"SelectedSkinId", "skin_7"}, {"SkinSaves", skins}}}};
 }
@@ -48,7 +48,9 @@ public:
     engine::Storage::SetDataDir(path_);
     engine::Log::SetEnabled(false);
     std::string warm;
-    engine::SaveCipher::Seal("warm", engine::Storage::SavePassword(), warm);
+    if (!engine::SaveCipher::Seal("warm", engine::Storage::SavePassword(), warm).Ok()) {
+      throw std::runtime_error("cannot derive the save key");
+    }
   }
   ~BenchFolder() {
     engine::Log::SetEnabled(true);
@@ -70,8 +72,11 @@ void BM_SealOpen100KBInMemory(benchmark::State& state) {
   std::string sealed;
   std::string opened;
   for (auto _ : state) {
-    engine::SaveCipher::Seal(text, password, sealed);
-    engine::SaveCipher::Open(sealed, password, opened);
+    if (!engine::SaveCipher::Seal(text, password, sealed).Ok() ||
+        !engine::SaveCipher::Open(sealed, password, opened).Ok()) {
+      state.SkipWithError("seal or open failed");
+      break;
+    }
     benchmark::DoNotOptimize(opened.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size() * 2));
@@ -90,7 +95,7 @@ BENCHMARK(BM_SaveFile100KBSealed)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFile100KBSealed(benchmark::State& state) {
   BenchFolder folder;
-  engine::SaveFiles::Save("Save0", BigRoot(), Sealed());
+  if (!engine::SaveFiles::Save("Save0", BigRoot(), Sealed()).Ok()) state.SkipWithError("save failed");
   ordered_json loaded;
   for (auto _ : state) {
     if (!engine::SaveFiles::Load("Save0", loaded, Sealed()).Ok()) state.SkipWithError("load failed");
@@ -146,7 +151,7 @@ void BM_ManagerSave100KB(benchmark::State& state) {
   BenchContext context{BigRoot()};
   framework::ConvertibleSaveManager manager;
   manager.AddSaveLoadStrategy(std::make_shared<Saver>(context), std::make_shared<Loader>(context));
-  manager.Save();
+  if (!manager.Save()) state.SkipWithError("save failed");
   for (auto _ : state) {
     if (!manager.Save()) state.SkipWithError("save failed");
   }
@@ -158,7 +163,7 @@ void BM_ManagerLoad100KB(benchmark::State& state) {
   BenchContext context{BigRoot()};
   framework::ConvertibleSaveManager manager;
   manager.AddSaveLoadStrategy(std::make_shared<Saver>(context), std::make_shared<Loader>(context));
-  manager.Save();
+  if (!manager.Save()) state.SkipWithError("save failed");
   for (auto _ : state) {
     if (!manager.Load()) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(context.state);

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 50; ++i) {
       const double cpu = CpuMs();
       const auto wall = Clock::now();
-      context->SaveManager().Save();
+      if (!context->SaveManager().Save()) std::fprintf(stderr, "the save failed\n");
       saveCpu.push_back(CpuMs() - cpu);
       saveWall.push_back(Ms(Clock::now() - wall));
     }
@@ -145,8 +145,7 @@ int main(int argc, char** argv) {
   std::printf("start to the first interactive frame of level 1: %.1f ms\n", startToInteractive);
   std::printf("median CPU per frame while a level plays: %.1f us over %zu frames\n", Median(playFrames),
               playFrames.size());
-  std::printf("median save at level complete: %.2f ms CPU, %.2f ms with the disk\n", Median(saveCpu),
-              Median(saveWall));
+  std::printf("median save at level complete: %.2f ms CPU, %.2f ms with the disk\n", Median(saveCpu), Median(saveWall));
   std::printf("peak memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::filesystem::remove_all(dataDir);
   return startToInteractive < 0 ? 1 : 0;

@@ -1,11 +1,14 @@
 #include "engine/storage/FileIO.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -80,6 +83,21 @@ StorageStatus WriteTemporary(const fs::path& temp, std::string_view bytes) {
   return StorageStatus::Success();
 }
 
+// The process named in a temporary's name; none for the owner-less names of older builds.
+std::optional<int> OwnerOf(std::string_view name) {
+  std::string_view inner = name.substr(1, name.size() - 1 - 4); // without "." and ".tmp"
+  const auto dot = inner.rfind('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = inner.substr(dot + 1);
+  int owner = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+  if (error != std::errc() || end != digits.data() + digits.size() || owner <= 0) return std::nullopt;
+  return owner;
+}
+
+// EPERM: it runs, under another user.
+bool IsRunning(int pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+
 } // namespace
 
 bool FileIO::Exists(const fs::path& path) {
@@ -153,6 +171,11 @@ StorageStatus FileIO::CopyAtomic(const fs::path& from, const fs::path& to) {
     return Fail(errno, FileStep::Open, temp);
   }
   // A file system without hard links: copy the bytes.
+  return DuplicateAtomic(from, to);
+}
+
+StorageStatus FileIO::DuplicateAtomic(const fs::path& from, const fs::path& to) {
+  if (!Exists(from)) return StorageStatus::Success();
   std::string bytes;
   if (auto status = ReadAll(from, bytes); !status.Ok()) return status;
   return WriteAtomic(to, bytes);
@@ -186,8 +209,10 @@ std::vector<std::string> FileIO::List(const fs::path& folder) {
   return names;
 }
 
-fs::path FileIO::TemporaryFor(const fs::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + ".tmp");
+fs::path FileIO::TemporaryFor(const fs::path& path) { return TemporaryFor(path, static_cast<int>(::getpid())); }
+
+fs::path FileIO::TemporaryFor(const fs::path& path, int owner) {
+  return path.parent_path() / ("." + path.filename().string() + "." + std::to_string(owner) + ".tmp");
 }
 
 bool FileIO::IsTemporaryName(std::string_view name) {
@@ -197,7 +222,11 @@ bool FileIO::IsTemporaryName(std::string_view name) {
 void FileIO::RemoveTemporaries(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (IsTemporaryName(it->path().filename().string())) ::unlink(it->path().c_str());
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name)) continue;
+    const auto owner = OwnerOf(name);
+    if (owner && *owner != static_cast<int>(::getpid()) && IsRunning(*owner)) continue;
+    ::unlink(it->path().c_str());
   }
 }
 

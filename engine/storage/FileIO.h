@@ -27,6 +27,10 @@ public:
   // does nothing.
   static StorageStatus CopyAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
 
+  // Like CopyAtomic, but the copy has bytes of its own instead of sharing the source's, so
+  // damage done to one file in place never reaches the other.
+  static StorageStatus DuplicateAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
   // Renames, replacing `to` in one step. A missing source does nothing.
   static StorageStatus Move(const std::filesystem::path& from, const std::filesystem::path& to);
 
@@ -36,10 +40,16 @@ public:
   // Names of the regular files of `folder`, sorted, without in-progress temporaries.
   static std::vector<std::string> List(const std::filesystem::path& folder);
 
-  // The temporary that a write to `path` goes through: "." + name + ".tmp" beside it.
+  // The temporary that a write to `path` by process `owner` goes through:
+  // "." + name + "." + owner + ".tmp" beside it. Each process has its own, so two games on
+  // one data folder never write through, or clean away, each other's temporary.
   static std::filesystem::path TemporaryFor(const std::filesystem::path& path);
+  static std::filesystem::path TemporaryFor(const std::filesystem::path& path, int owner);
+  // Any "." + name + ".tmp", including the owner-less ones of older builds.
   static bool IsTemporaryName(std::string_view name);
-  // Drops temporaries that an interrupted write left in `folder`.
+  // Drops the temporaries in `folder` that interrupted writes left: this process's own, and
+  // those of processes that have ended (or of older builds, which name no owner). A
+  // temporary of a process that still runs may be a write in progress and is left alone.
   static void RemoveTemporaries(const std::filesystem::path& folder);
 };
 

@@ -28,7 +28,7 @@ public:
 
   // Writes every value; false (logged) when the file could not be written, in which case
   // the values stay in memory and the old file stays as it was.
-  static bool Save();
+  [[nodiscard]] static bool Save();
 
   // Forgets the values in memory; the next access reads the file again.
   static void Reload();

@@ -63,6 +63,14 @@ StorageStatus SaveFiles::Copy(std::string_view from, std::string_view to, const 
   return FileIO::CopyAtomic(*source, *target);
 }
 
+StorageStatus SaveFiles::Duplicate(std::string_view from, std::string_view to, const SaveFileSettings& settings) {
+  auto source = PathOf(from, settings);
+  auto target = PathOf(to, settings);
+  if (!source) return BadName(from);
+  if (!target) return BadName(to);
+  return FileIO::DuplicateAtomic(*source, *target);
+}
+
 StorageStatus SaveFiles::Move(std::string_view from, std::string_view to, const SaveFileSettings& settings) {
   auto source = PathOf(from, settings);
   auto target = PathOf(to, settings);

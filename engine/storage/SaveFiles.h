@@ -42,6 +42,9 @@ public:
   // Copying or moving a missing file does nothing; an existing target is replaced whole.
   static StorageStatus Copy(std::string_view from, std::string_view to, const SaveFileSettings& settings = {});
   static StorageStatus Move(std::string_view from, std::string_view to, const SaveFileSettings& settings = {});
+  // A copy that shares nothing with its source (Copy may share the bytes on disk), for a
+  // copy that must outlive damage done to the source in place.
+  static StorageStatus Duplicate(std::string_view from, std::string_view to, const SaveFileSettings& settings = {});
   // The save folder's file names, sorted, without in-progress temporaries.
   static std::vector<std::string> List(const SaveFileSettings& settings = {});
   // Drops what interrupted writes left behind.

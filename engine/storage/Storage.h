@@ -17,7 +17,7 @@ enum class StorageErrorKind {
 
 // The outcome of a storage operation. The message names the operation and the file, never
 // a file's content or a password.
-struct StorageStatus {
+struct [[nodiscard]] StorageStatus {
   StorageErrorKind kind = StorageErrorKind::None;
   int code = 0; // errno when the system reported one
   std::string message;

@@ -23,8 +23,7 @@ namespace framework {
 // settings and hands the root to the load strategies in the order they were added. A
 // file is decoded whole (tag, JSON, record) into a root of its own before any strategy
 // sees it, so a bad file changes nothing.
-template <class T, class K>
-class BaseGameLoader : public IGameLoader {
+template <class T, class K> class BaseGameLoader : public IGameLoader {
   static_assert(std::is_base_of_v<ISaveRoot, T>, "a save root implements ISaveRoot");
   static_assert(std::is_default_constructible_v<T> && std::is_move_assignable_v<T>);
 
@@ -47,7 +46,7 @@ public:
     strategies_.push_back(std::move(strategy));
   }
 
-  bool Load(const std::string& fileName) override {
+  [[nodiscard]] bool Load(const std::string& fileName) override {
     T root{};
     bool firstLoad = true;
     if (engine::SaveFiles::Exists(fileName, SaveGameSettings())) {
@@ -101,7 +100,7 @@ protected:
 
   // Runs the strategies in order. A failing one is logged; `keepGoing` decides whether
   // the rest still run. True when none failed.
-  bool RunLoadStrategies(T& root, bool firstLoad, bool keepGoing) {
+  [[nodiscard]] bool RunLoadStrategies(T& root, bool firstLoad, bool keepGoing) {
     bool allRan = true;
     const auto strategies = strategies_; // a strategy may add another
     for (const auto& strategy : strategies) {
@@ -119,7 +118,7 @@ protected:
   // A ready LoadFromRaw for versions that need nothing more: decrypted text to a root,
   // strategies run with firstLoad false, each failing one logged and the next one run.
   // A text that does not parse is logged by its length and hash, never shown.
-  bool LoadRootFromRaw(std::string_view rawText, std::unique_ptr<ISaveRoot>& root, bool useLoadStrategy) {
+  [[nodiscard]] bool LoadRootFromRaw(std::string_view rawText, std::unique_ptr<ISaveRoot>& root, bool useLoadStrategy) {
     nlohmann::ordered_json json;
     auto status = engine::SaveFiles::ParseJson(rawText, json);
     auto parsed = std::make_unique<T>();
@@ -129,7 +128,8 @@ protected:
       root.reset();
       return false;
     }
-    if (useLoadStrategy) RunLoadStrategies(*parsed, false, true);
+    // Each failing strategy is logged, and the rest still run: the root itself was read.
+    if (useLoadStrategy) static_cast<void>(RunLoadStrategies(*parsed, false, true));
     root = std::move(parsed);
     return true;
   }

@@ -22,9 +22,9 @@ namespace framework {
 // The file is never deleted or written in place: the new text goes to a temporary that is
 // synced and renamed over it, so a failure at any point leaves the previous file whole.
 // The "-backup" copy is still taken and dropped around the write, so that an interrupted
-// write leaves the same trace as ever.
-template <class T, class K>
-class BaseGameSaver : public IGameSaver {
+// write leaves the same trace as ever, and a write that fails after its rename can put the
+// previous file back: a save that reports failure has left the previous file.
+template <class T, class K> class BaseGameSaver : public IGameSaver {
   static_assert(std::is_base_of_v<ISaveRoot, T>, "a save root implements ISaveRoot");
   static_assert(std::is_default_constructible_v<T>);
 
@@ -47,7 +47,7 @@ public:
     strategies_.push_back(std::move(strategy));
   }
 
-  bool Save(const std::string& fileName) override {
+  [[nodiscard]] bool Save(const std::string& fileName) override {
     T root{};
     const auto strategies = strategies_;
     for (const auto& strategy : strategies) {
@@ -55,15 +55,15 @@ public:
         strategy->Save(this->SaveFileVersion(), root, context_);
       } catch (const std::exception& error) {
         // Nothing has been written yet.
-        engine::Log::Error("Save Failed " + fileName + " save strategy " +
-                           engine::Demangle(typeid(*strategy).name()) + " failed: " + error.what());
+        engine::Log::Error("Save Failed " + fileName + " save strategy " + engine::Demangle(typeid(*strategy).name()) +
+                           " failed: " + error.what());
         return false;
       }
     }
     return Write(root, fileName);
   }
 
-  bool Save(const ISaveRoot& root, const std::string& fileName) override {
+  [[nodiscard]] bool Save(const ISaveRoot& root, const std::string& fileName) override {
     if (root.SaveRootVersion() != this->SaveFileVersion()) {
       engine::Log::Error("Save Failed " + fileName + " a root of version " + std::to_string(root.SaveRootVersion()) +
                          " is not a save of version " + std::to_string(this->SaveFileVersion()));
@@ -73,19 +73,41 @@ public:
   }
 
 private:
-  bool Write(const ISaveRoot& root, const std::string& fileName) {
+  [[nodiscard]] bool Write(const ISaveRoot& root, const std::string& fileName) {
     const auto settings = SaveGameSettings();
     const std::string backup = SaveFileNames::Backup(fileName);
+    const bool existed = engine::SaveFiles::Exists(fileName, settings);
     engine::StorageStatus status;
-    if (engine::SaveFiles::Exists(fileName, settings)) status = engine::SaveFiles::Copy(fileName, backup, settings);
-    if (status.Ok()) status = engine::SaveFiles::Save(fileName, root.ToJson(), settings);
-    if (status.Ok()) status = engine::SaveFiles::Delete(backup, settings);
-    if (status.Ok()) return true;
+    if (existed) status = engine::SaveFiles::Copy(fileName, backup, settings);
+    if (status.Ok()) {
+      status = engine::SaveFiles::Save(fileName, root.ToJson(), settings);
+      // A write that failed after its rename (the folder would not sync) has put the new
+      // file in place: a failed save must leave the previous one.
+      if (!status.Ok()) RollBack(fileName, existed, settings);
+    }
+    if (!status.Ok()) {
+      engine::Log::Error("Save Failed " + fileName + " " + status.message);
+      LogIfFailed(engine::SaveFiles::Delete(backup, settings));
+      return false;
+    }
+    // The new file is in place and synced; a backup that stays is dropped by the next load.
+    LogIfFailed(engine::SaveFiles::Delete(backup, settings));
+    return true;
+  }
 
-    engine::Log::Error("Save Failed " + fileName + " " + status.message);
-    // The file itself is untouched (or already whole and new), so its copy can go.
-    engine::SaveFiles::Delete(backup, settings);
-    return false;
+  // The previous file comes back over the new one in one step; a file that was not there
+  // before goes.
+  static void RollBack(const std::string& fileName, bool existed, const engine::SaveFileSettings& settings) {
+    const std::string backup = SaveFileNames::Backup(fileName);
+    if (existed) {
+      if (engine::SaveFiles::Exists(backup, settings)) LogIfFailed(engine::SaveFiles::Move(backup, fileName, settings));
+    } else {
+      LogIfFailed(engine::SaveFiles::Delete(fileName, settings));
+    }
+  }
+
+  static void LogIfFailed(const engine::StorageStatus& status) {
+    if (!status.Ok()) engine::Log::Warning(status.message);
   }
 
   K& context_;

@@ -18,8 +18,7 @@ namespace {
 
 std::string Text(int version) { return std::to_string(version); }
 
-template <class T>
-void SortByVersion(std::vector<std::shared_ptr<T>>& list) {
+template <class T> void SortByVersion(std::vector<std::shared_ptr<T>>& list) {
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a->SaveFileVersion() < b->SaveFileVersion(); });
 }
@@ -41,7 +40,8 @@ engine::SaveFileSettings ConvertibleSaveManager::SettingsOf(int version) const {
 
 bool ConvertibleSaveManager::NeedRecoverFromCorruptedSave() const {
   std::vector<std::filesystem::path> folders;
-  for (const auto& loader : loaders_) folders.push_back(SaveFiles::Folder(loader->SaveGameSettings()));
+  for (const auto& loader : loaders_)
+    folders.push_back(SaveFiles::Folder(loader->SaveGameSettings()));
   if (folders.empty()) folders.push_back(SaveFiles::Folder());
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
@@ -102,13 +102,15 @@ bool ConvertibleSaveManager::Save() {
     Log::Error("Failed to save game version " + Text(version));
     return false;
   }
+  KeepLastGood(version);
   LogIfFailed(SaveFiles::Delete(recovery, settings));
   Log::Info("Succeed in saving game successfully version " + Text(version));
   return true;
 }
 
 void ConvertibleSaveManager::SaveAsync(std::function<void()> onComplete) {
-  Save();
+  // Save logs a failure and keeps the previous file; the completion has no result to carry.
+  static_cast<void>(Save());
   if (onComplete) onComplete();
 }
 
@@ -119,26 +121,39 @@ bool ConvertibleSaveManager::Load() {
     Log::Error("Game cannot be loaded. There is no game loader. Require at least one");
     return false;
   }
-  for (const auto& loader : loaders_) SaveFiles::RemoveTemporaries(loader->SaveGameSettings());
+  for (const auto& loader : loaders_)
+    SaveFiles::RemoveTemporaries(loader->SaveGameSettings());
   const int newest = loaders_.back()->SaveFileVersion();
   RecoverFromCopy(newest);
   AdoptDelivered();
   return LoadVersions(newest);
 }
 
-// A recovery copy means the last save did not finish; it stands in for the file, but only
-// when it decodes whole.
+// A recovery copy means the last save did not finish. The file is replaced only by a
+// rename of a whole new one, so while it decodes it is at least as new as the copy, which
+// then only stands for an older save. The copy stands in for a file that is missing or
+// damaged, and only when it decodes whole itself.
 void ConvertibleSaveManager::RecoverFromCopy(int newest) {
+  const auto& loader = loaders_.back();
   const auto settings = SettingsOf(newest);
   const std::string file = SaveFileNames::File(newest);
   const std::string recovery = SaveFileNames::Recovery(newest);
   if (!SaveFiles::Exists(recovery, settings)) return;
 
-  if (auto verified = loaders_.back()->Verify(recovery); !verified.Ok()) {
+  const bool fileExists = SaveFiles::Exists(file, settings);
+  if (fileExists && loader->Verify(file).Ok()) {
+    Log::Info("The recovery copy " + recovery + " is not used: " + file + " is whole and at least as new");
+    LogIfFailed(SaveFiles::Delete(recovery, settings));
+    return;
+  }
+  if (auto verified = loader->Verify(recovery); !verified.Ok()) {
     Log::Error("The recovery copy " + recovery + " cannot be read and is not used: " + verified.message);
     LogIfFailed(SaveFiles::Delete(recovery, settings));
     return;
   }
+  // Should the file not go aside, the copy replaces it all the same: the player's save
+  // matters more than a look at the damage.
+  if (fileExists && !KeepAside(file, settings)) Log::Error("The unreadable " + file + " is replaced by " + recovery);
   if (auto status = SaveFiles::Copy(recovery, file, settings); !status.Ok()) {
     Log::Error(status.message);
     LogCannotLoadData(status);
@@ -159,7 +174,8 @@ void ConvertibleSaveManager::AdoptDelivered() {
 
   if (auto verified = loader->Verify(delivered); !verified.Ok()) {
     Log::Error("The delivered save " + delivered + " cannot be read and is not used: " + verified.message);
-    KeepAside(delivered, settings);
+    // A file that cannot go aside (logged there) stays unused, and each load checks it again.
+    if (KeepAside(delivered, settings)) LogIfFailed(SaveFiles::Delete(delivered, settings));
     return;
   }
 
@@ -179,6 +195,9 @@ void ConvertibleSaveManager::AdoptDelivered() {
 
 bool ConvertibleSaveManager::LoadVersions(int newest) {
   const std::size_t count = loaders_.size();
+  // Each version's last good copy is tried once, so a disk that damages what it is given
+  // cannot keep the load going round.
+  std::vector<bool> lastGoodTried(count, false);
   for (;;) {
     std::size_t first = count;
     for (std::size_t i = 0; i < count; ++i) {
@@ -209,16 +228,27 @@ bool ConvertibleSaveManager::LoadVersions(int newest) {
       const auto settings = loader->SaveGameSettings();
 
       if (!loader->Load(file)) {
-        // A file that does not decode would fail every start: keep it for a look, and go
-        // on with what is left (a backup, an older version, or a fresh save).
+        // A file that does not decode would fail every start. A copy goes aside for a look,
+        // then the file is replaced in one step by its last good copy or the backup, or
+        // else removed, and the load goes on with what is left (an older version, or a
+        // fresh save). A start cut off on the way finds the file as it was.
         if (SaveFiles::Exists(file, settings) && !loader->Verify(file).Ok()) {
           if (!KeepAside(file, settings)) {
             Log::Error("Failed to load from save version " + Text(version));
             Restore(newest);
             return false;
           }
-          Restore(newest);
           rescan = true;
+          if (!lastGoodTried[j]) {
+            lastGoodTried[j] = true;
+            if (StandInLastGood(*loader)) continue;
+          }
+          if (Restore(newest) && version == newest) continue;
+          if (auto status = SaveFiles::Delete(file, settings); !status.Ok()) {
+            Log::Error(status.message);
+            Log::Error("Failed to load from save version " + Text(version));
+            return false;
+          }
           continue;
         }
         Log::Error("Failed to load from save version " + Text(version));
@@ -236,6 +266,7 @@ bool ConvertibleSaveManager::LoadVersions(int newest) {
         }
         Log::Info("Convert save from " + Text(version) + " to " + Text(next));
         LogIfFailed(SaveFiles::Delete(file, settings));
+        LogIfFailed(SaveFiles::Delete(SaveFileNames::LastGood(version), settings));
       }
     }
     if (!rescan) {
@@ -245,9 +276,42 @@ bool ConvertibleSaveManager::LoadVersions(int newest) {
   }
 }
 
+// Kept as a copy of its own, not a second name of the file: damage done to the file in
+// place must not reach its stand-in.
+void ConvertibleSaveManager::KeepLastGood(int version) {
+  const auto settings = SettingsOf(version);
+  const std::string file = SaveFileNames::File(version);
+  const std::string lastGood = SaveFileNames::LastGood(version);
+  if (auto status = SaveFiles::Duplicate(file, lastGood, settings); !status.Ok()) {
+    Log::Error("Cannot keep the last good copy " + lastGood + ", the one before stays: " + status.message);
+  }
+}
+
+// The last good copy replaces the unreadable file, when it decodes whole itself. A copy of
+// its own again, so that the copy outlives damage to the file.
+bool ConvertibleSaveManager::StandInLastGood(IGameLoader& loader) {
+  const int version = loader.SaveFileVersion();
+  const auto settings = loader.SaveGameSettings();
+  const std::string file = SaveFileNames::File(version);
+  const std::string lastGood = SaveFileNames::LastGood(version);
+  if (!SaveFiles::Exists(lastGood, settings)) return false;
+  if (auto verified = loader.Verify(lastGood); !verified.Ok()) {
+    Log::Error("The last good copy " + lastGood + " cannot be read either: " + verified.message);
+    return false;
+  }
+  if (auto status = SaveFiles::Duplicate(lastGood, file, settings); !status.Ok()) {
+    Log::Error("Cannot put the last good copy " + lastGood + " in place: " + status.message);
+    LogCannotLoadData(status);
+    return false;
+  }
+  Log::Warning(file + " failed its check; the last good copy " + lastGood + " is loaded in its place");
+  return true;
+}
+
+// A copy, so that the file stays in place until something replaces it in one step.
 bool ConvertibleSaveManager::KeepAside(const std::string& file, const engine::SaveFileSettings& settings) {
   const std::string aside = SaveFileNames::KeptAside(file, settings);
-  if (auto status = SaveFiles::Move(file, aside, settings); !status.Ok()) {
+  if (auto status = SaveFiles::Copy(file, aside, settings); !status.Ok()) {
     Log::Error("Cannot keep the unreadable file " + file + " aside: " + status.message);
     return false;
   }
@@ -255,15 +319,19 @@ bool ConvertibleSaveManager::KeepAside(const std::string& file, const engine::Sa
   return true;
 }
 
-void ConvertibleSaveManager::Restore(int newest) {
+bool ConvertibleSaveManager::Restore(int newest) {
   const auto settings = SettingsOf(newest);
   const std::string file = SaveFileNames::File(newest);
   const std::string backup = SaveFileNames::Backup(file);
+  bool restored = false;
   if (SaveFiles::Exists(backup, settings)) {
     // The rename replaces the file in one step.
-    if (auto status = SaveFiles::Move(backup, file, settings); !status.Ok()) Log::Error(status.message);
+    auto status = SaveFiles::Move(backup, file, settings);
+    restored = status.Ok();
+    if (!restored) Log::Error(status.message);
   }
   LogIfFailed(SaveFiles::Delete(backup, settings));
+  return restored;
 }
 
 void ConvertibleSaveManager::Finish(int newest) {
@@ -275,7 +343,8 @@ void ConvertibleSaveManager::Finish(int newest) {
 
 engine::Task<void> ConvertibleSaveManager::LoadAsync(std::function<void()> onComplete) {
   if (!engine::FrameScheduler::TryCurrent()) {
-    Load();
+    // Load logs a failure and leaves what it could read; the completion has no result to carry.
+    static_cast<void>(Load());
     if (onComplete) onComplete();
     return engine::Task<void>::CompletedTask();
   }
@@ -289,7 +358,7 @@ engine::Task<void> ConvertibleSaveManager::RunLoadLater(ConvertibleSaveManager* 
   co_await wait;
   if (alive.expired()) co_return;
   try {
-    manager->Load();
+    static_cast<void>(manager->Load()); // logged there, as in LoadAsync
   } catch (const std::exception& error) {
     Log::Error(std::string("Load failed: ") + error.what());
   }

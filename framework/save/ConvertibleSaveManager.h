@@ -14,9 +14,10 @@ namespace framework {
 //
 // Every step keeps a whole save on disk: writes are atomic, a "-Recovery" copy is taken
 // before each save, a delivered "Save0-new" is checked in full before it replaces
-// anything and the old file stays as the "-backup" until the new one has loaded. A file
-// that cannot be read is kept aside under "-unreadable-" and the load carries on as a
-// first load. Main thread only.
+// anything and the old file stays as the "-backup" until the new one has loaded. Each
+// good save also leaves a "-lastgood" copy of its own beside the file. A file that cannot
+// be read is kept aside under "-unreadable-"; its last good copy takes its place, and
+// without one the load carries on as a first load. Main thread only.
 class ConvertibleSaveManager : public ISaveManager {
 public:
   // `host` owns the background routines (LoadAsync); without one they run unowned.
@@ -29,9 +30,9 @@ public:
   bool DisableAsync() const override { return disableAsync_; }
   bool NeedRecoverFromCorruptedSave() const override;
   void AddSaveLoadStrategy(std::shared_ptr<IGameSaver> saver, std::shared_ptr<IGameLoader> loader) override;
-  bool Save() override;
+  [[nodiscard]] bool Save() override;
   void SaveAsync(std::function<void()> onComplete) override;
-  bool Load() override;
+  [[nodiscard]] bool Load() override;
   engine::Task<void> LoadAsync(std::function<void()> onComplete) override;
   std::shared_ptr<IGameSaver> GetSaver(int version) const override;
   std::shared_ptr<IGameLoader> GetLoader(int version) const override;
@@ -44,9 +45,12 @@ private:
   engine::SaveFileSettings SettingsOf(int version) const;
   void RecoverFromCopy(int newest);
   void AdoptDelivered();
-  bool LoadVersions(int newest);
-  bool KeepAside(const std::string& file, const engine::SaveFileSettings& settings);
-  void Restore(int newest);
+  [[nodiscard]] bool LoadVersions(int newest);
+  [[nodiscard]] bool KeepAside(const std::string& file, const engine::SaveFileSettings& settings);
+  void KeepLastGood(int version);
+  [[nodiscard]] bool StandInLastGood(IGameLoader& loader);
+  // True when the backup came back over the file. The callers that only clean up ignore it.
+  bool Restore(int newest);
   void Finish(int newest);
 
   engine::RoutineRunner* host_;

@@ -16,9 +16,10 @@ public:
   virtual ~IGameLoader() = default;
   virtual int SaveFileVersion() const = 0;
   // Reads the file (a fresh root when there is none) and runs the load strategies on it.
-  virtual bool Load(const std::string& fileName) = 0;
+  [[nodiscard]] virtual bool Load(const std::string& fileName) = 0;
   // Reads a root from already decrypted text; runs the strategies when asked.
-  virtual bool LoadFromRaw(std::string_view rawText, std::unique_ptr<ISaveRoot>& root, bool useLoadStrategy) = 0;
+  [[nodiscard]] virtual bool LoadFromRaw(std::string_view rawText, std::unique_ptr<ISaveRoot>& root,
+                                         bool useLoadStrategy) = 0;
   // The file's decrypted text, empty when it cannot be read. Clear text: never log it.
   virtual std::string GetRawFileText(const std::string& fileName) = 0;
   virtual engine::SaveFileSettings SaveGameSettings() const = 0;

@@ -12,9 +12,9 @@ public:
   virtual ~IGameSaver() = default;
   virtual int SaveFileVersion() const = 0;
   // Builds a root from the context through the save strategies and writes it.
-  virtual bool Save(const std::string& fileName) = 0;
+  [[nodiscard]] virtual bool Save(const std::string& fileName) = 0;
   // Writes the given root as it is.
-  virtual bool Save(const ISaveRoot& root, const std::string& fileName) = 0;
+  [[nodiscard]] virtual bool Save(const ISaveRoot& root, const std::string& fileName) = 0;
 };
 
 } // namespace framework

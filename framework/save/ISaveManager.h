@@ -23,10 +23,10 @@ public:
   // One saver and one loader of the same version.
   virtual void AddSaveLoadStrategy(std::shared_ptr<IGameSaver> saver, std::shared_ptr<IGameLoader> loader) = 0;
   // Writes the newest version; false when it failed (the previous file is kept).
-  virtual bool Save() = 0;
+  [[nodiscard]] virtual bool Save() = 0;
   virtual void SaveAsync(std::function<void()> onComplete) = 0;
   // Reads the oldest version on disk and converts it up to the newest; false when it failed.
-  virtual bool Load() = 0;
+  [[nodiscard]] virtual bool Load() = 0;
   // The load at the next frame, then `onComplete`; both on the frame loop.
   virtual engine::Task<void> LoadAsync(std::function<void()> onComplete) = 0;
   // Null when the version is negative or not registered.

@@ -20,7 +20,7 @@ public:
   // Reads the record from `json`. False, with the reason in `problem`, when the shape or a
   // value is out of range; the record may then hold part of the file and must be dropped.
   // `problem` must not quote the file's text.
-  virtual bool FromJson(const nlohmann::ordered_json& json, std::string& problem) = 0;
+  [[nodiscard]] virtual bool FromJson(const nlohmann::ordered_json& json, std::string& problem) = 0;
 };
 
 } // namespace framework

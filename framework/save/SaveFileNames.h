@@ -17,10 +17,14 @@ struct SaveFileNames {
   // Only version 0 is ever delivered from outside.
   static constexpr std::string_view Delivered = "Save0-new";
   static constexpr std::string_view UnreadableSuffix = "-unreadable-";
+  // A copy of the file as the last successful save wrote it, kept beside it; it stands in
+  // for the file when the file fails its check at load.
+  static constexpr std::string_view LastGoodSuffix = "-lastgood";
 
   // "Save" + version.
   static std::string File(int version);
   static std::string Recovery(int version) { return File(version) + std::string(RecoverySuffix); }
+  static std::string LastGood(int version) { return File(version) + std::string(LastGoodSuffix); }
   static std::string Backup(std::string_view file) { return std::string(file) + std::string(BackupSuffix); }
   static std::string DeliveredFor(int version) { return File(version) + std::string(DeliveredSuffix); }
   // A name beside `file` for keeping an unreadable copy: file + "-unreadable-" + UTC time,

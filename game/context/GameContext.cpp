@@ -197,7 +197,9 @@ engine::Task<void> GameContext::Initialize() {
   BuildRemoteDefaults();
   models_->RateConfig().ParseConfig("6,15,30");
 
-  saveManager_->Load();
+  // The manager logs a failed load and leaves the models with what it could apply (a
+  // fresh player at worst); start-up goes on either way.
+  static_cast<void>(saveManager_->Load());
   models_->BindSkinRepository();
   // The player's saved choice holds from the first frame, not only once the settings open.
   if (auto vibration = framework::ServiceLocator::GetService<services::IVibrationService>()) {
@@ -231,7 +233,8 @@ engine::Task<void> GameContext::Initialize() {
   CountSession(models_->PlayerData(), engine::Clock::UtcNow());
   SetInitialized(true);
   InitializedFirstDailyRewards();
-  saveManager_->Save();
+  // A failed save is logged by the manager and keeps the previous file.
+  static_cast<void>(saveManager_->Save());
   engine::Log::Info("GameContext: initialized");
 }
 
@@ -306,7 +309,7 @@ void GameContext::InitializedFirstDailyRewards() {
 
 void GameContext::OnRateHandler() {
   models_->PlayerData().Rated = true;
-  saveManager_->Save();
+  static_cast<void>(saveManager_->Save()); // logged there; the previous file stays
 }
 
 void GameContext::InterstitialShowSucceededHandler() {
@@ -342,7 +345,9 @@ void GameContext::OnQuit() {
   models_->PlayerData().PlaySecs = seconds;
   tracker_->SetUserProperties(services::USER_PROPERTIES(services::USER_PROPERTIES_TYPE::time_play,
                                                         framework::InvariantNumber::ToText(seconds)));
-  engine::Preferences::Save();
+  // Nothing more can be done at quit: the failure is logged there, and the file of the last
+  // good write stays.
+  static_cast<void>(engine::Preferences::Save());
 }
 
 void GameContext::OnPause(bool pause) {
@@ -353,8 +358,10 @@ void GameContext::OnPause(bool pause) {
 void GameContext::OnFocus(bool hasFocus) {
   framework::BaseContext::OnFocus(hasFocus);
   if (!hasFocus && saveManager_) {
-    saveManager_->Save();
-    engine::Preferences::Save();
+    // Both log their own failures and keep the previous files; the next focus loss or the
+    // quit tries again.
+    static_cast<void>(saveManager_->Save());
+    static_cast<void>(engine::Preferences::Save());
   }
 }
 

@@ -38,8 +38,8 @@ public:
   explicit GameLoaderVer0(GameModels& context);
   int SaveFileVersion() const override { return 0; }
   engine::SaveFileSettings SaveGameSettings() const override { return SaveSettingsVer0::SaveGameSettings(); }
-  bool LoadFromRaw(std::string_view rawText, std::unique_ptr<framework::ISaveRoot>& root,
-                   bool useLoadStrategy) override {
+  [[nodiscard]] bool LoadFromRaw(std::string_view rawText, std::unique_ptr<framework::ISaveRoot>& root,
+                                 bool useLoadStrategy) override {
     return LoadRootFromRaw(rawText, root, useLoadStrategy);
   }
 };

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <type_traits>
 
@@ -18,8 +18,8 @@ using Json = nlohmann::ordered_json;
 
 std::string CurrencyTypeName(CurrencyType type) {
   switch (type) {
-    case CurrencyType::Gold: return "Gold";
-    case CurrencyType::Gem: return "Gem";
+  case CurrencyType::Gold: return "Gold";
+  case CurrencyType::Gem: return "Gem";
   }
   return std::to_string(static_cast<int>(type));
 }
@@ -78,7 +78,7 @@ public:
     if (v->is_number_unsigned()) {
       const auto u = v->get<std::uint64_t>();
       out = u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max()
-                                                                           : static_cast<T>(u);
+                                                                          : static_cast<T>(u);
       return;
     }
     if (v->is_number_integer()) {
@@ -159,7 +159,7 @@ private:
   bool ok_ = true;
 };
 
-bool ReadPlayerSave(Reader& r, PlayerSave& p) {
+[[nodiscard]] bool ReadPlayerSave(Reader& r, PlayerSave& p) {
   r.Float("SoundVolume", p.SoundVolume);
   r.Float("MusicVolume", p.MusicVolume);
   r.Bool("Vibration", p.Vibration);
@@ -224,7 +224,8 @@ bool ReadPlayerSave(Reader& r, PlayerSave& p) {
 
 template <class T, class WriteOne> Json WriteArray(const std::vector<T>& items, WriteOne writeOne) {
   Json array = Json::array();
-  for (const T& item : items) array.push_back(writeOne(item));
+  for (const T& item : items)
+    array.push_back(writeOne(item));
   return array;
 }
 
@@ -247,16 +248,14 @@ Json WritePlayerSave(const PlayerSave& p) {
     return Json{{"Type", CurrencyTypeName(s.Type)}, {"Amount", s.Amount}};
   });
   j["RentRooms"] = WriteArray(p.RentRooms, [](const RentRoomSave& s) {
-    return Json{{"Id", s.Id},
-                {"Unlock", s.Unlock},
-                {"Renters", WriteArray(s.Renters, [](const RenterSave& r) { return Json{{"Id", r.Id}}; })}};
+    return Json{{"Id", s.Id}, {"Unlock", s.Unlock}, {"Renters", WriteArray(s.Renters, [](const RenterSave& r) {
+                                                       return Json{{"Id", r.Id}};
+                                                     })}};
   });
   j["DecorRooms"] = WriteArray(p.DecorRooms, [](const DecorRoomSave& s) {
-    return Json{{"Id", s.Id},
-                {"Unlock", s.Unlock},
-                {"Decors", WriteArray(s.Decors, [](const DecorSave& d) {
-                   return Json{{"Id", d.Id}, {"IsDecorated", d.IsDecorated}};
-                 })}};
+    return Json{{"Id", s.Id}, {"Unlock", s.Unlock}, {"Decors", WriteArray(s.Decors, [](const DecorSave& d) {
+                                                       return Json{{"Id", d.Id}, {"IsDecorated", d.IsDecorated}};
+                                                     })}};
   });
   j["IsDailyRewardsClaim"] = p.IsDailyRewardsClaim;
   j["IsShowDailyRewardsSecondTime"] = p.IsShowDailyRewardsSecondTime;
@@ -316,7 +315,8 @@ std::optional<engine::UtcTime> ParseLastPlayTime(std::string_view text) {
   auto number = [&text](std::size_t minDigits, std::size_t maxDigits, char end, int& out) {
     std::size_t n = 0;
     int value = 0;
-    while (n < text.size() && n < maxDigits && text[n] >= '0' && text[n] <= '9') value = value * 10 + (text[n++] - '0');
+    while (n < text.size() && n < maxDigits && text[n] >= '0' && text[n] <= '9')
+      value = value * 10 + (text[n++] - '0');
     if (n < minDigits) return false;
     text.remove_prefix(n);
     if (end != '\0') {

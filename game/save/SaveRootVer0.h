@@ -88,12 +88,12 @@ public:
   int SaveRootVersion() const override { return 0; }
   void FixNullSaveContainers() override;
   nlohmann::ordered_json ToJson() const override;
-  bool FromJson(const nlohmann::ordered_json& json, std::string& problem) override;
+  [[nodiscard]] bool FromJson(const nlohmann::ordered_json& json, std::string& problem) override;
 };
 
 // The date form of lastTimePlayGame: month and day without leading zeros, four-digit year,
 // 24-hour clock ("5/3/2024 15:07").
 std::string FormatLastPlayTime(engine::UtcTime time);
-std::optional<engine::UtcTime> ParseLastPlayTime(std::string_view text);
+[[nodiscard]] std::optional<engine::UtcTime> ParseLastPlayTime(std::string_view text);
 
 } // namespace game

@@ -45,7 +45,7 @@ void EndGamePresenter::ReplayHandler() {
   // The save keeps the higher of the stage and the selected level: the selection goes
   // back to 1 too, or the next start would be at the end again.
   levelProgression_.SetCurrentSelectLevelId(1);
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
   SceneRoutes::LoadGameplay(Context());
 }
 

@@ -127,7 +127,7 @@ void LevelCompletePresenter::OnShow() {
                                                      services::CoinSourceTrigger::level_complete));
   }
   if (view) view->TweenCoinTo(before, after, kCoinCountSeconds);
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
 
   if (view) ShowResult(*view, row.get());
 
@@ -135,7 +135,7 @@ void LevelCompletePresenter::OnShow() {
 
   levelProgression_.NextLevelId();
   if (IResultScreensHost* host = Host()) host->CheckShowUI();
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
 }
 
 void LevelCompletePresenter::ShowResult(LevelCompleteView& view, const game::WorldData* row) {
@@ -259,7 +259,7 @@ void LevelCompletePresenter::RewardAdHandler() {
     levelCompleteView_->PlayCoinEffectClaimAds();
     levelCompleteView_->SetActiveAdCoinButton(false);
   }
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
   if (auto audio = framework::ServiceLocator::GetService<framework::IAudioService>()) audio->PlaySound("ClaimCoin", 1);
 }
 
@@ -321,7 +321,7 @@ void LevelCompletePresenter::NextLevelHandler() {
 void LevelCompletePresenter::ReplayHandler() {
   // Showing advanced the progression; replay is of the level just played.
   levelProgression_.SetCurrentLevelId(completeLevel_);
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
   framework::EventBus::Broadcast(framework::EventKey::Restart);
   Hide();
 }

@@ -119,7 +119,7 @@ void ClaimSkinPresenter::ClickClaimHandler() {
   claimSkinView_->SetKeepDialogText(framework::LocalizeExtensions::Localize("KeepSkinThankFree"));
   const std::string skinName = skinRuntime_->SkinName();
   KeepSkin();
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
   claimSkinView_->SetActiveClaimButton(false);
   Hide();
   ShowOnLevelComplete(skinName);
@@ -136,7 +136,7 @@ void ClaimSkinPresenter::RewardHandler() {
   KeepSkin();
   claimSkinView_->SetActiveClaimButton(false);
   claimSkinView_->SetActiveNoThankButton(false);
-  saveManager_.Save();
+  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
 
   engine::Task<void> routine = HideAfterReward(weak_from_this(), skinRuntime_->SkinName());
   if (framework::BaseContext* context = Context()) static_cast<void>(context->Routines().Start(std::move(routine)));

@@ -11,6 +11,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
+#include "support/DamagedFile.h"
 
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -132,10 +133,10 @@ TEST(GameContextRunTest, AFirstStartInitializesTheContextSavesAndGoesToTheGamepl
   // The SDKs were started and called in the context's order.
   std::ifstream journal(data / "sdk-journal.jsonl");
   std::string lines((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
-  ExpectInOrder(lines, {R"("sdk":"social","kind":"call","name":"Init")", R"("sdk":"attribution","kind":"call","name":"Start")",
-                        R"("name":"SetDefaultsAsync")", R"("sdk":"ads","kind":"call","name":"init")",
-                        R"("name":"loadBanner")", R"("name":"loadInterstitial")", R"("name":"FetchAsync")",
-                        R"("name":"SendNotificationWithExplicitID")"});
+  ExpectInOrder(
+      lines, {R"("sdk":"social","kind":"call","name":"Init")", R"("sdk":"attribution","kind":"call","name":"Start")",
+              R"("name":"SetDefaultsAsync")", R"("sdk":"ads","kind":"call","name":"init")", R"("name":"loadBanner")",
+              R"("name":"loadInterstitial")", R"("name":"FetchAsync")", R"("name":"SendNotificationWithExplicitID")"});
 }
 
 TEST(GameContextRunTest, AReturningPlayerGoesToTheMenuAndPlayThereStartsTheCurrentLevel) {
@@ -156,4 +157,27 @@ TEST(GameContextRunTest, AReturningPlayerGoesToTheMenuAndPlayThereStartsTheCurre
   EXPECT_EQ(output.find("Level 1 starts"), std::string::npos) << output;
   EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
   EXPECT_EQ(ReadSave(data)["PlayerSave"]["SessionCount"], 4);
+}
+
+TEST(GameContextRunTest, ADamagedByteInTheSaveFallsBackToTheLastGoodSave) {
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / "damaged-save" / "data";
+  auto first = RunGame("damaged-save", "--frames 90");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  auto save = ReadSave(data);
+  save["PlayerSave"]["CurrentStageId"] = 4;
+  save["PlayerSave"]["CurrencySaves"][0]["Amount"] = 250;
+  ASSERT_TRUE(WriteSave(data, save));
+  // The player's next start saves the progress at the end of its initialization.
+  auto second = RunAgain("damaged-save", "2026-01-02T00:00:00Z", "--frames 90");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+
+  testsupport::DamageOneByte(data / "Save0");
+  auto third = RunAgain("damaged-save", "2026-01-03T00:00:00Z",
+                        "--frames 300 --input \"" + WritePlayTap("damaged-save").string() + "\"");
+  ASSERT_EQ(third.exitCode, 0) << third.output;
+  ExpectInOrder(third.output, {"Save0 failed its check; the last good copy Save0-lastgood is loaded in its place",
+                               "Boot: a returning player goes to the menu scene", "Level 4 starts"});
+  EXPECT_EQ(third.output.find("Level 1 starts"), std::string::npos) << third.output;
+  EXPECT_EQ(third.output.find("CurrencySaves"), std::string::npos) << "the log shows the save's content";
+  EXPECT_EQ(ReadSave(data)["PlayerSave"]["CurrencySaves"][0]["Amount"], 250);
 }

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -18,6 +21,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileIO.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/SaveCipher.h"
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
@@ -68,7 +72,8 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 // Every entry of the folder, temporaries included.
 std::vector<std::string> RawListing(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -155,7 +160,8 @@ TEST(SaveCipherTest, AFileFromAnotherRunDerivesItsKeyOnceAndWritesReuseIt) {
   const auto before = SaveCipher::DerivationCount();
 
   std::string opened;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SaveCipher::Open(sealed, kPassword, opened).Ok());
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(SaveCipher::Open(sealed, kPassword, opened).Ok());
   std::string rewritten;
   ASSERT_TRUE(SaveCipher::Seal("next save", kPassword, rewritten).Ok());
   EXPECT_EQ(SaveCipher::DerivationCount() - before, 1u);
@@ -171,9 +177,8 @@ TEST(SaveCipherTest, AnyChangedByteOrLengthFailsTheTagAndYieldsNothing) {
     copy[i] = static_cast<char>(copy[i] ^ 0x01);
     damaged.emplace_back("bit flipped at byte " + std::to_string(i), copy);
   }
-  for (std::size_t length :
-       {std::size_t{0}, SaveCipher::HeaderSize - 1, SaveCipher::HeaderSize + SaveCipher::TagSize - 1,
-        sealed.size() / 2, sealed.size() - 1}) {
+  for (std::size_t length : {std::size_t{0}, SaveCipher::HeaderSize - 1,
+                             SaveCipher::HeaderSize + SaveCipher::TagSize - 1, sealed.size() / 2, sealed.size() - 1}) {
     damaged.emplace_back("cut to " + std::to_string(length) + " bytes", sealed.substr(0, length));
   }
   damaged.emplace_back("one byte appended", sealed + "x");
@@ -318,14 +323,90 @@ TEST_F(StorageTest, CopiesStayApartFromTheirSourceWhateverIsLeftBehind) {
   ASSERT_TRUE(SaveFiles::Save("C", Record(3)).Ok());
   EXPECT_EQ(ReadBytes(Folder() / "A"), Record(1).dump());
   EXPECT_EQ(ReadBytes(Folder() / "C"), Record(3).dump());
+
+  // A copy may share the bytes on disk, a duplicate never: damage done to its source in
+  // place does not reach it.
+  ASSERT_TRUE(SaveFiles::Duplicate("A", "D").Ok());
+  EXPECT_TRUE(SaveFiles::Duplicate("Missing", "E").Ok());
+  EXPECT_FALSE(SaveFiles::Exists("E"));
+  testsupport::DamageOneByte(Folder() / "A");
+  EXPECT_EQ(ReadBytes(Folder() / "D"), Record(1).dump());
 }
 
 TEST_F(StorageTest, ListingAndCleanupSkipAndDropInterruptedTemporaries) {
   ASSERT_TRUE(SaveFiles::Save("Save0", Record(1)).Ok());
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+  // Left by this process, by one that has ended, by an older build, and one of a process
+  // that still runs: its write may be in progress.
   WriteBytes(FileIO::TemporaryFor(Folder() / "Save0-Recovery"), "half a copy");
+  WriteBytes(FileIO::TemporaryFor(Folder() / "Save0", static_cast<int>(ended)), "half a save");
+  WriteBytes(Folder() / ".Save0-backup.tmp", "half a backup");
+  const fs::path running = FileIO::TemporaryFor(Folder() / "Save0", static_cast<int>(::getppid()));
+  WriteBytes(running, "a save being written");
+
   EXPECT_EQ(SaveFiles::List(), std::vector<std::string>{"Save0"});
   SaveFiles::RemoveTemporaries();
-  EXPECT_EQ(RawListing(Folder()), std::vector<std::string>{"Save0"});
+  EXPECT_EQ(RawListing(Folder()), (std::vector<std::string>{running.filename().string(), "Save0"}));
+}
+
+// Another start of the game on the same data folder writes the same file at the same time.
+TEST_F(StorageTest, TwoProcessesWritingOneFileAtOnceBothSucceed) {
+  struct Case {
+    const char* what;
+    fs::path file;
+    std::function<bool(int)> write;
+    std::function<int()> read;
+  } cases[] = {
+      {"a save file", Folder() / "Save0",
+       [](int coins) { return SaveFiles::Save("Save0", Record(coins), Sealed()).Ok(); },
+       [] {
+         nlohmann::ordered_json loaded;
+         return SaveFiles::Load("Save0", loaded, Sealed()).Ok() ? loaded["Coins"].get<int>() : -1;
+       }},
+      {"the preferences", Preferences::FilePath(),
+       [](int coins) {
+         Preferences::SetInt("Coins", coins);
+         return Preferences::Save();
+       },
+       [] {
+         Preferences::Reload();
+         return Preferences::GetInt("Coins", -1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool inChild = false;
+    int childStatus = -1;
+    // The other process starts and finishes its write while this one is half way through.
+    Storage::SetFileStepHook([&](FileStep step, const fs::path& path) {
+      if (inChild || childStatus != -1 || step != FileStep::Write ||
+          !path.filename().string().starts_with("." + c.file.filename().string() + ".")) {
+        return 0;
+      }
+      const pid_t child = ::fork();
+      if (child == 0) {
+        inChild = true;
+        ::_exit(c.write(2) ? 0 : 1);
+      }
+      ::waitpid(child, &childStatus, 0);
+      return 0;
+    });
+    LogCapture quiet;
+    const bool written = c.write(1);
+    Storage::SetFileStepHook({});
+
+    EXPECT_TRUE(written);
+    ASSERT_TRUE(WIFEXITED(childStatus));
+    EXPECT_EQ(WEXITSTATUS(childStatus), 0) << "the other process's write failed";
+    EXPECT_EQ(c.read(), 1) << "the later rename wins";
+    EXPECT_EQ(RawListing(Folder()), std::vector<std::string>{c.file.filename().string()});
+    fs::remove(c.file);
+    Preferences::Reload();
+  }
 }
 
 // --- Failures of the disk --------------------------------------------------------------
@@ -410,7 +491,8 @@ TEST_F(StorageTest, PasswordComesFromTheEnvironmentThenTheSettingsFileThenTheShi
     if (c.settings) WriteBytes(Folder() / Storage::SettingsFileName, *c.settings);
     LogCapture log;
     EXPECT_EQ(Storage::SavePassword(), c.expected);
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("half"), std::string::npos) << line.text;
+    for (const auto& line : log.Lines())
+      EXPECT_EQ(line.text.find("half"), std::string::npos) << line.text;
   }
 }
 
@@ -427,5 +509,6 @@ TEST_F(StorageTest, ThePasswordNeverReachesTheLog) {
   auto failed = SaveFiles::Load("Save0", loaded, settings);
   EXPECT_FALSE(failed.Ok());
   EXPECT_EQ(failed.message.find(password), std::string::npos) << failed.message;
-  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(password), std::string::npos) << line.text;
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find(password), std::string::npos) << line.text;
 }

@@ -1,10 +1,11 @@
 // Saves and loads cut off by SIGKILL: a forked child runs the operation and dies at a
 // chosen file step (or at a random moment); after each death the parent starts the game
-// again and checks that it loads the old or the new content, never a fresh or kept-aside one.
+// again and checks that it loads the old or the new content, never a fresh one.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -114,9 +116,7 @@ public:
 struct Session {
   Game game;
   framework::ConvertibleSaveManager manager;
-  Session() {
-    manager.AddSaveLoadStrategy(std::make_shared<GameSaver>(game), std::make_shared<GameLoader>(game));
-  }
+  Session() { manager.AddSaveLoadStrategy(std::make_shared<GameSaver>(game), std::make_shared<GameLoader>(game)); }
 };
 
 // Each suite's temp folders carry its own prefix.
@@ -128,8 +128,7 @@ public:
 enum class Ended { Killed, Finished };
 
 // Runs `work` in a child that kills itself at its `killAt`-th file step.
-template <class Work>
-Ended RunChildKilledAtStep(int killAt, Work work) {
+template <class Work> Ended RunChildKilledAtStep(int killAt, Work work) {
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -163,17 +162,33 @@ protected:
     Storage::SetDataDir({});
   }
 
-  // Starts the game and loads; the loaded value, which must come from a whole file.
-  int LoadAsNextStart() {
+  // Starts the game and loads; the loaded value, which must come from a whole file. Beside
+  // Save0 only its last good copy stays, a copy of its own, and copies of damaged files
+  // kept aside where the test damaged one.
+  int LoadAsNextStart(bool damaged = false) {
     engine::LogCapture quiet;
     Session session;
     EXPECT_TRUE(session.manager.Load());
     EXPECT_FALSE(session.game.firstLoad) << "the save was lost";
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "Save0") << "left in the folder: " << name;
+      const bool aside = damaged && name.starts_with("Save0-unreadable-");
+      EXPECT_TRUE(name == "Save0" || name == "Save0-lastgood" || aside) << "left in the folder: " << name;
+    }
+    if (fs::exists(dir_.Path() / "Save0-lastgood")) {
+      EXPECT_TRUE(ValueIn("Save0-lastgood").has_value()) << "the last good copy is not whole";
+      EXPECT_FALSE(testsupport::SameFile(dir_.Path() / "Save0", dir_.Path() / "Save0-lastgood"));
     }
     return session.game.value;
+  }
+
+  // The value of a whole file, or nothing.
+  std::optional<int> ValueIn(const std::string& name) {
+    ordered_json json;
+    Root root;
+    std::string problem;
+    if (!engine::SaveFiles::Load(name, json, Settings()).Ok() || !root.FromJson(json, problem)) return std::nullopt;
+    return root.Value;
   }
 
   void SaveValue(int value) {
@@ -207,10 +222,15 @@ TEST_F(SaveCrashTest, ASaveKilledAtAnyFileStepLeavesTheOldOrTheNewSave) {
     const Ended ended = RunChildKilledAtStep(killAt, [next] {
       Session session;
       session.game.value = next;
-      session.manager.Save();
+      static_cast<void>(session.manager.Save()); // the next start shows what it left
     });
+    // Once the new Save0 is in place, no copy of the older save may come back over it.
+    const bool newInPlace = ValueIn("Save0") == next;
     const int loaded = LoadAsNextStart();
     EXPECT_TRUE(loaded == old || loaded == next) << "loaded " << loaded << ", saved " << old << " then " << next;
+    if (newInPlace) {
+      EXPECT_EQ(loaded, next) << "the whole new Save0 was replaced by an older copy";
+    }
     if (ended == Ended::Finished) {
       EXPECT_EQ(loaded, next);
       break;
@@ -224,26 +244,37 @@ TEST_F(SaveCrashTest, ASaveKilledAtAnyFileStepLeavesTheOldOrTheNewSave) {
 TEST_F(SaveCrashTest, ALoadKilledAtAnyFileStepWhileAdoptingFilesLosesNeither) {
   struct Case {
     const char* what;
-    const char* extra; // the file beside Save0 (value 1)
+    bool damaged;      // Save0 (value 1) has a damaged byte
+    const char* extra; // the file beside Save0
     int extraValue;
+    bool extraWins; // the load ends on the extra file's value, else on Save0's
   } cases[] = {
-      {"restoring a recovery copy", "Save0-Recovery", 2},
-      {"adopting a delivered file", "Save0-new", 3},
+      {"dropping a recovery copy older than a whole Save0", false, "Save0-Recovery", 2, false},
+      {"restoring a recovery copy over a damaged Save0", true, "Save0-Recovery", 2, true},
+      {"putting the last good copy over a damaged Save0", true, "Save0-lastgood", 4, true},
+      {"adopting a delivered file", false, "Save0-new", 3, true},
   };
   for (const auto& c : cases) {
     for (int killAt = 1;; ++killAt) {
       SCOPED_TRACE(std::string(c.what) + ", killed at file step " + std::to_string(killAt));
-      for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
+      for (const auto& entry : fs::directory_iterator(dir_.Path()))
+        fs::remove(entry.path());
       Put("Save0", 1);
+      if (c.damaged) testsupport::DamageOneByte(dir_.Path() / "Save0");
       Put(c.extra, c.extraValue);
       const Ended ended = RunChildKilledAtStep(killAt, [] {
         Session session;
-        session.manager.Load();
+        static_cast<void>(session.manager.Load()); // the next start shows what it left
       });
-      const int loaded = LoadAsNextStart();
-      EXPECT_TRUE(loaded == 1 || loaded == c.extraValue) << "loaded " << loaded;
+      const int loaded = LoadAsNextStart(c.damaged);
+      if (c.damaged || !c.extraWins) {
+        // Only one of the two files is the save to load, from the first step on.
+        EXPECT_EQ(loaded, c.extraWins ? c.extraValue : 1);
+      } else {
+        EXPECT_TRUE(loaded == 1 || loaded == c.extraValue) << "loaded " << loaded;
+      }
       if (ended == Ended::Finished) {
-        EXPECT_EQ(loaded, c.extraValue);
+        EXPECT_EQ(loaded, c.extraWins ? c.extraValue : 1);
         break;
       }
     }
@@ -265,7 +296,7 @@ TEST_F(SaveCrashTest, SavesKilledAtRandomMomentsNeverLoseTheSave) {
       Session session;
       for (int value = first;; ++value) {
         session.game.value = value;
-        session.manager.Save();
+        static_cast<void>(session.manager.Save()); // killed at any moment: the next start checks
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
 #include <stdlib.h>
@@ -41,10 +42,11 @@ using framework::BaseGameLoader;
 using framework::BaseGameSaver;
 using framework::ConvertibleSaveManager;
 using framework::ISaveRoot;
+using nlohmann::ordered_json;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using nlohmann::ordered_json;
 
 // The password the fixture files were sealed with.
 constexpr const char* kPassword = "kelvra-fixture-password";
@@ -164,9 +166,7 @@ public:
 
 class LoaderV0 : public BaseGameLoader<CoinsRoot, Progress> {
 public:
-  explicit LoaderV0(Progress& progress) : BaseGameLoader(progress) {
-    AddLoadStrategy(std::make_shared<CoinsLoader>());
-  }
+  explicit LoaderV0(Progress& progress) : BaseGameLoader(progress) { AddLoadStrategy(std::make_shared<CoinsLoader>()); }
   int SaveFileVersion() const override { return 0; }
   engine::SaveFileSettings SaveGameSettings() const override { return TestSettings(); }
   bool LoadFromRaw(std::string_view raw, std::unique_ptr<ISaveRoot>& root, bool useLoadStrategy) override {
@@ -208,6 +208,9 @@ std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The temporary a write of `name` goes through in this process.
+std::string Temporary(const std::string& name) { return engine::FileIO::TemporaryFor(name).filename().string(); }
 
 std::string Fixture(const std::string& name) {
   const fs::path path = FixtureDir() / name;
@@ -304,7 +307,9 @@ TEST_F(SaveManagerTest, FirstStartLoadsAFreshRootWritesNothingAndTheNextSaveWrit
   progress_.items = {"cap"};
   ASSERT_TRUE(manager_.Save());
   EXPECT_TRUE(log.Contains(LogLevel::Info, "Succeed in saving game successfully version 0"));
-  EXPECT_THAT(Files(), ElementsAre("Save0"));
+  EXPECT_THAT(Files(), ElementsAre("Save0", "Save0-lastgood"));
+  EXPECT_EQ(CoinsIn("Save0-lastgood"), 5);
+  EXPECT_FALSE(testsupport::SameFile(dir_.Path() / "Save0", dir_.Path() / "Save0-lastgood"));
 
   Progress next = LoadAgain();
   EXPECT_EQ(next.coins, 5);
@@ -333,50 +338,134 @@ TEST_F(SaveManagerTest, LoadFollowsTheRecoveryBackupAndDeliveredFiles) {
     std::vector<std::string> after;
     std::string logged;
   } scenarios[] = {
-      {"a recovery copy stands in for Save0",
+      // Save0 is only ever replaced whole, so while it decodes the copy is the older save.
+      {"a whole Save0 wins over a recovery copy",
        {{"Save0", "coins10.sav"}, {"Save0-Recovery", "coins20.sav"}},
-       20, false, {"Save0"}, "Restored Save0 from Save0-Recovery"},
+       10,
+       false,
+       {"Save0"},
+       "The recovery copy Save0-Recovery is not used: Save0 is whole"},
+      {"a recovery copy stands in for a damaged Save0",
+       {{"Save0", "coins10-tampered.sav"}, {"Save0-Recovery", "coins20.sav"}},
+       20,
+       false,
+       {"Save0", "Save0-unreadable-*"},
+       "Restored Save0 from Save0-Recovery"},
+      {"a recovery copy stands in for a missing Save0",
+       {{"Save0-Recovery", "coins20.sav"}},
+       20,
+       false,
+       {"Save0"},
+       "Restored Save0 from Save0-Recovery"},
       {"a partial recovery copy is not used",
-       {{"Save0", "coins10.sav"}, {"Save0-Recovery", "coins10-truncated.sav"}},
-       10, false, {"Save0"}, "The recovery copy Save0-Recovery cannot be read and is not used"},
+       {{"Save0-Recovery", "coins10-truncated.sav"}},
+       0,
+       true,
+       {},
+       "The recovery copy Save0-Recovery cannot be read and is not used"},
       {"a recovery copy that is not JSON is not used",
-       {{"Save0", "coins20.sav"}, {"Save0-Recovery", "not-json.sav"}},
-       20, false, {"Save0"}, "is not valid JSON"},
+       {{"Save0", "wrong-shape.sav"}, {"Save0-Recovery", "not-json.sav"}},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "is not valid JSON"},
       {"a delivered file replaces Save0 and the backup goes after the load",
        {{"Save0", "coins10.sav"}, {"Save0-new", "coins30.sav"}},
-       30, false, {"Save0"}, "server SaveGame: Save0-new detected. try use loader version 0"},
+       30,
+       false,
+       {"Save0"},
+       "server SaveGame: Save0-new detected. try use loader version 0"},
       {"a delivered file without a Save0",
        {{"Save0-new", "coins30.sav"}},
-       30, false, {"Save0"}, "server SaveGame: Save0-new detected"},
+       30,
+       false,
+       {"Save0"},
+       "server SaveGame: Save0-new detected"},
       {"a tampered delivered file is kept aside",
        {{"Save0", "coins10.sav"}, {"Save0-new", "coins10-tampered.sav"}},
-       10, false, {"Save0", "Save0-new-unreadable-*"}, "The delivered save Save0-new cannot be read"},
+       10,
+       false,
+       {"Save0", "Save0-new-unreadable-*"},
+       "The delivered save Save0-new cannot be read"},
       {"a delivered file out of range is kept aside",
        {{"Save0", "coins10.sav"}, {"Save0-new", "negative-coins.sav"}},
-       10, false, {"Save0", "Save0-new-unreadable-*"}, "Coins is not a whole number"},
+       10,
+       false,
+       {"Save0", "Save0-new-unreadable-*"},
+       "Coins is not a whole number"},
       {"recovery first, then the delivered file",
-       {{"Save0", "coins10.sav"}, {"Save0-Recovery", "coins20.sav"}, {"Save0-new", "coins30.sav"}},
-       30, false, {"Save0"}, "Restored Save0 from Save0-Recovery"},
+       {{"Save0", "coins10-tampered.sav"}, {"Save0-Recovery", "coins20.sav"}, {"Save0-new", "coins30.sav"}},
+       30,
+       false,
+       {"Save0", "Save0-unreadable-*"},
+       "Restored Save0 from Save0-Recovery"},
       {"a backup left beside a good Save0 is dropped",
        {{"Save0", "coins20.sav"}, {"Save0-backup", "coins10.sav"}},
-       20, false, {"Save0"}, ""},
+       20,
+       false,
+       {"Save0"},
+       ""},
       {"an unreadable Save0 gives way to a whole backup",
        {{"Save0", "coins10-tampered.sav"}, {"Save0-backup", "coins20.sav"}},
-       20, false, {"Save0", "Save0-unreadable-*"}, "The unreadable file Save0 is kept as Save0-unreadable-"},
+       20,
+       false,
+       {"Save0", "Save0-unreadable-*"},
+       "The unreadable file Save0 is kept as Save0-unreadable-"},
+      {"an unreadable Save0 gives way to its last good copy",
+       {{"Save0", "coins10-tampered.sav"}, {"Save0-lastgood", "coins20.sav"}},
+       20,
+       false,
+       {"Save0", "Save0-lastgood", "Save0-unreadable-*"},
+       "Save0 failed its check; the last good copy Save0-lastgood is loaded in its place"},
+      {"the last good copy comes before a backup",
+       {{"Save0", "negative-coins.sav"}, {"Save0-backup", "coins10.sav"}, {"Save0-lastgood", "coins20.sav"}},
+       20,
+       false,
+       {"Save0", "Save0-lastgood", "Save0-unreadable-*"},
+       "the last good copy Save0-lastgood is loaded"},
+      {"an unreadable last good copy leaves the backup",
+       {{"Save0", "coins10-tampered.sav"}, {"Save0-backup", "coins10.sav"}, {"Save0-lastgood", "not-json.sav"}},
+       10,
+       false,
+       {"Save0", "Save0-lastgood", "Save0-unreadable-*"},
+       "The last good copy Save0-lastgood cannot be read either"},
+      {"an unreadable last good copy and no backup start afresh",
+       {{"Save0", "coins10-truncated.sav"}, {"Save0-lastgood", "coins10-tampered.sav"}},
+       0,
+       true,
+       {"Save0-lastgood", "Save0-unreadable-*"},
+       "The last good copy Save0-lastgood cannot be read either"},
+      {"a last good copy beside a whole Save0 is not used",
+       {{"Save0", "coins10.sav"}, {"Save0-lastgood", "coins20.sav"}},
+       10,
+       false,
+       {"Save0", "Save0-lastgood"},
+       ""},
       {"a Save0 of the wrong shape starts afresh",
        {{"Save0", "wrong-shape.sav"}},
-       0, true, {"Save0-unreadable-*"}, "the record does not fit save version 0: not an object"},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "the record does not fit save version 0: not an object"},
       {"a Save0 out of range starts afresh",
        {{"Save0", "negative-coins.sav"}},
-       0, true, {"Save0-unreadable-*"}, "Load Save Game Failed Save0"},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "Load Save Game Failed Save0"},
       {"unreadable recovery copy and unreadable Save0 start afresh",
        {{"Save0", "coins10-tampered.sav"}, {"Save0-Recovery", "coins10-truncated.sav"}},
-       0, true, {"Save0-unreadable-*"}, "Create save game version 0"},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "Create save game version 0"},
   };
   for (const auto& s : scenarios) {
     SCOPED_TRACE(s.what);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
-    for (const auto& [name, fixture] : s.files) Put(name, fixture);
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
+    for (const auto& [name, fixture] : s.files)
+      Put(name, fixture);
 
     Progress progress;
     ConvertibleSaveManager manager;
@@ -397,7 +486,8 @@ TEST_F(SaveManagerTest, LoadFollowsTheRecoveryBackupAndDeliveredFiles) {
 TEST_F(SaveManagerTest, AnUnreadableSaveIsAFailedLoadThatIsKeptAsideAndTheGameStartsAsNew) {
   for (const char* fixture : {"coins10-truncated.sav", "coins10-tampered.sav"}) {
     SCOPED_TRACE(fixture);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
     Put("Save0", fixture);
 
     Progress progress;
@@ -421,7 +511,7 @@ TEST_F(SaveManagerTest, AnUnreadableSaveIsAFailedLoadThatIsKeptAsideAndTheGameSt
     EXPECT_EQ(Bytes(aside), Fixture(fixture));
     progress.coins = 3;
     ASSERT_TRUE(manager.Save());
-    EXPECT_THAT(Files(), ElementsAre("Save0", "Save0-unreadable-*"));
+    EXPECT_THAT(Files(), ElementsAre("Save0", "Save0-lastgood", "Save0-unreadable-*"));
     EXPECT_EQ(LoadAgain().coins, 3);
   }
 }
@@ -447,8 +537,10 @@ TEST_F(SaveManagerTest, AFailingLoadStrategyRestoresTheBackupAndKeepsAReadableSa
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
-    for (const auto& [name, fixture] : c.files) Put(name, fixture);
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
+    for (const auto& [name, fixture] : c.files)
+      Put(name, fixture);
 
     Progress progress;
     progress.failLoads = true;
@@ -467,6 +559,7 @@ TEST_F(SaveManagerTest, AFailingLoadStrategyRestoresTheBackupAndKeepsAReadableSa
 
 TEST_F(SaveManagerTest, AnOlderVersionIsConvertedUpAndRemoved) {
   Put("Save0", "coins20.sav");
+  Put("Save0-lastgood", "coins10.sav");
   Progress progress;
   ConvertibleSaveManager manager;
   Register(manager, progress, true);
@@ -485,14 +578,14 @@ TEST_F(SaveManagerTest, AnOlderVersionIsConvertedUpAndRemoved) {
   // Saves are written at the newest version only.
   progress.coins = 21;
   ASSERT_TRUE(manager.Save());
-  EXPECT_THAT(Files(), ElementsAre("Save1"));
+  EXPECT_THAT(Files(), ElementsAre("Save1", "Save1-lastgood"));
   EXPECT_EQ(LoadAgain(true).coins, 21);
 }
 
 TEST_F(SaveManagerTest, AFailedConversionKeepsTheOlderFile) {
   Put("Save0", "coins20.sav");
   Storage::SetFileStepHook([](FileStep step, const fs::path& path) {
-    return step == FileStep::Write && path.filename() == ".Save1.tmp" ? ENOSPC : 0;
+    return step == FileStep::Write && path.filename() == Temporary("Save1") ? ENOSPC : 0;
   });
   Progress progress;
   ConvertibleSaveManager manager;
@@ -522,35 +615,42 @@ TEST_F(SaveManagerTest, AFailingSaveKeepsThePreviousContent) {
   struct Case {
     const char* what;
     FileStep step;
-    const char* file; // the file the step works on
+    std::string file; // the file the step works on
     int error;
     bool saved;
     int loadedAfter;
     std::string logged;
+    int lastGoodAfter = 11; // the coins of the last good copy after the save
   } cases[] = {
-      {"disk full while copying the recovery copy", FileStep::Open, ".Save0-Recovery.tmp", ENOSPC, true, 11,
+      {"disk full while copying the recovery copy", FileStep::Open, Temporary("Save0-Recovery"), ENOSPC, true, 11,
        "Cannot create recovery data because of full disk. Please clean up storage!"},
       {"the recovery copy cannot be put in place", FileStep::Rename, "Save0-Recovery", EIO, true, 11,
        "Cannot create recovery data. Please contact us for support!"},
-      {"disk full while making the backup", FileStep::Open, ".Save0-backup.tmp", ENOSPC, false, 10,
-       "Save Failed Save0"},
-      {"disk full while writing Save0", FileStep::Write, ".Save0.tmp", ENOSPC, false, 10, "No space left on device"},
-      {"quota used up while writing Save0", FileStep::Write, ".Save0.tmp", EDQUOT, false, 10, "Save Failed Save0"},
-      {"the rename over Save0 is refused", FileStep::Rename, "Save0", EACCES, false, 10, "Save Failed Save0"},
+      {"disk full while making the backup", FileStep::Open, Temporary("Save0-backup"), ENOSPC, false, 10,
+       "Save Failed Save0", 10},
+      {"disk full while writing Save0", FileStep::Write, Temporary("Save0"), ENOSPC, false, 10,
+       "No space left on device", 10},
+      {"quota used up while writing Save0", FileStep::Write, Temporary("Save0"), EDQUOT, false, 10, "Save Failed Save0",
+       10},
+      {"the rename over Save0 is refused", FileStep::Rename, "Save0", EACCES, false, 10, "Save Failed Save0", 10},
+      // The save itself went through; only its spare is one save behind.
+      {"disk full while keeping the last good copy", FileStep::Write, Temporary("Save0-lastgood"), ENOSPC, true, 11,
+       "Cannot keep the last good copy Save0-lastgood, the one before stays", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
     Put("Save0", "coins10.sav");
+    Put("Save0-lastgood", "coins10.sav");
     Progress progress;
     ConvertibleSaveManager manager;
     Register(manager, progress);
     ASSERT_TRUE(manager.Load());
 
     progress.coins = 11;
-    Storage::SetFileStepHook([&](FileStep step, const fs::path& path) {
-      return step == c.step && path.filename() == c.file ? c.error : 0;
-    });
+    Storage::SetFileStepHook(
+        [&](FileStep step, const fs::path& path) { return step == c.step && path.filename() == c.file ? c.error : 0; });
     LogCapture log;
     EXPECT_EQ(manager.Save(), c.saved);
     Storage::SetFileStepHook({});
@@ -560,8 +660,9 @@ TEST_F(SaveManagerTest, AFailingSaveKeepsThePreviousContent) {
     // The previous file is whole; a failed save leaves the recovery copy for the next load.
     EXPECT_EQ(CoinsIn("Save0"), c.saved ? 11 : 10);
     EXPECT_EQ(manager.NeedRecoverFromCorruptedSave(), !c.saved);
+    EXPECT_EQ(CoinsIn("Save0-lastgood"), c.lastGoodAfter);
     EXPECT_EQ(LoadAgain().coins, c.loadedAfter);
-    EXPECT_THAT(Files(), ElementsAre("Save0"));
+    EXPECT_THAT(Files(), ElementsAre("Save0", "Save0-lastgood"));
   }
 }
 
@@ -592,8 +693,33 @@ TEST_F(SaveManagerTest, AFailureAtAnyFileStepOfASaveLeavesALoadableSave) {
     if (!saved) {
       EXPECT_EQ(next.coins, before);
     }
-    EXPECT_THAT(Files(), ElementsAre("Save0"));
+    EXPECT_THAT(Files(), AnyOf(ElementsAre("Save0"), ElementsAre("Save0", "Save0-lastgood")));
+    // A spare that is there is whole, and no newer than the save.
+    if (SaveFiles::Exists("Save0-lastgood")) {
+      EXPECT_LE(CoinsIn("Save0-lastgood").value_or(-1), next.coins);
+      EXPECT_GE(CoinsIn("Save0-lastgood").value_or(-1), 10);
+    }
   }
+}
+
+TEST_F(SaveManagerTest, ADamagedByteInSave0FallsBackToTheLastGoodSave) {
+  Register(manager_, progress_);
+  ASSERT_TRUE(manager_.Load());
+  for (int coins : {7, 8}) {
+    progress_.coins = coins;
+    ASSERT_TRUE(manager_.Save());
+  }
+  testsupport::DamageOneByte(dir_.Path() / "Save0");
+
+  LogCapture log;
+  Progress next = LoadAgain();
+  EXPECT_THAT(next.firstLoads, ElementsAre(false)) << "the progress was lost";
+  EXPECT_EQ(next.coins, 8);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "Save0 failed its check; the last good copy Save0-lastgood is loaded in its place"));
+  EXPECT_THAT(Files(), ElementsAre("Save0", "Save0-lastgood", "Save0-unreadable-*"));
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find("\"Coins\""), std::string::npos) << line.text;
 }
 
 // --- The other operations ------------------------------------------------------------------
@@ -609,11 +735,13 @@ TEST_F(SaveManagerTest, RecoveryIsNeededWhileARecoveryCopyIsInTheFolder) {
       {{"Save0", "Save0-backup", "Save0-unreadable-20240503T150700Z"}, false},
       {{"Save0", "Save0-Recovery"}, true},
       {{"Save7-Recovery"}, true},
-      {{".Save0-Recovery.tmp"}, false}, // an interrupted copy is not a copy
+      {{Temporary("Save0-Recovery")}, false}, // an interrupted copy is not a copy
   };
   for (const auto& c : cases) {
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
-    for (const auto& name : c.names) std::ofstream(dir_.Path() / name) << "x";
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
+    for (const auto& name : c.names)
+      std::ofstream(dir_.Path() / name) << "x";
     EXPECT_EQ(manager_.NeedRecoverFromCorruptedSave(), c.needed) << ::testing::PrintToString(c.names);
   }
 }
