@@ -1,0 +1,63 @@
+// What the real game does with a hostile command line or broken files at start-up: a clear
+// message naming what is wrong, and either a clean refusal or a run that goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "E2eSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace e2e;
+
+// An emptied folder for the files a run is given, beside the run's own work folder (which
+// RunGame empties).
+fs::path FreshFiles(const std::string& name) {
+  const fs::path work = fs::path(KELVRA_E2E_WORK) / (name + "-files");
+  fs::remove_all(work);
+  fs::create_directories(work);
+  return work;
+}
+
+bool Contains(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+// A number past a double's range is not JSON the reader can hold.
+constexpr const char* kHugeFrame =
+    R"({"events": [{"frame": 1e999, "finger": 0, "phase": "down", "x": 360, "y": 640}]})";
+constexpr const char* kHugeX =
+    R"({"events": [{"frame": 5, "finger": 0, "phase": "down", "x": 1e999, "y": 640},
+                   {"frame": 7, "finger": 0, "phase": "up", "x": 360, "y": 640}]})";
+
+TEST(StartUpTest, AnInputScriptWithANumberPastADoubleStopsTheRunNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {{"input-huge-frame", kHugeFrame}, {"input-huge-x", kHugeX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path script = FreshFiles(c.name) / "input.json";
+    std::ofstream(script) << c.text;
+    auto run = RunGame(c.name, "--frames 10 --input \"" + script.string() + "\"");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "[error] Input script " + script.string() + ": not valid JSON")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "terminate")) << run.output;
+  }
+}
+
+TEST(StartUpTest, ASolutionWithANumberPastADoubleIsNamedAndItsLevelPlayedWithoutIt) {
+  const std::string name = "solution-huge-frame";
+  const fs::path solutions = FreshFiles(name) / "solutions";
+  fs::create_directories(solutions);
+  std::ofstream(solutions / "Level1.json") << kHugeFrame;
+  auto run = RunGame(name, "--frames 400 --solutions \"" + solutions.string() + "\"");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ExpectInOrder(run.output,
+                {"Level 1 starts", "[error] Input script " + (solutions / "Level1.json").string() + ": not valid JSON",
+                 "Level1 is played without a recorded solution"});
+  EXPECT_FALSE(Contains(run.output, "Unobserved task failure")) << run.output;
+}
+
+} // namespace
