@@ -18,8 +18,7 @@ namespace {
 
 std::string Text(int version) { return std::to_string(version); }
 
-template <class T>
-void SortByVersion(std::vector<std::shared_ptr<T>>& list) {
+template <class T> void SortByVersion(std::vector<std::shared_ptr<T>>& list) {
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a->SaveFileVersion() < b->SaveFileVersion(); });
 }
@@ -41,7 +40,8 @@ engine::SaveFileSettings ConvertibleSaveManager::SettingsOf(int version) const {
 
 bool ConvertibleSaveManager::NeedRecoverFromCorruptedSave() const {
   std::vector<std::filesystem::path> folders;
-  for (const auto& loader : loaders_) folders.push_back(SaveFiles::Folder(loader->SaveGameSettings()));
+  for (const auto& loader : loaders_)
+    folders.push_back(SaveFiles::Folder(loader->SaveGameSettings()));
   if (folders.empty()) folders.push_back(SaveFiles::Folder());
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
@@ -79,7 +79,15 @@ std::shared_ptr<IGameLoader> ConvertibleSaveManager::GetLoader(int version) cons
 
 // --- Save -----------------------------------------------------------------------------
 
+void ConvertibleSaveManager::HoldWrites(std::string reason) {
+  holdReason_ = reason.empty() ? std::string("writes are held") : std::move(reason);
+}
+
 bool ConvertibleSaveManager::Save() {
+  if (WritesHeld()) {
+    Log::Warning("The game is not saved: " + holdReason_);
+    return false;
+  }
   if (savers_.empty()) {
     Log::Error("Game cannot be saved. There is no game saver. Require at least one");
     return false;
@@ -119,7 +127,8 @@ bool ConvertibleSaveManager::Load() {
     Log::Error("Game cannot be loaded. There is no game loader. Require at least one");
     return false;
   }
-  for (const auto& loader : loaders_) SaveFiles::RemoveTemporaries(loader->SaveGameSettings());
+  for (const auto& loader : loaders_)
+    SaveFiles::RemoveTemporaries(loader->SaveGameSettings());
   const int newest = loaders_.back()->SaveFileVersion();
   RecoverFromCopy(newest);
   AdoptDelivered();
@@ -226,6 +235,10 @@ bool ConvertibleSaveManager::LoadVersions(int newest) {
         return false;
       }
 
+      if (j + 1 < savers_.size() && WritesHeld()) {
+        Log::Warning("Save version " + Text(version) + " is loaded without converting it: " + holdReason_);
+        break;
+      }
       if (j + 1 < savers_.size()) {
         const auto& saver = savers_[j + 1];
         const int next = saver->SaveFileVersion();

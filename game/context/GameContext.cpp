@@ -3,13 +3,13 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scenes/Application.h"
 #include "engine/sdk/ads/SdkSetting.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "engine/sdk/attribution/AttributionSdk.h"
 #include "engine/sdk/social/SocialSdk.h"
-#include "engine/resources/Resources.h"
 #include "engine/storage/Preferences.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
@@ -49,6 +49,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #ifndef KELVRA_DEBUG_BUILD
 #define KELVRA_DEBUG_BUILD 0
@@ -67,29 +69,47 @@ constexpr std::string_view kShippedAttributionToken = "k3lvra2f9q7x";
 constexpr int kMaxAdsInterval = 3600;
 
 bool IsAttributionToken(std::string_view token) {
-  return token.size() == 12 && std::all_of(token.begin(), token.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-         });
+  return token.size() == 12 && std::all_of(token.begin(), token.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 std::string AttributionToken() {
   auto token = engine::sdk::ReadSdkSetting(kAttributionTokenVariable, kAttributionTokenSetting);
   if (!token) return std::string(kShippedAttributionToken);
   if (!IsAttributionToken(*token)) {
-    engine::Log::Warning("The attribution token setting is not 12 lower-case letters and digits; the shipped one is used");
+    engine::Log::Warning(
+        "The attribution token setting is not 12 lower-case letters and digits; the shipped one is used");
     return std::string(kShippedAttributionToken);
   }
   return *token;
 }
 
+// A sheet asset of the shipped index with its text read, never null; `file` names where the
+// text is, for the messages of a load that fails.
+std::shared_ptr<framework::RSDAsset> DescribeShippedSheet(std::string_view name, std::string& file) {
+  std::string dataPath;
+  std::shared_ptr<framework::RSDAsset> asset = framework::RSDAssetFile::Describe(kSheetIndex, name, &dataPath);
+  if (!asset) {
+    file = "in " + std::string(kSheetIndex);
+    return std::make_shared<framework::RSDAsset>();
+  }
+  file = (engine::Resources::Root() / engine::Resources::Locate(dataPath).value_or(dataPath)).string();
+  if (auto text = engine::Resources::LoadText(dataPath)) {
+    asset->SetCachedJsonData(std::move(*text));
+  } else {
+    engine::Log::Error("The sheet data " + file + " cannot be read");
+  }
+  return asset;
+}
+
 std::optional<services::ML_EVENT_TYPE> ForcedAdMilestone(int count, bool firstSession) {
   using T = services::ML_EVENT_TYPE;
   switch (count) {
-    case 6: return firstSession ? T::kp3_force_ad_success_6_s1 : T::kp3_force_ad_success_6;
-    case 8: return firstSession ? T::kp3_force_ad_success_8_s1 : T::kp3_force_ad_success_8;
-    case 10: return firstSession ? T::kp3_force_ad_success_10_s1 : T::kp3_force_ad_success_10;
-    case 12: return firstSession ? T::kp3_force_ad_success_12_s1 : T::kp3_force_ad_success_12;
-    default: return std::nullopt;
+  case 6: return firstSession ? T::kp3_force_ad_success_6_s1 : T::kp3_force_ad_success_6;
+  case 8: return firstSession ? T::kp3_force_ad_success_8_s1 : T::kp3_force_ad_success_8;
+  case 10: return firstSession ? T::kp3_force_ad_success_10_s1 : T::kp3_force_ad_success_10;
+  case 12: return firstSession ? T::kp3_force_ad_success_12_s1 : T::kp3_force_ad_success_12;
+  default: return std::nullopt;
   }
 }
 
@@ -126,21 +146,20 @@ void GameContext::PreInitialize() {
   StartAttribution();
 
   // Sheets the scene did not provide come from the shipped index.
-  if (!sheetAsset_) {
-    std::string dataPath;
-    sheetAsset_ = framework::RSDAssetFile::Describe(kSheetIndex, "GameData", &dataPath);
-    if (sheetAsset_) sheetAsset_->SetCachedJsonData(engine::Resources::LoadText(dataPath).value_or(""));
-  }
-  if (!localizeAsset_) {
-    std::string dataPath;
-    localizeAsset_ = framework::RSDAssetFile::Describe(kSheetIndex, "Localization", &dataPath);
-    if (localizeAsset_) localizeAsset_->SetCachedJsonData(engine::Resources::LoadText(dataPath).value_or(""));
-  }
-  if (!sheetAsset_) sheetAsset_ = std::make_shared<framework::RSDAsset>();
-  if (!localizeAsset_) localizeAsset_ = std::make_shared<framework::RSDAsset>();
+  std::string sheetFile = "given to the context";
+  std::string localizeFile = sheetFile;
+  if (!sheetAsset_) sheetAsset_ = DescribeShippedSheet("GameData", sheetFile);
+  if (!localizeAsset_) localizeAsset_ = DescribeShippedSheet("Localization", localizeFile);
   GameModels::RegisterRecords();
-  sheetAsset_->Init(this);
-  localizeAsset_->Init(this);
+  static_cast<void>(sheetAsset_->Init(this));
+  static_cast<void>(localizeAsset_->Init(this));
+  // An earlier parse of a given asset counts as well: its rows are what the models read.
+  gameDataLoaded_ = sheetAsset_->HasData();
+  if (!gameDataLoaded_) {
+    engine::Log::Error("The game data sheet " + sheetFile +
+                       " did not load: no levels, skins or rooms this run, and the save is not written");
+  }
+  if (!localizeAsset_->HasData()) engine::Log::Error("The localization sheet " + localizeFile + " did not load");
 
   framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
   framework::ServiceLocator::Register<framework::IGameplayCamera>(std::make_shared<framework::GameplayCamera>());
@@ -170,15 +189,18 @@ engine::Task<void> GameContext::Initialize() {
   assetCache_ = std::make_shared<framework::ResourceAssetCache>();
   if (spriteRepository_) spriteRepository_->Initialize(framework::DeviceInfo(), assetCache_);
 
-  framework::EventBus::AddListener(framework::EventKey::Rate, framework::Callback<>::Bind(this, &GameContext::OnRateHandler),
-                                   true);
+  framework::EventBus::AddListener(framework::EventKey::Rate,
+                                   framework::Callback<>::Bind(this, &GameContext::OnRateHandler), true);
 
   // The models hold the rate levels (empty until step 25) and every repository; the save
   // strategies below need them to exist.
   models_ = std::make_unique<GameModels>(*sheetAsset_);
 
   auto saveManager = std::make_unique<framework::ConvertibleSaveManager>(&ownRoutines_);
-  saveManager->AddSaveLoadStrategy(std::make_shared<GameSaverVer0>(*models_), std::make_shared<GameLoaderVer0>(*models_));
+  // Models without the sheet's skins, rooms and levels would write a save that lost them.
+  if (!gameDataLoaded_) saveManager->HoldWrites("the game data sheet did not load");
+  saveManager->AddSaveLoadStrategy(std::make_shared<GameSaverVer0>(*models_),
+                                   std::make_shared<GameLoaderVer0>(*models_));
   saveManager_ = std::move(saveManager);
 
   if (dialogManager_) dialogManager_->Initialize();
@@ -272,7 +294,8 @@ void GameContext::BuildAdChains() {
   services::IBannerAdapter& banner = ads_->Banner();
   services::IInterstitialAdapter& interstitial = ads_->Interstitial();
   services::IRewardVideoAdapter& video = ads_->RewardVideo();
-  subscriptions_.push_back(banner.OnLoadSucceeded.Subscribe([this](const services::AdPlacement&) { ads_->Banner().Show(); }));
+  subscriptions_.push_back(
+      banner.OnLoadSucceeded.Subscribe([this](const services::AdPlacement&) { ads_->Banner().Show(); }));
   banner.Load(services::AdPlacement("Banner"), services::BannerSize::Standard, services::BannerPosition::Bottom);
   interstitial.Load();
   video.Load();

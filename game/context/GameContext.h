@@ -48,7 +48,8 @@ public:
   // What the scene provides, set before the first frame. Sheets left unset are read from
   // the shipped sheet index ("Data/SheetAssets"). A null monitor, dialog manager or sprite
   // repository is simply not used.
-  void SetSheetAssets(std::shared_ptr<framework::RSDAsset> sheetAsset, std::shared_ptr<framework::RSDAsset> localizeAsset);
+  void SetSheetAssets(std::shared_ptr<framework::RSDAsset> sheetAsset,
+                      std::shared_ptr<framework::RSDAsset> localizeAsset);
   void SetNetworkMonitor(services::NetworkMonitor* monitor) { networkMonitor_ = monitor; }
   void SetDialogManager(framework::DialogManager* dialogManager) { dialogManager_ = dialogManager; }
   void SetSpriteRepository(framework::SpriteRepository* repository) { spriteRepository_ = repository; }
@@ -85,6 +86,9 @@ public:
   framework::DialogManager* DialogManager() const { return dialogManager_; }
   framework::SpriteRepository* SpriteRepository() const { return spriteRepository_; }
   bool HasModels() const { return models_ != nullptr; }
+  // False when the game-data sheet did not parse: the models then hold no levels, skins or
+  // rooms, and the save is never written this run.
+  bool GameDataLoaded() const { return gameDataLoaded_; }
 
   // A start more than half an hour after the first open begins a new session; from the
   // second session on every start does.
@@ -123,6 +127,7 @@ private:
   bool ownsAdsSdk_ = false;
   std::shared_ptr<engine::sdk::IAnalyticsSdk> analyticsSdk_;
   bool debugBuild_;
+  bool gameDataLoaded_ = false;
 
   std::unique_ptr<GameModels> models_;
   std::shared_ptr<framework::IAssetCache> assetCache_;

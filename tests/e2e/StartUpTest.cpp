@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "E2eSupport.h"
@@ -58,6 +60,56 @@ TEST(StartUpTest, ASolutionWithANumberPastADoubleIsNamedAndItsLevelPlayedWithout
                 {"Level 1 starts", "[error] Input script " + (solutions / "Level1.json").string() + ": not valid JSON",
                  "Level1 is played without a recorded solution"});
   EXPECT_FALSE(Contains(run.output, "Unobserved task failure")) << run.output;
+}
+
+std::optional<std::string> FileBytes(const fs::path& path) {
+  if (!fs::exists(path)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shipped assets with the game-data sheet cut off part way, as an interrupted copy leaves
+// it.
+fs::path CutAssets(const std::string& name) {
+  const fs::path assets = FreshFiles(name) / "assets";
+  fs::copy(fs::path(KELVRA_SOURCE) / "assets", assets, fs::copy_options::recursive);
+  fs::resize_file(assets / "Data" / "GameData.json", 700);
+  return assets;
+}
+
+TEST(StartUpTest, ACutGameDataSheetIsNamedAndNeitherEndsTheGameNorTouchesTheSave) {
+  const struct {
+    const char* name;
+    bool returning;
+    const char* routed;
+  } cases[] = {{"cut-sheet-new", false, "Boot: a new player goes to the menu scene"},
+               {"cut-sheet-returning", true, "Boot: a returning player goes to the menu scene"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path assets = CutAssets(c.name);
+    const fs::path work = fs::path(KELVRA_E2E_WORK) / c.name;
+    fs::remove_all(work);
+    fs::create_directories(work);
+    if (c.returning) {
+      ASSERT_EQ(RunGame(c.name, "--frames 60").exitCode, 0);
+      auto save = ReadSave(work / "data");
+      save["PlayerSave"]["CurrentStageId"] = 3;
+      save["PlayerSave"]["SessionCount"] = 3;
+      ASSERT_TRUE(WriteSave(work / "data", save));
+    }
+    const auto before = FileBytes(work / "data" / "Save0");
+
+    // The home screen's Play leads to the gameplay scene, which has no level to show.
+    auto run =
+        RunAgain(c.name, "2026-01-02T00:00:00Z",
+                 "--frames 300 --assets \"" + assets.string() + "\" --input \"" + WritePlayTap(c.name).string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output,
+                  {"[error] The game data sheet " + (assets / "Data" / "GameData.json").string() + " did not load",
+                   c.routed, "the game data did not load, so there is no level to play"});
+    EXPECT_FALSE(Contains(run.output, "end of levels")) << run.output;
+    EXPECT_EQ(FileBytes(work / "data" / "Save0"), before) << "the save is not written";
+  }
 }
 
 } // namespace

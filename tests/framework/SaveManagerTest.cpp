@@ -41,10 +41,10 @@ using framework::BaseGameLoader;
 using framework::BaseGameSaver;
 using framework::ConvertibleSaveManager;
 using framework::ISaveRoot;
+using nlohmann::ordered_json;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using nlohmann::ordered_json;
 
 // The password the fixture files were sealed with.
 constexpr const char* kPassword = "kelvra-fixture-password";
@@ -164,9 +164,7 @@ public:
 
 class LoaderV0 : public BaseGameLoader<CoinsRoot, Progress> {
 public:
-  explicit LoaderV0(Progress& progress) : BaseGameLoader(progress) {
-    AddLoadStrategy(std::make_shared<CoinsLoader>());
-  }
+  explicit LoaderV0(Progress& progress) : BaseGameLoader(progress) { AddLoadStrategy(std::make_shared<CoinsLoader>()); }
   int SaveFileVersion() const override { return 0; }
   engine::SaveFileSettings SaveGameSettings() const override { return TestSettings(); }
   bool LoadFromRaw(std::string_view raw, std::unique_ptr<ISaveRoot>& root, bool useLoadStrategy) override {
@@ -335,48 +333,89 @@ TEST_F(SaveManagerTest, LoadFollowsTheRecoveryBackupAndDeliveredFiles) {
   } scenarios[] = {
       {"a recovery copy stands in for Save0",
        {{"Save0", "coins10.sav"}, {"Save0-Recovery", "coins20.sav"}},
-       20, false, {"Save0"}, "Restored Save0 from Save0-Recovery"},
+       20,
+       false,
+       {"Save0"},
+       "Restored Save0 from Save0-Recovery"},
       {"a partial recovery copy is not used",
        {{"Save0", "coins10.sav"}, {"Save0-Recovery", "coins10-truncated.sav"}},
-       10, false, {"Save0"}, "The recovery copy Save0-Recovery cannot be read and is not used"},
+       10,
+       false,
+       {"Save0"},
+       "The recovery copy Save0-Recovery cannot be read and is not used"},
       {"a recovery copy that is not JSON is not used",
        {{"Save0", "coins20.sav"}, {"Save0-Recovery", "not-json.sav"}},
-       20, false, {"Save0"}, "is not valid JSON"},
+       20,
+       false,
+       {"Save0"},
+       "is not valid JSON"},
       {"a delivered file replaces Save0 and the backup goes after the load",
        {{"Save0", "coins10.sav"}, {"Save0-new", "coins30.sav"}},
-       30, false, {"Save0"}, "server SaveGame: Save0-new detected. try use loader version 0"},
+       30,
+       false,
+       {"Save0"},
+       "server SaveGame: Save0-new detected. try use loader version 0"},
       {"a delivered file without a Save0",
        {{"Save0-new", "coins30.sav"}},
-       30, false, {"Save0"}, "server SaveGame: Save0-new detected"},
+       30,
+       false,
+       {"Save0"},
+       "server SaveGame: Save0-new detected"},
       {"a tampered delivered file is kept aside",
        {{"Save0", "coins10.sav"}, {"Save0-new", "coins10-tampered.sav"}},
-       10, false, {"Save0", "Save0-new-unreadable-*"}, "The delivered save Save0-new cannot be read"},
+       10,
+       false,
+       {"Save0", "Save0-new-unreadable-*"},
+       "The delivered save Save0-new cannot be read"},
       {"a delivered file out of range is kept aside",
        {{"Save0", "coins10.sav"}, {"Save0-new", "negative-coins.sav"}},
-       10, false, {"Save0", "Save0-new-unreadable-*"}, "Coins is not a whole number"},
+       10,
+       false,
+       {"Save0", "Save0-new-unreadable-*"},
+       "Coins is not a whole number"},
       {"recovery first, then the delivered file",
        {{"Save0", "coins10.sav"}, {"Save0-Recovery", "coins20.sav"}, {"Save0-new", "coins30.sav"}},
-       30, false, {"Save0"}, "Restored Save0 from Save0-Recovery"},
+       30,
+       false,
+       {"Save0"},
+       "Restored Save0 from Save0-Recovery"},
       {"a backup left beside a good Save0 is dropped",
        {{"Save0", "coins20.sav"}, {"Save0-backup", "coins10.sav"}},
-       20, false, {"Save0"}, ""},
+       20,
+       false,
+       {"Save0"},
+       ""},
       {"an unreadable Save0 gives way to a whole backup",
        {{"Save0", "coins10-tampered.sav"}, {"Save0-backup", "coins20.sav"}},
-       20, false, {"Save0", "Save0-unreadable-*"}, "The unreadable file Save0 is kept as Save0-unreadable-"},
+       20,
+       false,
+       {"Save0", "Save0-unreadable-*"},
+       "The unreadable file Save0 is kept as Save0-unreadable-"},
       {"a Save0 of the wrong shape starts afresh",
        {{"Save0", "wrong-shape.sav"}},
-       0, true, {"Save0-unreadable-*"}, "the record does not fit save version 0: not an object"},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "the record does not fit save version 0: not an object"},
       {"a Save0 out of range starts afresh",
        {{"Save0", "negative-coins.sav"}},
-       0, true, {"Save0-unreadable-*"}, "Load Save Game Failed Save0"},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "Load Save Game Failed Save0"},
       {"unreadable recovery copy and unreadable Save0 start afresh",
        {{"Save0", "coins10-tampered.sav"}, {"Save0-Recovery", "coins10-truncated.sav"}},
-       0, true, {"Save0-unreadable-*"}, "Create save game version 0"},
+       0,
+       true,
+       {"Save0-unreadable-*"},
+       "Create save game version 0"},
   };
   for (const auto& s : scenarios) {
     SCOPED_TRACE(s.what);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
-    for (const auto& [name, fixture] : s.files) Put(name, fixture);
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
+    for (const auto& [name, fixture] : s.files)
+      Put(name, fixture);
 
     Progress progress;
     ConvertibleSaveManager manager;
@@ -397,7 +436,8 @@ TEST_F(SaveManagerTest, LoadFollowsTheRecoveryBackupAndDeliveredFiles) {
 TEST_F(SaveManagerTest, AnUnreadableSaveIsAFailedLoadThatIsKeptAsideAndTheGameStartsAsNew) {
   for (const char* fixture : {"coins10-truncated.sav", "coins10-tampered.sav"}) {
     SCOPED_TRACE(fixture);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
     Put("Save0", fixture);
 
     Progress progress;
@@ -447,8 +487,10 @@ TEST_F(SaveManagerTest, AFailingLoadStrategyRestoresTheBackupAndKeepsAReadableSa
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
-    for (const auto& [name, fixture] : c.files) Put(name, fixture);
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
+    for (const auto& [name, fixture] : c.files)
+      Put(name, fixture);
 
     Progress progress;
     progress.failLoads = true;
@@ -516,6 +558,24 @@ TEST_F(SaveManagerTest, AnUnreadableOlderVersionLeavesAFreshNewestVersion) {
   EXPECT_THAT(Files(), ElementsAre("Save0-unreadable-*"));
 }
 
+TEST_F(SaveManagerTest, HeldWritesLoadTheFileAsItIsAndNeverWriteIt) {
+  Put("Save0", "coins20.sav");
+  Progress progress;
+  ConvertibleSaveManager manager;
+  Register(manager, progress, true);
+  manager.HoldWrites("the data did not load");
+  LogCapture log;
+  ASSERT_TRUE(manager.Load());
+  EXPECT_EQ(progress.coins, 20) << "read from version 0, not converted";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Save version 0 is loaded without converting it: the data did not load"));
+
+  progress.coins = 0;
+  EXPECT_FALSE(manager.Save());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "The game is not saved: the data did not load"));
+  EXPECT_THAT(Files(), ElementsAre("Save0"));
+  EXPECT_EQ(Bytes("Save0"), Fixture("coins20.sav"));
+}
+
 // --- Saves that fail ------------------------------------------------------------------------
 
 TEST_F(SaveManagerTest, AFailingSaveKeepsThePreviousContent) {
@@ -540,7 +600,8 @@ TEST_F(SaveManagerTest, AFailingSaveKeepsThePreviousContent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
     Put("Save0", "coins10.sav");
     Progress progress;
     ConvertibleSaveManager manager;
@@ -548,9 +609,8 @@ TEST_F(SaveManagerTest, AFailingSaveKeepsThePreviousContent) {
     ASSERT_TRUE(manager.Load());
 
     progress.coins = 11;
-    Storage::SetFileStepHook([&](FileStep step, const fs::path& path) {
-      return step == c.step && path.filename() == c.file ? c.error : 0;
-    });
+    Storage::SetFileStepHook(
+        [&](FileStep step, const fs::path& path) { return step == c.step && path.filename() == c.file ? c.error : 0; });
     LogCapture log;
     EXPECT_EQ(manager.Save(), c.saved);
     Storage::SetFileStepHook({});
@@ -612,8 +672,10 @@ TEST_F(SaveManagerTest, RecoveryIsNeededWhileARecoveryCopyIsInTheFolder) {
       {{".Save0-Recovery.tmp"}, false}, // an interrupted copy is not a copy
   };
   for (const auto& c : cases) {
-    for (const auto& entry : fs::directory_iterator(dir_.Path())) fs::remove(entry.path());
-    for (const auto& name : c.names) std::ofstream(dir_.Path() / name) << "x";
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      fs::remove(entry.path());
+    for (const auto& name : c.names)
+      std::ofstream(dir_.Path() / name) << "x";
     EXPECT_EQ(manager_.NeedRecoverFromCorruptedSave(), c.needed) << ::testing::PrintToString(c.names);
   }
 }

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/SaveFiles.h"
 #include "framework/utils/DateTimeExtension.h"
+#include "game/save/GameSaveVer0.h"
 #include "game/scenes/BootPresenter.h"
 #include "game/scenes/BootSceneContent.h"
 #include "game/scenes/MenuScene.h"
@@ -11,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CutGameData.h"
 #include "support/GameContextHarness.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,6 +159,51 @@ TEST(BootSceneTest, RoutesByFirstSessionAndStageAndLeavesItsRecords) {
     // The menu forgets the boot record on entering; the gameplay scene consumes it itself.
     EXPECT_EQ(run.Memory().HasMemory<BootSceneMem>(), c.toGameplay);
     EXPECT_EQ(run.Memory().HasMemory<ShowStartAd>(), c.startAd) << "nothing consumes the start-ad record";
+  }
+}
+
+std::optional<std::string> SaveBytes() {
+  const auto path = engine::SaveFiles::PathOf("Save0", SaveSettingsVer0::SaveGameSettings());
+  if (!path || !std::filesystem::exists(*path)) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A cut game-data sheet leaves no levels, skins or rooms: the player lands on the home
+// screen rather than in a level that is not there, and the save the last good run wrote
+// stays as it was.
+TEST(BootSceneTest, WithoutTheGameDataEveryPlayerGoesToTheMenuAndTheSaveIsLeftAlone) {
+  const struct {
+    const char* name;
+    std::optional<nlohmann::ordered_json> save;
+    bool startAd;
+  } cases[] = {
+      {"a new player", std::nullopt, false},
+      {"a returning player at stage 1",
+       nlohmann::ordered_json{{"CurrentStageId", 1},
+                              {"SessionCount", 3},
+                              {"SkinSaves", nlohmann::ordered_json::array({{{"Id", "1"}, {"Unlock", true}}})}},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BootRun run;
+    if (c.save) {
+      ASSERT_TRUE(run.h->WriteSave(*c.save));
+    }
+    const std::optional<std::string> before = SaveBytes();
+    testsupport::CutGameData cut;
+    engine::LogCapture log;
+    run.h->StartBoot();
+    ASSERT_TRUE(run.FramesUntilArrived());
+    EXPECT_FALSE(g_arrival->gameplay);
+    EXPECT_TRUE(g_arrival->bootRecord);
+    EXPECT_EQ(g_arrival->startAd, c.startAd);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string(testsupport::CutGameData::Path) + " did not load"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Boot: without the game data there is no level to play"));
+
+    run.h->app.RaiseFocus(false); // which saves, as leaving the game does
+    EXPECT_EQ(SaveBytes(), before);
   }
 }
 

@@ -36,6 +36,7 @@
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/hint/HintPresenter.h"
 #include "screens/levelcomplete/LevelCompletePresenter.h"
+#include "support/CutGameData.h"
 #include "support/GameContextHarness.h"
 
 namespace {
@@ -84,18 +85,15 @@ protected:
     h.options().adLoadLatency = 0.05;
     h.options().adShowDuration = 0.5;
     h.options().extra = [](engine::Scene&, game::GameContext& context) {
-      context.SetSceneData({framework::SceneData::Of<testsupport::IdleScene>("Boot", NullPart(true), NullPart(false),
-                                                                             NullPart(false)),
-                            framework::SceneData::Of<level::GameplayScene>("Gameplay", NullPart(true), NullPart(false),
-                                                                           NullPart(false)),
-                            framework::SceneData::Of<MenuStub>("Menu", NullPart(true), NullPart(false),
-                                                               NullPart(false))});
+      context.SetSceneData(
+          {framework::SceneData::Of<testsupport::IdleScene>("Boot", NullPart(true), NullPart(false), NullPart(false)),
+           framework::SceneData::Of<level::GameplayScene>("Gameplay", NullPart(true), NullPart(false), NullPart(false)),
+           framework::SceneData::Of<MenuStub>("Menu", NullPart(true), NullPart(false), NullPart(false))});
     };
     h.loader.Register("Gameplay", [this](engine::Scene& scene) {
       level::BuildGameplayScene(scene);
       ++entries;
-      scene_ = engine::Ref<level::GameplayScene>(
-          scene.FindRoot("GameplayScene")->GetComponent<level::GameplayScene>());
+      scene_ = engine::Ref<level::GameplayScene>(scene.FindRoot("GameplayScene")->GetComponent<level::GameplayScene>());
     });
     h.loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<MenuStub>(); });
     screens::SceneRoutes::Set<level::GameplayScene, MenuStub>();
@@ -175,7 +173,8 @@ TEST_F(GameplaySceneTest, EnteringStartsTheLevelOfThePlayer) {
   EXPECT_TRUE(Presenter()->levelText->Owner()->ActiveSelf());
   EXPECT_TRUE(Presenter()->Resources()->IsShowing());
   EXPECT_FALSE(Scene()->loadingCanvasGroup->Owner()->ActiveSelf()) << "the loading cover is gone";
-  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  for (const auto& line : log.Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 struct TransitionCase {
@@ -276,14 +275,13 @@ TEST_P(InterstitialDecisionTest, TheForcedInterstitialPrecedesTheScreenOnlyWhenA
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InterstitialDecisionTest,
-    ::testing::Values(InterstitialCase{"Allowed", 3, true, true, true},
-                      InterstitialCase{"UnratedRateLevel", 6, false, true, false},
-                      InterstitialCase{"RatedRateLevel", 6, true, true, true},
-                      InterstitialCase{"CooldownRunning", 3, true, false, false},
-                      InterstitialCase{"FirstLevel", 1, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InterstitialDecisionTest,
+                         ::testing::Values(InterstitialCase{"Allowed", 3, true, true, true},
+                                           InterstitialCase{"UnratedRateLevel", 6, false, true, false},
+                                           InterstitialCase{"RatedRateLevel", 6, true, true, true},
+                                           InterstitialCase{"CooldownRunning", 3, true, false, false},
+                                           InterstitialCase{"FirstLevel", 1, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameplaySceneTest, AskingForHelpSparesOnlyThatLevelItsInterstitialWhateverDecides) {
   // Level 6 unrated decides before the help is read: the help must still be forgotten.
@@ -355,7 +353,8 @@ TEST_F(GameplaySceneTest, AResetReleasesEveryObjectUnderTheWorldRootAndKeepsTheC
   engine::Ref<engine::GameObject> rigObject(rig->Owner());
   rig->SetParent(root->GetChild(0), true);
   std::vector<engine::Ref<engine::GameObject>> old;
-  for (std::size_t i = 0; i < root->ChildCount(); ++i) old.emplace_back(root->GetChild(i)->Owner());
+  for (std::size_t i = 0; i < root->ChildCount(); ++i)
+    old.emplace_back(root->GetChild(i)->Owner());
   EventBus::Broadcast(EventKey::Restart);
   ASSERT_TRUE(FramesUntil([this] { return Scene()->LevelScriptDone(); }));
   h.Frames(2);
@@ -377,8 +376,26 @@ TEST_F(GameplaySceneTest, APlayerPastTheLastLevelGetsTheEndOfLevelsScreen) {
   ASSERT_TRUE(Presenter()->HasViewPresenter<screens::EndGamePresenter>());
   EXPECT_TRUE(Presenter()->GetViewPresenter<screens::EndGamePresenter>()->IsShowing());
   bool logged = false;
-  for (const auto& line : log.Lines()) logged |= line.text.find("No level row for level 40") != std::string::npos;
+  for (const auto& line : log.Lines())
+    logged |= line.text.find("No level row for level 40") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+TEST_F(GameplaySceneTest, WithoutTheGameDataThereIsNoLevelAndNoEndOfLevelsScreen) {
+  testsupport::CutGameData cut;
+  engine::LogCapture log;
+  ASSERT_TRUE(h.Boot());
+  h.context->LoadSceneAsync<level::GameplayScene>();
+  ASSERT_TRUE(FramesUntil([this] { return Scene() && Scene()->IsEnter(); }));
+  h.Frames(60);
+  // And the same for a restart, which sets up the level again in place.
+  EventBus::Broadcast(EventKey::Restart);
+  h.Frames(5);
+  EXPECT_FALSE(Presenter()->HasViewPresenter<screens::EndGamePresenter>() &&
+               Presenter()->GetViewPresenter<screens::EndGamePresenter>()->IsShowing());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "No level row for level 1: the game data did not load, so there is no level to play"));
+  EXPECT_FALSE(log.Contains("showing the end of levels"));
 }
 
 TEST_F(GameplaySceneTest, TheHintOverlayJoinsOnceTheStageReachesItsUnlockLevel) {
