@@ -62,6 +62,36 @@ TEST(StartUpTest, ASolutionWithANumberPastADoubleIsNamedAndItsLevelPlayedWithout
   EXPECT_FALSE(Contains(run.output, "Unobserved task failure")) << run.output;
 }
 
+TEST(StartUpTest, AnEmptyPathOrAMissingFolderIsRefusedBeforeTheGameStarts) {
+  const fs::path files = FreshFiles("bad-paths");
+  const fs::path notAFolder = files / "file.txt";
+  std::ofstream(notAFolder) << "text";
+  const fs::path missing = files / "missing";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--data-dir \"\"", "kelvra: --data-dir takes a path, not an empty text"},
+      {"--assets \"\"", "kelvra: --assets takes a path, not an empty text"},
+      {"--input \"\"", "kelvra: --input takes a path, not an empty text"},
+      {"--solutions \"\"", "kelvra: --solutions takes a path, not an empty text"},
+      {"--assets \"" + missing.string() + "\"", "kelvra: --assets " + missing.string() + ": there is no such folder"},
+      {"--assets \"" + notAFolder.string() + "\"", "kelvra: --assets " + notAFolder.string() + ": not a folder"},
+      {"--solutions \"" + missing.string() + "\"",
+       "kelvra: --solutions " + missing.string() + ": there is no such folder"},
+  };
+  const fs::path work = FreshFiles("bad-paths-run");
+  // Whatever a run without a data folder of its own falls back on stays in the work folder.
+  const std::string env = "XDG_DATA_HOME=\"" + (work / "xdg").string() + "\" HOME=\"" + (work / "home").string() + "\"";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto run = RunWith(work, "--headless --frames 3 " + c.args, "output.txt", env);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_TRUE(Contains(run.output, c.message)) << run.output;
+    EXPECT_FALSE(Contains(run.output, "GameContext")) << "the game never started\n" << run.output;
+  }
+}
+
 std::optional<std::string> FileBytes(const fs::path& path) {
   if (!fs::exists(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
