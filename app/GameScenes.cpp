@@ -13,12 +13,13 @@
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "game/scenes/BootScene.h"
+#include "game/scenes/BootSceneContent.h"
 #include "game/scenes/MenuScene.h"
-#include "screens/common/CommonScreenComponents.h"
-#include "screens/home/MenuSceneContent.h"
 #include "game/scenes/SceneRoutes.h"
 #include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
+#include "screens/common/CommonScreenComponents.h"
+#include "screens/home/MenuSceneContent.h"
 #include "services/network/NetworkMonitor.h"
 
 #include <memory>
@@ -70,7 +71,7 @@ void RegisterGameScenes(engine::SceneLoader& loader, std::shared_ptr<engine::sdk
     }
     context->SetSceneData(SceneTable());
     context->SetStartingScene<game::BootScene>();
-    scene.CreateGameObject("BootScene")->AddComponent<game::BootScene>();
+    game::BuildBootScene(scene);
   });
   loader.Register("Gameplay", [](engine::Scene& scene) { level::BuildGameplayScene(scene); });
   loader.Register("Menu", [](engine::Scene& scene) { screens::BuildMenuScene(scene); });

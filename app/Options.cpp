@@ -2,15 +2,16 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "engine/render/Screenshot.h"
 
 namespace app {
 namespace {
 
-template <class T>
-bool ParseWhole(const std::string& text, T& out) {
+template <class T> bool ParseWhole(const std::string& text, T& out) {
   if (text.empty()) return false;
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc{} && r.ptr == text.data() + text.size();
@@ -50,6 +51,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    // An empty path would silently mean the default one; a caller who gave one meant a place.
+    auto path = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (out.empty()) {
+        result.error = arg + " takes a path, not an empty text";
+        return false;
+      }
+      return true;
+    };
     std::string v;
     if (arg == "--headless") {
       o.headless = true;
@@ -80,9 +90,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         break;
       }
     } else if (arg == "--data-dir") {
-      if (!value(o.dataDir)) break;
+      if (!path(o.dataDir)) break;
     } else if (arg == "--assets") {
-      if (!value(o.assetsDir)) break;
+      if (!path(o.assetsDir)) break;
     } else if (arg == "--ads") {
       if (!value(o.adsMode)) break;
       if (o.adsMode != "fill" && o.adsMode != "offline") {
@@ -92,9 +102,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--sdk-journal") {
       o.sdkJournal = true;
     } else if (arg == "--input") {
-      if (!value(o.inputPath)) break;
+      if (!path(o.inputPath)) break;
     } else if (arg == "--solutions") {
-      if (!value(o.solutionsDir)) break;
+      if (!path(o.solutionsDir)) break;
     } else if (arg == "--log-level") {
       if (!value(v)) break;
       if (!engine::Log::ParseLevel(v, o.logLevel)) {
@@ -116,6 +126,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   return result;
+}
+
+std::string CheckFolders(const Options& options) {
+  const auto check = [](const char* option, const std::string& dir) -> std::string {
+    if (dir.empty()) return {};
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (!std::filesystem::exists(status)) return std::string(option) + " " + dir + ": there is no such folder";
+    if (!std::filesystem::is_directory(status)) return std::string(option) + " " + dir + ": not a folder";
+    return {};
+  };
+  if (auto error = check("--assets", options.assetsDir); !error.empty()) return error;
+  return check("--solutions", options.solutionsDir);
 }
 
 std::string ResolveDataDir(const std::string& given) {

@@ -41,6 +41,10 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
 
+// The folders the run reads from (--assets, --solutions) must be there before it starts:
+// the error text for the first that is not, empty when all are.
+std::string CheckFolders(const Options& options);
+
 // --data-dir, else $XDG_DATA_HOME/kelvra, else ~/.local/share/kelvra.
 std::string ResolveDataDir(const std::string& given);
 

@@ -42,7 +42,11 @@ void SolutionPlayer::StartPlayingHandler() {
   std::stringstream text;
   text << in.rdbuf();
   auto script = engine::ParseInputScript(text.str(), path.string());
-  if (!script) return;
+  if (!script) {
+    // The parse has said what is wrong with which file; the level is still played.
+    engine::Log::Error(row->LuaFile() + " is played without a recorded solution");
+    return;
+  }
   script->OffsetFrames(engine::Time::FrameCount());
   engine::Log::Info("Playing the recorded solution of " + row->LuaFile());
   fingers_.SetSource(std::move(script));

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "GameScenes.h"
 #include "Options.h"
 #include "SolutionPlayer.h"
-#include "GameScenes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendFactory.h"
 #include "engine/core/Clock.h"
@@ -17,9 +17,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SelectionSystem.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/input/ScriptedInputSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -71,10 +71,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (const std::string missing = app::CheckFolders(options); !missing.empty()) {
+    std::fprintf(stderr, "kelvra: %s\n", missing.c_str());
+    return 2;
+  }
+
   engine::Log::SetLevel(options.logLevel);
   if (options.clock) engine::Clock::SetFixed(*options.clock);
-  engine::Random::InitState(options.seedGiven ? options.seed
-                                              : static_cast<std::uint32_t>(engine::Clock::UtcNow().time_since_epoch().count()));
+  engine::Random::InitState(options.seedGiven
+                                ? options.seed
+                                : static_cast<std::uint32_t>(engine::Clock::UtcNow().time_since_epoch().count()));
 
   const std::string dataDir = app::ResolveDataDir(options.dataDir);
   std::error_code ec;
@@ -128,8 +134,8 @@ int main(int argc, char** argv) {
   engine::Renderer renderer(engine, std::move(backend));
 
   // Sound where a device exists; headless runs journal what would have played.
-  engine::Audio audio(engine, engine::CreateAudioBackend(headless ? engine::AudioBackendKind::Null
-                                                                  : engine::AudioBackendKind::Sdl));
+  engine::Audio audio(
+      engine, engine::CreateAudioBackend(headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Sdl));
 
   engine::Fingers fingers(engine);
   fingers.SetScreenToWorld([](engine::Vec3 screen) {

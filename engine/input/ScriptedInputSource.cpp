@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInputSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -27,6 +28,15 @@ bool ReadWhole(const json& value, std::int64_t lo, std::int64_t hi, std::int64_t
     return false;
   }
   return out >= lo && out <= hi;
+}
+
+// A double past a float's range does not convert to one: the conversion is undefined.
+bool ReadFloat(const json& value, float& out) {
+  if (!value.is_number()) return false;
+  const double v = value.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 const char* PhaseName(FingerPhase phase) {
@@ -71,11 +81,12 @@ bool ParseEvent(const json& item, ScriptedFingerEvent& out, std::string& problem
   out.event.phase = found->second;
   const json* x = field("x");
   const json* y = field("y");
-  if (!x || !y || !x->is_number() || !y->is_number()) {
-    problem = "needs numbers \"x\" and \"y\"";
+  float screenX = 0, screenY = 0;
+  if (!x || !y || !ReadFloat(*x, screenX) || !ReadFloat(*y, screenY)) {
+    problem = "needs numbers \"x\" and \"y\" within a float's range";
     return false;
   }
-  out.event.screen = {x->get<float>(), y->get<float>()};
+  out.event.screen = {screenX, screenY};
   return true;
 }
 
@@ -114,7 +125,8 @@ std::unique_ptr<ScriptedInputSource> ParseInputScript(const std::string& text, c
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Besides syntax errors, a number past a double's range ("1e999") is refused here.
     return fail(std::string("not valid JSON (") + e.what() + ")");
   }
   if (!root.is_object()) return fail("the top level must be an object");

@@ -79,7 +79,15 @@ std::shared_ptr<IGameLoader> ConvertibleSaveManager::GetLoader(int version) cons
 
 // --- Save -----------------------------------------------------------------------------
 
+void ConvertibleSaveManager::HoldWrites(std::string reason) {
+  holdReason_ = reason.empty() ? std::string("writes are held") : std::move(reason);
+}
+
 bool ConvertibleSaveManager::Save() {
+  if (WritesHeld()) {
+    Log::Warning("The game is not saved: " + holdReason_);
+    return false;
+  }
   if (savers_.empty()) {
     Log::Error("Game cannot be saved. There is no game saver. Require at least one");
     return false;
@@ -256,6 +264,10 @@ bool ConvertibleSaveManager::LoadVersions(int newest) {
         return false;
       }
 
+      if (j + 1 < savers_.size() && WritesHeld()) {
+        Log::Warning("Save version " + Text(version) + " is loaded without converting it: " + holdReason_);
+        break;
+      }
       if (j + 1 < savers_.size()) {
         const auto& saver = savers_[j + 1];
         const int next = saver->SaveFileVersion();

@@ -26,6 +26,15 @@ public:
   ConvertibleSaveManager(const ConvertibleSaveManager&) = delete;
   ConvertibleSaveManager& operator=(const ConvertibleSaveManager&) = delete;
 
+  // From now on nothing the models hold is written: saves are refused and an older version
+  // is loaded without being converted (a conversion saves the models), each logged with
+  // `reason`. For a run whose models cannot stand for the player's progress (their data did
+  // not load), so that the save stays as the last good run left it. The load's own file
+  // steps (recovery copy, delivered file, keeping an unreadable file aside) still run: they
+  // move whole files.
+  void HoldWrites(std::string reason);
+  bool WritesHeld() const { return !holdReason_.empty(); }
+
   void SetDisableAsync(bool disable) override { disableAsync_ = disable; }
   bool DisableAsync() const override { return disableAsync_; }
   bool NeedRecoverFromCorruptedSave() const override;
@@ -57,6 +66,7 @@ private:
   std::vector<std::shared_ptr<IGameLoader>> loaders_;
   std::vector<std::shared_ptr<IGameSaver>> savers_;
   bool disableAsync_ = false;
+  std::string holdReason_;
   // Lets a pending LoadAsync see that the manager is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

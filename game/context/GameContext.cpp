@@ -49,6 +49,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #ifndef KELVRA_DEBUG_BUILD
 #define KELVRA_DEBUG_BUILD 0
@@ -80,6 +82,24 @@ std::string AttributionToken() {
     return std::string(kShippedAttributionToken);
   }
   return *token;
+}
+
+// A sheet asset of the shipped index with its text read, never null; `file` names where the
+// text is, for the messages of a load that fails.
+std::shared_ptr<framework::RSDAsset> DescribeShippedSheet(std::string_view name, std::string& file) {
+  std::string dataPath;
+  std::shared_ptr<framework::RSDAsset> asset = framework::RSDAssetFile::Describe(kSheetIndex, name, &dataPath);
+  if (!asset) {
+    file = "in " + std::string(kSheetIndex);
+    return std::make_shared<framework::RSDAsset>();
+  }
+  file = (engine::Resources::Root() / engine::Resources::Locate(dataPath).value_or(dataPath)).string();
+  if (auto text = engine::Resources::LoadText(dataPath)) {
+    asset->SetCachedJsonData(std::move(*text));
+  } else {
+    engine::Log::Error("The sheet data " + file + " cannot be read");
+  }
+  return asset;
 }
 
 std::optional<services::ML_EVENT_TYPE> ForcedAdMilestone(int count, bool firstSession) {
@@ -126,21 +146,20 @@ void GameContext::PreInitialize() {
   StartAttribution();
 
   // Sheets the scene did not provide come from the shipped index.
-  if (!sheetAsset_) {
-    std::string dataPath;
-    sheetAsset_ = framework::RSDAssetFile::Describe(kSheetIndex, "GameData", &dataPath);
-    if (sheetAsset_) sheetAsset_->SetCachedJsonData(engine::Resources::LoadText(dataPath).value_or(""));
-  }
-  if (!localizeAsset_) {
-    std::string dataPath;
-    localizeAsset_ = framework::RSDAssetFile::Describe(kSheetIndex, "Localization", &dataPath);
-    if (localizeAsset_) localizeAsset_->SetCachedJsonData(engine::Resources::LoadText(dataPath).value_or(""));
-  }
-  if (!sheetAsset_) sheetAsset_ = std::make_shared<framework::RSDAsset>();
-  if (!localizeAsset_) localizeAsset_ = std::make_shared<framework::RSDAsset>();
+  std::string sheetFile = "given to the context";
+  std::string localizeFile = sheetFile;
+  if (!sheetAsset_) sheetAsset_ = DescribeShippedSheet("GameData", sheetFile);
+  if (!localizeAsset_) localizeAsset_ = DescribeShippedSheet("Localization", localizeFile);
   GameModels::RegisterRecords();
-  sheetAsset_->Init(this);
-  localizeAsset_->Init(this);
+  static_cast<void>(sheetAsset_->Init(this));
+  static_cast<void>(localizeAsset_->Init(this));
+  // An earlier parse of a given asset counts as well: its rows are what the models read.
+  gameDataLoaded_ = sheetAsset_->HasData();
+  if (!gameDataLoaded_) {
+    engine::Log::Error("The game data sheet " + sheetFile +
+                       " did not load: no levels, skins or rooms this run, and the save is not written");
+  }
+  if (!localizeAsset_->HasData()) engine::Log::Error("The localization sheet " + localizeFile + " did not load");
 
   framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
   framework::ServiceLocator::Register<framework::IGameplayCamera>(std::make_shared<framework::GameplayCamera>());
@@ -178,6 +197,8 @@ engine::Task<void> GameContext::Initialize() {
   models_ = std::make_unique<GameModels>(*sheetAsset_);
 
   auto saveManager = std::make_unique<framework::ConvertibleSaveManager>(&ownRoutines_);
+  // Models without the sheet's skins, rooms and levels would write a save that lost them.
+  if (!gameDataLoaded_) saveManager->HoldWrites("the game data sheet did not load");
   saveManager->AddSaveLoadStrategy(std::make_shared<GameSaverVer0>(*models_),
                                    std::make_shared<GameLoaderVer0>(*models_));
   saveManager_ = std::move(saveManager);

@@ -86,6 +86,9 @@ public:
   framework::DialogManager* DialogManager() const { return dialogManager_; }
   framework::SpriteRepository* SpriteRepository() const { return spriteRepository_; }
   bool HasModels() const { return models_ != nullptr; }
+  // False when the game-data sheet did not parse: the models then hold no levels, skins or
+  // rooms, and the save is never written this run.
+  bool GameDataLoaded() const { return gameDataLoaded_; }
 
   // A start more than half an hour after the first open begins a new session; from the
   // second session on every start does.
@@ -124,6 +127,7 @@ private:
   bool ownsAdsSdk_ = false;
   std::shared_ptr<engine::sdk::IAnalyticsSdk> analyticsSdk_;
   bool debugBuild_;
+  bool gameDataLoaded_ = false;
 
   std::unique_ptr<GameModels> models_;
   std::shared_ptr<framework::IAssetCache> assetCache_;

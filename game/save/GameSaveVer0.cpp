@@ -50,18 +50,22 @@ void PlayerSaverVer0::Save(int /*version*/, SaveRootVer0& root, GameModels& cont
   save.Rated = data.Rated;
   save.ForcedAdCount = data.ForcedAdCount;
 
-  for (const auto& skin : context.SkinRepository().Skins()) save.SkinSaves.push_back({skin->Id(), skin->IsUnlocked()});
-  for (const auto& pet : context.PetRepository().Pets()) save.PetSaves.push_back({pet->Id(), pet->IsUnlocked()});
+  for (const auto& skin : context.SkinRepository().Skins())
+    save.SkinSaves.push_back({skin->Id(), skin->IsUnlocked()});
+  for (const auto& pet : context.PetRepository().Pets())
+    save.PetSaves.push_back({pet->Id(), pet->IsUnlocked()});
   for (const Currency* currency : context.CurrencyRepo().Currencies())
     save.CurrencySaves.push_back({currency->Type(), currency->TotalAmount()});
   for (const RentRoom& room : context.RenterManager().Rooms()) {
     RentRoomSave roomSave{room.Id(), room.IsUnlocked(), {}};
-    for (const Renter& renter : room.Renters()) roomSave.Renters.push_back({renter.Id()});
+    for (const Renter& renter : room.Renters())
+      roomSave.Renters.push_back({renter.Id()});
     save.RentRooms.push_back(std::move(roomSave));
   }
   for (const DecorRoom& room : context.MansionManager().DecorRooms()) {
     DecorRoomSave roomSave{room.Id(), room.IsUnlocked(), {}};
-    for (const Decor& decor : room.Decors()) roomSave.Decors.push_back({decor.Id(), decor.IsDecorated()});
+    for (const Decor& decor : room.Decors())
+      roomSave.Decors.push_back({decor.Id(), decor.IsDecorated()});
     save.DecorRooms.push_back(std::move(roomSave));
   }
   root.PlayerSave = std::move(save);
@@ -78,9 +82,11 @@ engine::UtcTime FirstOpenFrom(const std::string& text) {
 }
 
 // Levels run from 1 to the highest released one; a file from other sheets (or edited by hand)
-// must not point past them.
+// must not point past them. Without any level row (sheets that did not load) there is no
+// highest level to hold the saved one against, and it is kept.
 int ClampLevel(int level, int numberOfLevels) {
-  const int highest = std::max(1, numberOfLevels - 1);
+  if (numberOfLevels <= 1) return std::max(1, level);
+  const int highest = numberOfLevels - 1;
   const int clamped = std::clamp(level, 1, highest);
   if (clamped != level) {
     engine::Log::Warning("Saved level " + std::to_string(level) + " is outside the released levels, loading " +

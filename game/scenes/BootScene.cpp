@@ -7,11 +7,17 @@ namespace game {
 
 void BootScene::OnEnter() {
   GameContext* context = Context();
-  context->ShortTermMemory().Remember(std::make_shared<BootSceneMem>());
+  framework::ShortTermMemory& memory = context->ShortTermMemory();
+  memory.Remember(std::make_shared<BootSceneMem>());
   const PlayerData& player = context->PlayerData();
-  if (!player.FirstSession()) context->ShortTermMemory().Remember(std::make_shared<ShowStartAd>());
+  if (!player.FirstSession()) memory.Remember(std::make_shared<ShowStartAd>());
 
-  const bool toGameplay = context->LevelProgression().CurrentStageId() == 1 || player.FirstSession();
+  bool toGameplay = context->LevelProgression().CurrentStageId() == 1 || player.FirstSession();
+  if (toGameplay && !context->GameDataLoaded()) {
+    // There is no level to play; the home screen is the one place that needs none.
+    engine::Log::Error("Boot: without the game data there is no level to play");
+    toGameplay = false;
+  }
   const auto route = toGameplay ? SceneRoutes::Gameplay() : SceneRoutes::Menu();
   if (!route) {
     engine::Log::Error(std::string("Boot: no ") + (toGameplay ? "gameplay" : "menu") + " scene to route to");

@@ -3,7 +3,7 @@
 #include "framework/controllers/BaseSceneController.h"
 #include "framework/controllers/ISceneMemory.h"
 #include "game/context/GameContext.h"
-
+#include "game/scenes/BootPresenter.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ class ShowStartAd : public framework::ISceneMemory {};
 
 // The starting scene: entered once after the context's initialization, it routes at once,
 // a new player into the gameplay scene and a returning one to the menu (SceneRoutes).
-class BootScene : public framework::BaseSceneController<GameContext> {
+class BootScene : public framework::BaseSceneController<GameContext, BootPresenter> {
 public:
   void RequestAssets() override {}
 

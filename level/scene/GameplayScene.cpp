@@ -44,7 +44,9 @@ using framework::EventBus;
 using framework::EventKey;
 using framework::StringNumber;
 
-std::shared_ptr<framework::IPoolService> Pool() { return framework::ServiceLocator::GetService<framework::IPoolService>(); }
+std::shared_ptr<framework::IPoolService> Pool() {
+  return framework::ServiceLocator::GetService<framework::IPoolService>();
+}
 
 void PlaySound(std::string_view id) {
   if (auto audio = framework::ServiceLocator::GetService<framework::IAudioService>()) audio->PlaySound(id, 1.0f);
@@ -186,7 +188,8 @@ bool GameplayScene::SelectLevel(int levelId) {
   worldData_ = context->Models().WorldRepo().Get(StringNumber::IntToText(levelId));
   if (!worldData_) {
     engine::Log::Error("No level row for level " + StringNumber::IntToText(levelId) +
-                       ": showing the end of levels instead");
+                       (context->GameDataLoaded() ? ": showing the end of levels instead"
+                                                  : ": the game data did not load, so there is no level to play"));
     return false;
   }
   worldView->SetWorldTemplatePath(worldData_->TemplatePath());
@@ -197,6 +200,9 @@ void GameplayScene::ShowEndOfLevels() {
   GameplayPresenter* presenter = ScenePresenter();
   game::GameContext* context = Context();
   if (!presenter || !context) return;
+  // Past the last level is the end of the game; without the game data there are no levels at
+  // all, and the player has finished nothing.
+  if (!context->GameDataLoaded()) return;
   if (auto endGame = screens::EndGamePresenter::GetOrCreate(*presenter, context->PlayerData(),
                                                             context->LevelProgression(), context->SaveManager())) {
     endGame->Show();

@@ -26,14 +26,12 @@ struct RunResult {
   std::string output;
 };
 
-// Runs the real game headless on the shipped assets; `extra` holds further options.
-// Runs the game in the work folder `work` (its data in "data") and reads its output.
-inline RunResult RunIn(const fs::path& work, const std::string& clock, const std::string& extra,
-                       const std::string& logName) {
+// Runs the real game with exactly `args` (after `env`, shell variable settings), its
+// output written to `logName` in the work folder `work`, and reads that output.
+inline RunResult RunWith(const fs::path& work, const std::string& args, const std::string& logName,
+                         const std::string& env = "") {
   const fs::path log = work / logName;
-  const std::string command = std::string("\"") + KELVRA_BINARY + "\" --headless --seed 1 --clock " + clock +
-                              " --data-dir \"" + (work / "data").string() + "\" " + extra + " > \"" + log.string() +
-                              "\" 2>&1";
+  const std::string command = env + " \"" + KELVRA_BINARY + "\" " + args + " > \"" + log.string() + "\" 2>&1";
   RunResult result;
   int status = std::system(command.c_str());
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -42,6 +40,15 @@ inline RunResult RunIn(const fs::path& work, const std::string& clock, const std
   text << in.rdbuf();
   result.output = text.str();
   return result;
+}
+
+// Runs the real game headless on the shipped assets; `extra` holds further options.
+// Runs the game in the work folder `work` (its data in "data") and reads its output.
+inline RunResult RunIn(const fs::path& work, const std::string& clock, const std::string& extra,
+                       const std::string& logName) {
+  return RunWith(work,
+                 "--headless --seed 1 --clock " + clock + " --data-dir \"" + (work / "data").string() + "\" " + extra,
+                 logName);
 }
 
 // A first run in an emptied work folder `name`.
@@ -57,12 +64,15 @@ inline RunResult RunAgain(const std::string& name, const std::string& clock, con
   return RunIn(fs::path(KELVRA_E2E_WORK) / name, clock, extra, "again.txt");
 }
 
-inline fs::path WorkFile(const std::string& run, const std::string& file) { return fs::path(KELVRA_E2E_WORK) / run / file; }
+inline fs::path WorkFile(const std::string& run, const std::string& file) {
+  return fs::path(KELVRA_E2E_WORK) / run / file;
+}
 
 // Positions of the texts in the output, in the order given; npos for a missing one.
 inline std::vector<std::size_t> PositionsOf(const std::string& output, const std::vector<std::string>& texts) {
   std::vector<std::size_t> at;
-  for (const auto& text : texts) at.push_back(output.find(text));
+  for (const auto& text : texts)
+    at.push_back(output.find(text));
   return at;
 }
 

@@ -171,6 +171,11 @@ const BadScript kBadScripts[] = {
     {"PhaseUnknown", Events(R"({"frame":1,"finger":0,"phase":"press","x":1,"y":1})"), R"("phase")"},
     {"XMissing", Events(R"({"frame":1,"finger":0,"phase":"down","y":1})"), R"("x" and "y")"},
     {"YText", Events(R"({"frame":1,"finger":0,"phase":"down","x":1,"y":"1"})"), R"("x" and "y")"},
+    // Numbers past a double's range stop the JSON reader itself; past a float's range they
+    // would not convert to a screen position.
+    {"FrameBeyondADouble", Events(R"({"frame":1e999,"finger":0,"phase":"down","x":1,"y":1})"), "not valid JSON"},
+    {"XBeyondADouble", Events(R"({"frame":1,"finger":0,"phase":"down","x":-1e999,"y":1})"), "not valid JSON"},
+    {"YBeyondAFloat", Events(R"({"frame":1,"finger":0,"phase":"down","x":1,"y":1e300})"), R"("x" and "y")"},
     {"SecondEventBad", Events(kDown + ",{}"), "event 1"},
     {"UpWithoutDown", Events(R"({"frame":3,"finger":2,"phase":"up","x":1,"y":1})"),
      "at frame 3 finger 2 goes up while not down"},

@@ -16,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/storage/Storage.h"
@@ -113,6 +114,41 @@ TEST_F(SdkAdsTest, CallsReturnAtOnceAndCallbacksComeFromTheFrameLoopAfterTheLate
   EXPECT_THAT(Take(), ElementsAre("available", "interstitialReady"));
   EXPECT_TRUE(sdk.IsInterstitialReady());
   EXPECT_TRUE(sdk.IsRewardedVideoAvailable());
+}
+
+// The frames of a run decide when a callback comes, not the wall clock or the time of day:
+// a headless run without a fixed clock plays the same however slowly its frames go, and a
+// paused game still hears from the SDK.
+TEST(SdkAdsTimingTest, TheLatencyCountsTheFramesUnscaledTimeWhateverTheClockDoes) {
+  const engine::UtcTime stopped = *engine::Clock::ParseIso8601("2024-01-01T00:00:00Z");
+  const struct {
+    const char* name;
+    std::function<void()> set;
+  } cases[] = {{"the wall clock", [] { engine::Clock::UseSystem(); }},
+               {"a stopped clock", [stopped] { engine::Clock::SetSource([stopped] { return stopped; }); }},
+               {"time scale 0", [stopped] {
+                  engine::Clock::SetFixed(stopped);
+                  engine::Time::SetTimeScale(0);
+                }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    SdkJournal journal;
+    StandInAdsSdk sdk{TestOptions(), journal};
+    sdk.Attach(engine);
+    c.set();
+    sdk.Init("0badc0de");
+    sdk.LoadInterstitial();
+    int frames = 0;
+    while (!sdk.IsInterstitialReady() && frames < 120) {
+      engine.RunFrames(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, 60) << "1 s at 60 frames a second";
+    sdk.Detach();
+    engine::Clock::UseSystem();
+    engine::Time::SetTimeScale(1);
+  }
 }
 
 TEST_F(SdkAdsTest, TheJournalHoldsCallsAndCallbacksInOrderAndNeverTheKey) {

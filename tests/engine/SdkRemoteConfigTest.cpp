@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
 
@@ -109,6 +111,28 @@ TEST_F(SdkRemoteConfigTest, DefaultsApplyWhenTheirOperationEndsOnALaterFrameAfte
   EXPECT_EQ(journal_.Entries().front().kind, SdkJournal::Call);
   EXPECT_EQ(journal_.Entries().front().payload["defaults"]["mansion_level"], "24");
   EXPECT_EQ(journal_.Entries().back().kind, SdkJournal::Callback);
+}
+
+// The frames of a run decide when an answer comes, not the wall clock or the time of day: a
+// headless run without a fixed clock plays the same however slowly its frames go, and a
+// paused game still hears from the SDK.
+TEST_F(SdkRemoteConfigTest, TheLatencyCountsTheFramesUnscaledTimeWhateverTheClockDoes) {
+  const UtcTime stopped = *Clock::ParseIso8601("2024-03-01T12:00:00Z");
+  const struct {
+    const char* name;
+    std::function<void()> set;
+  } cases[] = {{"the wall clock", [] { Clock::UseSystem(); }},
+               {"a stopped clock", [stopped] { Clock::SetSource([stopped] { return stopped; }); }},
+               {"time scale 0", [] { Time::SetTimeScale(0); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    auto fetch = sdk_.FetchAsync(0s);
+    EXPECT_EQ(FramesUntilDone(fetch, 60), 6) << "100 ms at 60 frames a second";
+    EXPECT_TRUE(fetch.IsCompletedSuccessfully());
+    Clock::SetFixed(stopped);
+    Time::SetTimeScale(1);
+  }
 }
 
 TEST_F(SdkRemoteConfigTest, FetchedValuesTakeEffectOnlyOnceActivatedAndKeepTheirDefaultAtHand) {

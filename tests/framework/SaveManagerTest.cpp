@@ -878,3 +878,21 @@ TEST_F(SaveManagerTest, ALoadAsyncOutlivedByItsManagerDoesNothing) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(progress.coins, 0);
 }
+
+TEST_F(SaveManagerTest, HeldWritesLoadTheFileAsItIsAndNeverWriteIt) {
+  Put("Save0", "coins20.sav");
+  Progress progress;
+  ConvertibleSaveManager manager;
+  Register(manager, progress, true);
+  manager.HoldWrites("the data did not load");
+  LogCapture log;
+  ASSERT_TRUE(manager.Load());
+  EXPECT_EQ(progress.coins, 20) << "read from version 0, not converted";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Save version 0 is loaded without converting it: the data did not load"));
+
+  progress.coins = 0;
+  EXPECT_FALSE(manager.Save());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "The game is not saved: the data did not load"));
+  EXPECT_THAT(Files(), ElementsAre("Save0"));
+  EXPECT_EQ(Bytes("Save0"), Fixture("coins20.sav"));
+}

@@ -97,8 +97,10 @@ TEST_F(SaveVer0Test, ANewPlayerStartsWithTheDefaults) {
 
   // Free skins and pets only.
   std::vector<bool> skins, pets;
-  for (const auto& s : models->SkinRepository().Skins()) skins.push_back(s->IsUnlocked());
-  for (const auto& s : models->PetRepository().Pets()) pets.push_back(s->IsUnlocked());
+  for (const auto& s : models->SkinRepository().Skins())
+    skins.push_back(s->IsUnlocked());
+  for (const auto& s : models->PetRepository().Pets())
+    pets.push_back(s->IsUnlocked());
   EXPECT_THAT(skins, ::testing::ElementsAre(true, false, false));
   EXPECT_THAT(pets, ::testing::ElementsAre(true, false));
 
@@ -201,6 +203,22 @@ TEST_F(SaveVer0Test, ALevelOutsideTheReleasedOnesIsClampedOnLoad) {
   }
 }
 
+TEST_F(SaveVer0Test, WithoutLevelRowsTheSavedLevelIsKept) {
+  // Sheets that did not load: there is no highest level to hold the saved one against.
+  framework::RSDAsset unloaded;
+  models = std::make_unique<GameModels>(unloaded);
+  struct Case {
+    int saved, loaded;
+  };
+  for (const Case c : {Case{5, 5}, Case{0, 1}}) {
+    LogCapture log;
+    LoadJson(R"({"PlayerSave": {"CurrentStageId": )" + std::to_string(c.saved) + "}}");
+    EXPECT_EQ(models->LevelProgression().CurrentStageId(), c.loaded) << c.saved;
+    EXPECT_EQ(models->PlayerData().CurrentLevelId, c.loaded) << c.saved;
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "outside the released levels")) << c.saved;
+  }
+}
+
 TEST_F(SaveVer0Test, IdsTheSheetsLackAreSkippedAndTheRestLoads) {
   LogCapture log;
   LoadJson(R"({"PlayerSave": {
@@ -240,8 +258,8 @@ TEST_F(SaveVer0Test, DatesAndLanguageAreReadBackAsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     LogCapture log;
-    LoadJson(std::string(R"({"PlayerSave": {"LanguageCurrent": )") + c.value +
-             R"(, "FirstSetLanguageOK": )" + (c.confirmed ? "true" : "false") + "}}");
+    LoadJson(std::string(R"({"PlayerSave": {"LanguageCurrent": )") + c.value + R"(, "FirstSetLanguageOK": )" +
+             (c.confirmed ? "true" : "false") + "}}");
     EXPECT_EQ(models->PlayerData().LanguageCurrent, c.expected);
   }
 

@@ -44,6 +44,7 @@
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/hint/HintPresenter.h"
 #include "screens/levelcomplete/LevelCompletePresenter.h"
+#include "support/CutGameData.h"
 #include "support/GameContextHarness.h"
 
 namespace {
@@ -407,6 +408,23 @@ TEST_F(GameplaySceneTest, APlayerPastTheLastLevelGetsTheEndOfLevelsScreen) {
   for (const auto& line : log.Lines())
     logged |= line.text.find("No level row for level 40") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+TEST_F(GameplaySceneTest, WithoutTheGameDataThereIsNoLevelAndNoEndOfLevelsScreen) {
+  testsupport::CutGameData cut;
+  engine::LogCapture log;
+  ASSERT_TRUE(h.Boot());
+  h.context->LoadSceneAsync<level::GameplayScene>();
+  ASSERT_TRUE(FramesUntil([this] { return Scene() && Scene()->IsEnter(); }));
+  h.Frames(60);
+  // And the same for a restart, which sets up the level again in place.
+  EventBus::Broadcast(EventKey::Restart);
+  h.Frames(5);
+  EXPECT_FALSE(Presenter()->HasViewPresenter<screens::EndGamePresenter>() &&
+               Presenter()->GetViewPresenter<screens::EndGamePresenter>()->IsShowing());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                           "No level row for level 1: the game data did not load, so there is no level to play"));
+  EXPECT_FALSE(log.Contains("showing the end of levels"));
 }
 
 TEST_F(GameplaySceneTest, TheHintOverlayJoinsOnceTheStageReachesItsUnlockLevel) {

@@ -51,6 +51,9 @@ struct GameContextHarnessOptions {
   bool dialogs = false;
   // More objects for the boot scene, made after the context.
   std::function<void(engine::Scene&, game::GameContext&)> extra;
+  // In place of the idle boot scene: gives the context its scene table and starting scene
+  // and makes the boot scene's controller.
+  std::function<void(engine::Scene&, game::GameContext&)> bootScene;
 };
 
 class GameContextHarness {
@@ -96,6 +99,14 @@ public:
 
   // True once the context has initialized.
   bool Boot() {
+    StartBoot();
+    Frames(20);
+    return context.Get() && context->IsInitialized();
+  }
+
+  // Asks for the boot scene; the frames that load it and initialize the context are the
+  // caller's.
+  void StartBoot() {
     loader.Register("Boot", [this](engine::Scene& scene) {
       engine::GameObject* object = scene.CreateGameObject("GameContext");
       auto* made = object->AddComponent<game::GameContext>();
@@ -108,15 +119,17 @@ public:
         dialogManager = manager ? manager->GetComponent<framework::DialogManager>() : nullptr;
         made->SetDialogManager(dialogManager);
       }
-      made->SetSceneData({framework::SceneData::Of<IdleScene>("Boot", Null(true), Null(false), Null(false))});
-      made->SetStartingScene<IdleScene>();
+      if (options_.bootScene) {
+        options_.bootScene(scene, *made);
+      } else {
+        made->SetSceneData({SceneEntry<IdleScene>("Boot")});
+        made->SetStartingScene<IdleScene>();
+      }
       if (options_.extra) options_.extra(scene, *made);
       context = engine::Ref<game::GameContext>(made);
-      scene.CreateGameObject("Scene")->AddComponent<IdleScene>();
+      if (!options_.bootScene) scene.CreateGameObject("Scene")->AddComponent<IdleScene>();
     });
     loader.LoadSceneAsync("Boot");
-    Frames(20);
-    return context.Get() && context->IsInitialized();
   }
 
   // Frames of 1/60 s; the clock moves with them.
@@ -138,15 +151,21 @@ public:
   engine::Ref<game::GameContext> context;
   framework::DialogManager* dialogManager = nullptr;
 
+  // A scene table entry with the null loading screen and transitions.
+  template <class TController> static std::shared_ptr<const framework::SceneData> SceneEntry(const char* name) {
+    return framework::SceneData::Of<TController>(name, Null(true), Null(false), Null(false));
+  }
+
 private:
   static engine::TemplateRef Null(bool loading) {
-    return engine::Template::FromBuilder(loading ? "NullLoading" : "NullTransition", [loading](engine::GameObject& root) {
-      if (loading) {
-        root.AddComponent<framework::NullLoadingScene>();
-      } else {
-        root.AddComponent<framework::NullSceneTransition>();
-      }
-    });
+    return engine::Template::FromBuilder(loading ? "NullLoading" : "NullTransition",
+                                         [loading](engine::GameObject& root) {
+                                           if (loading) {
+                                             root.AddComponent<framework::NullLoadingScene>();
+                                           } else {
+                                             root.AddComponent<framework::NullSceneTransition>();
+                                           }
+                                         });
   }
 
   Options options_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/sdk/ads/AdOverlay.h"
 #include "engine/sdk/ads/SdkSetting.h"
 #include "engine/storage/FileIO.h"
@@ -179,12 +180,11 @@ void StandInAdsSdk::Detach() {
 }
 
 void StandInAdsSdk::Queue(double seconds, std::function<void()> deliver) {
-  const auto delay = Ticks(static_cast<std::int64_t>(std::llround(std::max(0.0, seconds) * 1e7)));
-  queue_.push_back({Clock::UtcNow() + delay, nextSequence_++, std::move(deliver)});
+  queue_.push_back({Time::UnscaledTime() + std::max(0.0, seconds), nextSequence_++, std::move(deliver)});
 }
 
 void StandInAdsSdk::DeliverDue() {
-  const UtcTime now = Clock::UtcNow();
+  const double now = Time::UnscaledTime();
   // Callbacks queued while delivering wait for the next frame: a handler that loads again
   // cannot spin the loop.
   const std::uint64_t limit = nextSequence_;

@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Clock.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/AdsSdk.h"
 
@@ -69,7 +68,7 @@ struct AdsShowOutcome {
 struct AdsSdkOptions {
   AdsSdkMode mode = AdsSdkMode::Fill;
   AdsPresentation presentation = AdsPresentation::Headless;
-  double loadLatency = 1.0;               // seconds on the clock from a load to its callback
+  double loadLatency = 1.0;               // seconds of frame time from a load to its callback
   double showDuration = 5.0;              // headless: seconds from a show to its end
   double rewardedRetryDelay = 30.0;       // seconds before the SDK fetches a video again after a failure; 0: never
   std::string network = "StandIn";        // the network of impression records
@@ -77,10 +76,10 @@ struct AdsSdkOptions {
 };
 
 // The ad-mediation SDK stand-in. Calls return at once; callbacks are queued with a due time
-// on engine::Clock and delivered from the frame loop's update step (Attach), never inside a
-// call. Every call and every delivered callback goes to the journal (sdk "ads") in order.
-// Load and show outcomes come from scripted queues first (tests, or a JSON file), then from
-// the mode. Rewarded videos are fetched by the SDK itself: after Init, after each show, and
+// in the frames' unscaled time (so a run's frames, not the wall clock, decide when they
+// come) and delivered from the frame loop's update step (Attach), never inside a call. Every call and every delivered
+// callback goes to the journal (sdk "ads") in order. Load and show outcomes come from scripted queues first (tests, or
+// a JSON file), then from the mode. Rewarded videos are fetched by the SDK itself: after Init, after each show, and
 // again after a failed fetch.
 //
 // Script JSON (every key optional):
@@ -176,7 +175,7 @@ public:
 
 private:
   struct Pending {
-    UtcTime due;
+    double due; // engine::Time::UnscaledTime seconds
     std::uint64_t sequence;
     std::function<void()> deliver;
   };

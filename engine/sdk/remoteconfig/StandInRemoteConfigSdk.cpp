@@ -7,6 +7,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/async/FrameScheduler.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Storage.h"
 
@@ -143,11 +144,11 @@ std::string StandInRemoteConfigSdk::DefaultText(const ConfigDefault& value) {
   return std::visit(Visitor{}, value);
 }
 
-UtcTime StandInRemoteConfigSdk::Due() const {
-  return Clock::UtcNow() + std::chrono::duration_cast<Ticks>(state_->options.latency);
+double StandInRemoteConfigSdk::Due() const {
+  return Time::UnscaledTime() + std::chrono::duration<double>(state_->options.latency).count();
 }
 
-Task<void> StandInRemoteConfigSdk::After(std::shared_ptr<State> state, UtcTime due, std::function<void()> complete,
+Task<void> StandInRemoteConfigSdk::After(std::shared_ptr<State> state, double due, std::function<void()> complete,
                                          std::function<void()> abandon) {
   // Ends the caller's task as cancelled when the engine goes before the operation ends.
   struct Guard {
@@ -159,7 +160,7 @@ Task<void> StandInRemoteConfigSdk::After(std::shared_ptr<State> state, UtcTime d
     }
   } guard{state, std::move(abandon)};
   ++state->pending;
-  auto wait = WaitUntil([due] { return Clock::UtcNow() >= due; });
+  auto wait = WaitUntil([due] { return Time::UnscaledTime() >= due; });
   co_await wait;
   guard.abandon = nullptr;
   complete();

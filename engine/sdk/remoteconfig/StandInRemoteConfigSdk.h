@@ -41,14 +41,15 @@ struct RemoteConfigFetchScript {
 };
 
 struct RemoteConfigSdkOptions {
-  // From a call to the end of its operation, on engine::Clock.
+  // From a call to the end of its operation, in the frames' unscaled time: a run's frames,
+  // not the wall clock or the time of day, decide when an answer comes.
   std::chrono::milliseconds latency{200};
   SdkOperationOutcome setDefaults = SdkOperationOutcome::Completed;
 };
 
 // The remote-configuration SDK stand-in. Operations end on the frame loop (the scheduler
-// step of the first frame at or after their due time on engine::Clock), never inside the
-// call. Every call and every ending goes to the journal (sdk "remoteconfig") in order.
+// step of the first frame at or after their due time in unscaled frame time), never inside
+// the call. Every call and every ending goes to the journal (sdk "remoteconfig") in order.
 // Fetch outcomes come from a queue (tests, or a JSON file); when it runs dry the last one
 // repeats, and with none ever given a fetch succeeds with no remote values.
 //
@@ -92,9 +93,10 @@ public:
 
 private:
   struct State;
-  static Task<void> After(std::shared_ptr<State> state, UtcTime due, std::function<void()> complete,
+  // `due` in engine::Time::UnscaledTime seconds.
+  static Task<void> After(std::shared_ptr<State> state, double due, std::function<void()> complete,
                           std::function<void()> abandon);
-  UtcTime Due() const;
+  double Due() const;
 
   std::shared_ptr<State> state_;
 };

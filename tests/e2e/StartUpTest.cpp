@@ -1,0 +1,145 @@
+// What the real game does with a hostile command line or broken files at start-up: a clear
+// message naming what is wrong, and either a clean refusal or a run that goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "E2eSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace e2e;
+
+// An emptied folder for the files a run is given, beside the run's own work folder (which
+// RunGame empties).
+fs::path FreshFiles(const std::string& name) {
+  const fs::path work = fs::path(KELVRA_E2E_WORK) / (name + "-files");
+  fs::remove_all(work);
+  fs::create_directories(work);
+  return work;
+}
+
+bool Contains(const std::string& output, const std::string& text) { return output.find(text) != std::string::npos; }
+
+// A number past a double's range is not JSON the reader can hold.
+constexpr const char* kHugeFrame =
+    R"({"events": [{"frame": 1e999, "finger": 0, "phase": "down", "x": 360, "y": 640}]})";
+constexpr const char* kHugeX =
+    R"({"events": [{"frame": 5, "finger": 0, "phase": "down", "x": 1e999, "y": 640},
+                   {"frame": 7, "finger": 0, "phase": "up", "x": 360, "y": 640}]})";
+
+TEST(StartUpTest, AnInputScriptWithANumberPastADoubleStopsTheRunNamingTheFile) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {{"input-huge-frame", kHugeFrame}, {"input-huge-x", kHugeX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path script = FreshFiles(c.name) / "input.json";
+    std::ofstream(script) << c.text;
+    auto run = RunGame(c.name, "--frames 10 --input \"" + script.string() + "\"");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "[error] Input script " + script.string() + ": not valid JSON")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "terminate")) << run.output;
+  }
+}
+
+TEST(StartUpTest, ASolutionWithANumberPastADoubleIsNamedAndItsLevelPlayedWithoutIt) {
+  const std::string name = "solution-huge-frame";
+  const fs::path solutions = FreshFiles(name) / "solutions";
+  fs::create_directories(solutions);
+  std::ofstream(solutions / "Level1.json") << kHugeFrame;
+  auto run = RunGame(name, "--frames 400 --solutions \"" + solutions.string() + "\"");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ExpectInOrder(run.output,
+                {"Level 1 starts", "[error] Input script " + (solutions / "Level1.json").string() + ": not valid JSON",
+                 "Level1 is played without a recorded solution"});
+  EXPECT_FALSE(Contains(run.output, "Unobserved task failure")) << run.output;
+}
+
+TEST(StartUpTest, AnEmptyPathOrAMissingFolderIsRefusedBeforeTheGameStarts) {
+  const fs::path files = FreshFiles("bad-paths");
+  const fs::path notAFolder = files / "file.txt";
+  std::ofstream(notAFolder) << "text";
+  const fs::path missing = files / "missing";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--data-dir \"\"", "kelvra: --data-dir takes a path, not an empty text"},
+      {"--assets \"\"", "kelvra: --assets takes a path, not an empty text"},
+      {"--input \"\"", "kelvra: --input takes a path, not an empty text"},
+      {"--solutions \"\"", "kelvra: --solutions takes a path, not an empty text"},
+      {"--assets \"" + missing.string() + "\"", "kelvra: --assets " + missing.string() + ": there is no such folder"},
+      {"--assets \"" + notAFolder.string() + "\"", "kelvra: --assets " + notAFolder.string() + ": not a folder"},
+      {"--solutions \"" + missing.string() + "\"",
+       "kelvra: --solutions " + missing.string() + ": there is no such folder"},
+  };
+  const fs::path work = FreshFiles("bad-paths-run");
+  // Whatever a run without a data folder of its own falls back on stays in the work folder.
+  const std::string env = "XDG_DATA_HOME=\"" + (work / "xdg").string() + "\" HOME=\"" + (work / "home").string() + "\"";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto run = RunWith(work, "--headless --frames 3 " + c.args, "output.txt", env);
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_TRUE(Contains(run.output, c.message)) << run.output;
+    EXPECT_FALSE(Contains(run.output, "GameContext")) << "the game never started\n" << run.output;
+  }
+}
+
+std::optional<std::string> FileBytes(const fs::path& path) {
+  if (!fs::exists(path)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The shipped assets with the game-data sheet cut off part way, as an interrupted copy leaves
+// it.
+fs::path CutAssets(const std::string& name) {
+  const fs::path assets = FreshFiles(name) / "assets";
+  fs::copy(fs::path(KELVRA_SOURCE) / "assets", assets, fs::copy_options::recursive);
+  fs::resize_file(assets / "Data" / "GameData.json", 700);
+  return assets;
+}
+
+TEST(StartUpTest, ACutGameDataSheetIsNamedAndNeitherEndsTheGameNorTouchesTheSave) {
+  const struct {
+    const char* name;
+    bool returning;
+    const char* routed;
+  } cases[] = {{"cut-sheet-new", false, "Boot: a new player goes to the menu scene"},
+               {"cut-sheet-returning", true, "Boot: a returning player goes to the menu scene"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path assets = CutAssets(c.name);
+    const fs::path work = fs::path(KELVRA_E2E_WORK) / c.name;
+    fs::remove_all(work);
+    fs::create_directories(work);
+    if (c.returning) {
+      ASSERT_EQ(RunGame(c.name, "--frames 60").exitCode, 0);
+      auto save = ReadSave(work / "data");
+      save["PlayerSave"]["CurrentStageId"] = 3;
+      save["PlayerSave"]["SessionCount"] = 3;
+      ASSERT_TRUE(WriteSave(work / "data", save));
+    }
+    const auto before = FileBytes(work / "data" / "Save0");
+
+    // The home screen's Play leads to the gameplay scene, which has no level to show.
+    auto run =
+        RunAgain(c.name, "2026-01-02T00:00:00Z",
+                 "--frames 300 --assets \"" + assets.string() + "\" --input \"" + WritePlayTap(c.name).string() + "\"");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output,
+                  {"[error] The game data sheet " + (assets / "Data" / "GameData.json").string() + " did not load",
+                   c.routed, "the game data did not load, so there is no level to play"});
+    EXPECT_FALSE(Contains(run.output, "end of levels")) << run.output;
+    EXPECT_EQ(FileBytes(work / "data" / "Save0"), before) << "the save is not written";
+  }
+}
+
+} // namespace
