@@ -95,7 +95,9 @@ protected:
     camera->SetBackgroundColor({0, 0, 1, 1});
   }
 
-  std::shared_ptr<engine::Texture> Texture(const Image& image) { return renderer->Backend().CreateTexture(image); }
+  std::shared_ptr<engine::Texture> Texture(const Image& image) {
+    return renderer->Backend().CreateTexture(image, engine::TextureFilter::Nearest);
+  }
 
   // A one-unit sprite (10 texture pixels at 10 per unit) at a world position.
   SpriteRenderer* Sprite(const Image& image, Vec3 position, const std::string& name = "sprite") {
@@ -427,7 +429,8 @@ TEST_F(RenderPixelTest, QuadsOfAnotherBackendAreSkippedWithOneWarning) {
   auto other = engine::sdl::SdlOffscreenBackend::Create(8, 8);
   ASSERT_TRUE(other);
   auto* r = Sprite(Solid(4, 4, kRed), {0, 0, 0});
-  r->SetSprite(engine::Sprite::FromTexture(other->CreateTexture(Solid(4, 4, kRed)), "foreign", {0.5f, 0.5f}, 4));
+  r->SetSprite(engine::Sprite::FromTexture(other->CreateTexture(Solid(4, 4, kRed), engine::TextureFilter::Nearest),
+                                           "foreign", {0.5f, 0.5f}, 4));
   engine::LogCapture log;
   Image first = Frame();
   Frame();

@@ -10,8 +10,9 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(math::Clamp01
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 } // namespace
 
-SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height)
-    : owner_(std::move(owner)), texture_(std::move(texture)), width_(width), height_(height) {}
+SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height,
+                       TextureFilter filter)
+    : Texture(filter), owner_(std::move(owner)), texture_(std::move(texture)), width_(width), height_(height) {}
 
 SdlTexture::~SdlTexture() {
   // SDL_DestroyRenderer has freed it already.
@@ -23,9 +24,8 @@ bool SdlTexture::MadeBy(const RendererHandle* handle) const {
   return owner && owner.get() == handle;
 }
 
-SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth)
-    : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height),
-      smooth_(smooth) {
+SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height)
+    : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height) {
   SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
 }
 
@@ -33,7 +33,7 @@ SdlRenderBackend::~SdlRenderBackend() { ReleaseRenderer(); }
 
 void SdlRenderBackend::ReleaseRenderer() { handle_.reset(); }
 
-std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image) {
+std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image, TextureFilter filter) {
   if (!Renderer()) return nullptr;
   if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     Log::Error("Cannot make a texture from an empty or inconsistent image");
@@ -47,8 +47,8 @@ std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture.get(), smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height);
+  SDL_SetTextureScaleMode(texture.get(), filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height, filter);
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
