@@ -60,6 +60,9 @@ protected:
 
 private:
   void ApplyClip(const DrawItem& item);
+  // An upright textured quad (flipped or not) with a whole-pixel texture rectangle, as a
+  // rectangle copy; false, drawing nothing, for any other.
+  bool DrawUpright(const DrawItem& item, SDL_Texture* texture);
   void DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight);
 
   std::shared_ptr<RendererHandle> handle_;
