@@ -19,6 +19,17 @@
 #include <set>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVRA_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVRA_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KELVRA_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,6 +72,27 @@ private:
   std::optional<std::string> old_;
 };
 
+// Leaves what is allocated in its scope out of the leak check, when `on`: the system's GL
+// driver keeps allocations it never frees.
+class LeaksIgnored {
+public:
+  explicit LeaksIgnored(bool on) : on_(on) {
+#ifdef KELVRA_LEAK_CHECK
+    if (on_) __lsan_disable();
+#endif
+  }
+  ~LeaksIgnored() {
+#ifdef KELVRA_LEAK_CHECK
+    if (on_) __lsan_enable();
+#endif
+  }
+  LeaksIgnored(const LeaksIgnored&) = delete;
+  LeaksIgnored& operator=(const LeaksIgnored&) = delete;
+
+private:
+  [[maybe_unused]] bool on_;
+};
+
 std::size_t DistinctColours(const engine::Image& image) {
   std::set<std::uint32_t> colours;
   for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
@@ -72,9 +104,10 @@ std::size_t DistinctColours(const engine::Image& image) {
 TEST(WindowFrame, AShippedLevelInTheWindowLooksAsItsOffscreenFrame) {
   struct Driver {
     const char* name;
-    bool required; // the dummy driver is always built in; the offscreen one may be missing
+    bool required;     // the dummy driver is always built in; the offscreen one may be missing
+    bool systemDriver; // draws through the system's GL driver where one is found
   };
-  const Driver drivers[] = {{"offscreen", false}, {"dummy", true}};
+  const Driver drivers[] = {{"offscreen", false, true}, {"dummy", true, false}};
   for (int level : {1, 4}) {
     engine::Image offscreen;
     ASSERT_NO_FATAL_FAILURE(DrawLevel(level, engine::sdl::SdlOffscreenBackend::Create(), offscreen));
@@ -82,6 +115,8 @@ TEST(WindowFrame, AShippedLevelInTheWindowLooksAsItsOffscreenFrame) {
     for (const Driver& driver : drivers) {
       SCOPED_TRACE("level " + std::to_string(level) + ", video driver " + driver.name);
       VideoDriver video(driver.name);
+      // Our own drawing code runs leak checked through the software renderer of the dummy driver.
+      const LeaksIgnored ignored(driver.systemDriver);
       // The reference size, so window pixels and offscreen pixels are the same points.
       auto window = SdlWindowBackend::Create({"kelvra", engine::ReferenceWidth, engine::ReferenceHeight, false});
       if (!window) {
