@@ -37,6 +37,13 @@ public:
 
   virtual std::string_view TypeName() const = 0;
 
+  // What keeps a command tree a tree (CommandNesting.h). A command that holds commands it
+  // runs (children, templates) shows them to `visit`, names its children by an identity
+  // its clones share, and hands them over to a release when it is about to go.
+  virtual void VisitChildren(const std::function<void(const ICommand*)>& visit) const { (void)visit; }
+  virtual const void* ChildrenIdentity() const { return this; }
+  virtual void TakeChildren(std::vector<std::shared_ptr<ICommand>>& out) noexcept { (void)out; }
+
 protected:
   BaseCommand() = default;
   BaseCommand(const BaseCommand& other);
@@ -46,10 +53,7 @@ protected:
   virtual engine::Task<void> OnUndo() = 0;
   virtual std::shared_ptr<BaseCommand> CloneImpl() const = 0;
 
-  template <class T>
-  std::shared_ptr<T> SelfAs() {
-    return std::static_pointer_cast<T>(shared_from_this());
-  }
+  template <class T> std::shared_ptr<T> SelfAs() { return std::static_pointer_cast<T>(shared_from_this()); }
 
 private:
   std::vector<Hook> onComplete_;
@@ -58,8 +62,7 @@ private:
 
 // Creates a command and does what must follow construction (auto-cancelling commands
 // subscribe to the cancel keys here: a constructor cannot hand out shared ownership).
-template <class T, class... Args>
-std::shared_ptr<T> MakeCommand(Args&&... args) {
+template <class T, class... Args> std::shared_ptr<T> MakeCommand(Args&&... args) {
   auto command = std::make_shared<T>(std::forward<Args>(args)...);
   if constexpr (requires { command->SubscribeAutoCancel(); }) command->SubscribeAutoCancel();
   return command;
@@ -69,14 +72,14 @@ std::shared_ptr<T> MakeCommand(Args&&... args) {
 
 // Declares what every concrete command needs: its type name, its shallow clone, and the
 // public OnUndo(hook), which overriding OnUndo() would otherwise hide.
-#define KELVRA_COMMAND(Type)                                                              \
-public:                                                                                   \
-  using ::kelvra::commands::BaseCommand::OnUndo;                                          \
-  std::string_view TypeName() const override { return #Type; }                            \
-                                                                                          \
-protected:                                                                                \
-  std::shared_ptr<::kelvra::commands::BaseCommand> CloneImpl() const override {           \
-    return std::make_shared<Type>(*this);                                                 \
-  }                                                                                       \
-                                                                                          \
+#define KELVRA_COMMAND(Type)                                                                                           \
+public:                                                                                                                \
+  using ::kelvra::commands::BaseCommand::OnUndo;                                                                       \
+  std::string_view TypeName() const override { return #Type; }                                                         \
+                                                                                                                       \
+protected:                                                                                                             \
+  std::shared_ptr<::kelvra::commands::BaseCommand> CloneImpl() const override {                                        \
+    return std::make_shared<Type>(*this);                                                                              \
+  }                                                                                                                    \
+                                                                                                                       \
 private:
