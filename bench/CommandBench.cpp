@@ -5,7 +5,7 @@
 #include "framework/EventBus.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 
-using namespace quillora::commands;
+using namespace level::commands;
 
 namespace {
 

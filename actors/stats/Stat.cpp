@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace Halvek::Stats {
+namespace actors {
 namespace {
 
 // General format with up to 7 significant digits: 3.402823E+38, 10, 0.5, 1E-05.
@@ -204,4 +204,4 @@ std::string Stat::ToString() const {
          ", attributeModifiers count: " + InvariantNumber::ToText(static_cast<int>(modifiers_.size()));
 }
 
-} // namespace Halvek::Stats
+} // namespace actors

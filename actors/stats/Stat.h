@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace Halvek::Stats {
+namespace actors {
 
 // A value computed from a base and ordered modifiers, kept within bounds. Not copyable:
 // modifiers point back at the stat that holds them.
@@ -77,4 +77,4 @@ private:
   ListenerId nextListenerId_ = 1;
 };
 
-} // namespace Halvek::Stats
+} // namespace actors

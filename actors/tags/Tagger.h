@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace Halvek::Actors {
+namespace actors {
 
 class ITagger {
 public:
@@ -33,4 +33,4 @@ private:
   std::unordered_set<std::string> lookup_;
 };
 
-} // namespace Halvek::Actors
+} // namespace actors

@@ -58,14 +58,14 @@ void ResourceValue::RemoveListenter(ListenerId id) {
 
 void ResourceValue::ClearListeners() { listeners_.clear(); }
 
-void ResourceValue::AddModifier(const Halvek::Stats::Stat::ModifierPtr& modifier) { GainCalculator.AddModifier(modifier); }
+void ResourceValue::AddModifier(const actors::Stat::ModifierPtr& modifier) { GainCalculator.AddModifier(modifier); }
 
-void ResourceValue::RemoveModifier(const Halvek::Stats::Stat::ModifierPtr& modifier) {
+void ResourceValue::RemoveModifier(const actors::Stat::ModifierPtr& modifier) {
   GainCalculator.RemoveModifier(modifier);
 }
 
-void ResourceValue::RemoveModifierFromSource(const Halvek::Stats::Stat::ModifierPtr& /*modifier*/,
-                                             Halvek::Stats::StatModifier::SourceId source) {
+void ResourceValue::RemoveModifierFromSource(const actors::Stat::ModifierPtr& /*modifier*/,
+                                             actors::StatModifier::SourceId source) {
   GainCalculator.RemoveAllModifiersFromSource(source);
 }
 

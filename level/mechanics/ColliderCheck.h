@@ -6,8 +6,9 @@
 
 #include <memory>
 #include <string>
+#include "level/mechanics/MechanicsNamespace.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Records the 2D contacts of its object: the latest object that collided or overlapped, by
 // name. Nothing clears the record. The record is shared, so a command that waits on it
@@ -47,4 +48,4 @@ private:
   std::shared_ptr<Record> record_ = std::make_shared<Record>();
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

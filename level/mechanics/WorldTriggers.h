@@ -4,8 +4,9 @@
 #include "level/runtime/world/World.h"
 
 #include <memory>
+#include "level/mechanics/MechanicsNamespace.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // The trigger wait's view of the level world: a fresh ColliderCheck on the actor's object.
 class WorldTriggers : public ITriggerWorld {
@@ -17,4 +18,4 @@ private:
   level::WorldRef world_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -11,10 +11,10 @@
 
 namespace {
 
-using Halvek::Stats::Stat;
-using Halvek::Stats::StatModifier;
-using Halvek::Stats::StatModType;
-using Halvek::Stats::StatModTypeHelper;
+using actors::Stat;
+using actors::StatModifier;
+using actors::StatModType;
+using actors::StatModTypeHelper;
 
 std::shared_ptr<StatModifier> Mod(float value, StatModType type, int order) {
   return std::make_shared<StatModifier>(value, type, order);

@@ -13,11 +13,11 @@
 #include "engine/script/Lua.h"
 #include "support/TempDir.h"
 
-using engine::lua::Class;
-using engine::lua::LuaError;
-using engine::lua::State;
-using engine::lua::TableRef;
-using engine::lua::Value;
+using engine::script::Class;
+using engine::script::LuaError;
+using engine::script::State;
+using engine::script::TableRef;
+using engine::script::Value;
 
 namespace {
 

@@ -19,8 +19,8 @@ using game::Currency;
 using game::CurrencyRepository;
 using game::CurrencyType;
 using game::ResourceValue;
-using Halvek::Stats::StatModifier;
-using Halvek::Stats::StatModType;
+using actors::StatModifier;
+using actors::StatModType;
 
 constexpr float kMax = std::numeric_limits<float>::max();
 

@@ -23,9 +23,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::Ref;
 using engine::Vec3;
-using kelvra::commands::MakeCommand;
-using quillora::commands::CreateActor;
-using quillora::commands::RemoveActor;
+using level::commands::MakeCommand;
+using level::commands::CreateActor;
+using level::commands::RemoveActor;
 
 void ExpectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-5f);

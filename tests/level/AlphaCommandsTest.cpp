@@ -13,7 +13,7 @@ namespace {
 
 using engine::LogCapture;
 using ::testing::ElementsAre;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class AlphaCommandsTest : public ::testing::Test {
 protected:

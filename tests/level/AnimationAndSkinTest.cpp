@@ -118,7 +118,7 @@ TEST_F(AnimationTest, TheLoopTimeIsCutToWholeMilliseconds) {
   // ends one frame after a delay of exactly 1000 would.
   auto fraction = level.factory->PlayAnim("Cat", "odd", true, 3)->Execute();
   const int fractionFrames = FramesUntilDone(fraction);
-  auto exact = kelvra::commands::MakeCommand<quillora::commands::WaitMillis>(1001)->Execute();
+  auto exact = level::commands::MakeCommand<level::commands::WaitMillis>(1001)->Execute();
   const int exactFrames = FramesUntilDone(exact);
   EXPECT_EQ(fractionFrames, exactFrames + 2) << "start delay and end delay add a frame each";
 }

@@ -13,7 +13,7 @@ namespace {
 
 using engine::Color;
 using engine::LogCapture;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 void ExpectColor(Color actual, Color expected) {
   EXPECT_NEAR(actual.r, expected.r, 1e-4);

@@ -115,13 +115,13 @@ TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
 
   engine::LogCapture log;
   level::RegisterLevelLuaBindings();
-  Kelvra::Lua::Adapters::LuaEnvAdapter env;
-  env.AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+  level::lua::adapters::LuaEnvAdapter env;
+  env.AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
   env.Global()->Set("cmdFactory", factory);
   env.Global()->Set("currentSkin", std::string("Classic"));
   auto script = engine::Resources::LoadText("Levels/CutScene");
   ASSERT_TRUE(script.has_value());
-  ASSERT_TRUE(Kelvra::Lua::RunScript(env, *script, "CutScene")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  ASSERT_TRUE(level::lua::RunScript(env, *script, "CutScene")) << (log.Lines().empty() ? "" : log.Lines().back().text);
 
   const bool update = std::getenv("KELVRA_UPDATE_REFERENCES") != nullptr;
   std::vector<std::string> mismatches;

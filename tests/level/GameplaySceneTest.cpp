@@ -384,7 +384,7 @@ TEST_F(GameplaySceneTest, AResetReleasesARopeBridgeAndItsActor) {
   auto build = Scene()->GetCommandFactory()->BuildBridge("Span", ends[0], ends[1], "#FFFFFF", 6)->Execute();
   ASSERT_TRUE(build.IsCompletedSuccessfully());
   engine::Ref<engine::GameObject> bridge(Scene()->GetWorld()->FindActor("Span")->SceneObject());
-  auto* rope = Scene()->worldView->Root()->Owner()->GetComponentInChildren<quillora::commands::RopeBridge>();
+  auto* rope = Scene()->worldView->Root()->Owner()->GetComponentInChildren<level::commands::RopeBridge>();
   ASSERT_TRUE(bridge && rope);
   engine::Ref<engine::GameObject> ropeObject(rope->Owner());
 
@@ -507,7 +507,7 @@ TEST_F(GameplaySceneTest, ACommandRunAfterItsSceneUnloadedFailsCleanly) {
   Enter({.stage = 1});
   ASSERT_TRUE(FramesUntil([this] { return Scene()->GetWorld()->HasActor("Hero"); }));
   auto factory = Scene()->GetCommandFactory();
-  std::vector<std::shared_ptr<kelvra::commands::BaseCommand>> kept{
+  std::vector<std::shared_ptr<level::commands::BaseCommand>> kept{
       factory->MoveToPoint("Hero", "HeroStart", "HeroStand", 1.0f), factory->CreateActor("Key"),
       factory->LoadWorld("World1"), factory->SetPosition("Hero", "HeroStart", 0, 0, 0)};
   h.context->LoadSceneAsync<MenuStub>();

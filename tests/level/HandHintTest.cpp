@@ -246,10 +246,10 @@ TEST(ShippedHandHint, EveryReleasedLevelHasItsTutorial) {
   for (const auto& row : models.WorldRepo().Worlds()) {
     if (row->Id() == "0") continue; // the mansion intro is no puzzle
     level::CommandFactory factory(models, world, row);
-    auto hint = std::dynamic_pointer_cast<quillora::commands::AutoCancelSequence>(factory.ShowHandHint());
+    auto hint = std::dynamic_pointer_cast<level::commands::AutoCancelSequence>(factory.ShowHandHint());
     ASSERT_NE(hint, nullptr);
     ASSERT_EQ(hint->Commands().size(), 4u);
-    auto play = std::dynamic_pointer_cast<quillora::commands::PlayAnim>(hint->Commands()[3]);
+    auto play = std::dynamic_pointer_cast<level::commands::PlayAnim>(hint->Commands()[3]);
     ASSERT_NE(play, nullptr);
     EXPECT_NE(data->FindAnimation(play->AnimName()), nullptr) << "level " << row->Id() << ": " << play->AnimName();
   }

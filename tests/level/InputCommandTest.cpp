@@ -28,7 +28,7 @@ TEST(InputCommand, OffThenOnGivesAFreshSelectableAndTrigger) {
   EXPECT_EQ(first.Get(), nullptr) << "the old one is gone";
 
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(cmdFactory:AllowInput("Box", true):Execute())", "Input Script"));
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(cmdFactory:AllowInput("Box", true):Execute())", "Input Script"));
   EXPECT_TRUE(box->Input().IsActive());
   auto* fresh = touch->GetComponent<engine::Selectable>();
   ASSERT_NE(fresh, nullptr);

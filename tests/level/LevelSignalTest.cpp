@@ -13,8 +13,8 @@
 
 namespace {
 
-using namespace kelvra::commands;
-using quillora::commands::AutoCancelSequence;
+using namespace level::commands;
+using level::commands::AutoCancelSequence;
 using Log = std::vector<std::string>;
 
 class LevelSignalTest : public ::testing::Test {

@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 std::string SheetWithImages() {
   std::string sheet = levelharness::kSheet;

@@ -88,7 +88,7 @@ TEST_F(PhysicsCommandTest, ARigidBodyFallsAndAKinematicOneStays) {
 TEST_F(PhysicsCommandTest, UnknownActorFailsAfterTheLogLineWithNothingAdded) {
   engine::LogCapture log;
   const std::string id = "Nobody";
-  std::shared_ptr<kelvra::commands::BaseCommand> commands[] = {
+  std::shared_ptr<level::commands::BaseCommand> commands[] = {
       level.factory->AddBoxCollider2D(id, 1, 1),  level.factory->AddCircleCollider2D(id, 1),
       level.factory->AddRigidbody2D(id, false),   level.factory->EnablePhysics(id, false, false),
       level.factory->AllowTrigger2D(id, true),    level.factory->AllowInput(id, true)};
@@ -166,7 +166,7 @@ TEST_F(PhysicsCommandTest, PlainCommandsIgnoreTheCancelKeys) {
 TEST_F(PhysicsCommandTest, AScriptBuildsPhysicsThroughTheFactory) {
   auto ball = level.Actor("Ball", "Ball", 0, 2);
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     local seq = cmdFactory:Sequence()
     seq:Add(cmdFactory:AddBoxCollider2D("Ball", 1, 1):SetTrigger(false):AddOffsets(0.1, 0.2))
     seq:Add(cmdFactory:AddCircleCollider2D("Ball", 0.5):SetTrigger(true))

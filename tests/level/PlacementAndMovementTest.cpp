@@ -120,7 +120,7 @@ TEST_F(PlacementTest, SetPosScreenCenterHalvesThePixelSizeAsIntegers) {
 TEST_F(PlacementTest, SetPosScreenCenterWithoutACameraFails) {
   auto world = std::make_shared<level::World>(*level.view, level.actorFactory, nullptr);
   world->BuildActor("Cat", level.models->ActorRepo().Get("Box"));
-  auto run = kelvra::commands::MakeCommand<quillora::commands::SetPosScreenCenter>(world, "Cat")->Execute();
+  auto run = level::commands::MakeCommand<level::commands::SetPosScreenCenter>(world, "Cat")->Execute();
   EXPECT_TRUE(run.IsFaulted());
 }
 
@@ -345,15 +345,15 @@ protected:
 TEST_F(HandHintTest, BuildsTheHintSequenceUnexecuted) {
   level.AddPoint("root", {1, 2, 0});
   auto hint = level.factory->ShowHandHint();
-  auto sequence = std::dynamic_pointer_cast<quillora::commands::AutoCancelSequence>(hint);
+  auto sequence = std::dynamic_pointer_cast<level::commands::AutoCancelSequence>(hint);
   ASSERT_NE(sequence, nullptr);
   ASSERT_EQ(sequence->Commands().size(), 4u);
   EXPECT_EQ(sequence->Commands()[0]->TypeName(), "CreateActor");
-  auto place = std::dynamic_pointer_cast<quillora::commands::SetPosition>(sequence->Commands()[1]);
+  auto place = std::dynamic_pointer_cast<level::commands::SetPosition>(sequence->Commands()[1]);
   ASSERT_NE(place, nullptr);
   ExpectNear(place->Position(), {1, 2, 0}); // "root" is read when the hint is built
   EXPECT_EQ(sequence->Commands()[2]->TypeName(), "SetSortingOrder");
-  auto anim = std::dynamic_pointer_cast<quillora::commands::PlayAnim>(sequence->Commands()[3]);
+  auto anim = std::dynamic_pointer_cast<level::commands::PlayAnim>(sequence->Commands()[3]);
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(anim->AnimName(), "L1_Tut"); // from the script "Level1"
   EXPECT_FALSE(level.world->HasActor("Hint"));

@@ -11,7 +11,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using DrawMode = engine::SpriteRenderer::DrawMode;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class RenderOrderCommandsTest : public ::testing::Test {
 protected:
@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(RenderOrderCommandsTest, PassThroughCommandsMakeOneCallEachAndFinishAtOnce) {
-  std::vector<std::shared_ptr<kelvra::commands::BaseCommand>> commands = {
+  std::vector<std::shared_ptr<level::commands::BaseCommand>> commands = {
       level.factory->SetSortingLayer("Cat", "NoSuchLayer"), level.factory->SetSortingOrder("Cat", -7),
       level.factory->SetMaskMode("Cat", std::string("outside")), level.factory->AllowMask("Cat", false)};
   for (const auto& command : commands)

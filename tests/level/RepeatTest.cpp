@@ -13,10 +13,10 @@
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 
-using kelvra::commands::BaseCommand;
-using kelvra::commands::MakeCommand;
-using namespace quillora::commands;
-using RunCommand = quillora::commands::Run;
+using level::commands::BaseCommand;
+using level::commands::MakeCommand;
+using namespace level::commands;
+using RunCommand = level::commands::Run;
 using Log = std::vector<std::string>;
 
 namespace {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using quillora::commands::RopeBridge;
+using level::commands::RopeBridge;
 
 class RopeBridgeTest : public ::testing::Test {
 protected:
@@ -134,13 +134,13 @@ TEST_F(RopeBridgeTest, AScriptBuildsABridgeAndTheCancelKeysLeaveItAlone) {
   level.Actor("Left", "Root", -1, 0);
   level.Actor("Right", "Root", 1, 0);
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     bridge = cmdFactory:BuildBridge("Span", "Left", "Right", "#00FF00", 12)
   )", "Bridge Script"));
   for (const char* key :
        {framework::EventKey::LevelComplete, framework::EventKey::CleanupTask, framework::EventKey::ExitScene})
     framework::EventBus::Broadcast(key);
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, "bridge:Execute()", "Bridge Run"));
+  ASSERT_TRUE(level::lua::RunScript(lua, "bridge:Execute()", "Bridge Run"));
   EXPECT_TRUE(level.world->HasActor("Span"));
   auto* rope = level.view->Root()->Owner()->GetComponentInChildren<RopeBridge>();
   ASSERT_NE(rope, nullptr);

@@ -201,7 +201,7 @@ TEST_F(ScaleTest, RunningAgainJumpsBackToTheStartScale) {
 
 TEST_F(ScaleTest, MissingActorFailsBeforeAnythingChanges) {
   LogCapture log;
-  for (auto command : std::vector<std::shared_ptr<kelvra::commands::BaseCommand>>{
+  for (auto command : std::vector<std::shared_ptr<level::commands::BaseCommand>>{
            level.factory->Scale("Nobody", 0, 1, 1), level.factory->ScaleTransform("Nobody", 0, 1, 1),
            level.factory->ScaleX("Nobody", 0, 1, 1), level.factory->ScaleY("Nobody", 0, 1, 1)}) {
     log.Clear();

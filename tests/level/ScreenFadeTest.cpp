@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class ScreenFadeTest : public ::testing::Test {
 protected:

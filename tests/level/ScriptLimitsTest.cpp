@@ -21,7 +21,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 
 const std::string kTooDeep =
-    "commands cannot be nested more than " + std::to_string(kelvra::commands::kMaxNesting) + " deep";
+    "commands cannot be nested more than " + std::to_string(level::commands::kMaxNesting) + " deep";
 
 class ScriptLimitsTest : public ::testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
     framework::EventBus::AddListener(framework::EventKey::StartPlaying, framework::Callback<>([this] { ++started; }));
   }
 
-  bool Run(const std::string& chunk) { return Kelvra::Lua::RunScript(level.Lua(), chunk, "Level Script"); }
+  bool Run(const std::string& chunk) { return level::lua::RunScript(level.Lua(), chunk, "Level Script"); }
   // The environment of the last Run goes on working.
   long long Answer() { return level.env->DoString("return 6 * 7", "check").front().AsInteger(); }
   std::string Errors(const LogCapture& log) const {

@@ -86,13 +86,13 @@ TEST(ShippedLevelScript, BuildsEveryKindOfActorAndSignalsInOrder) {
 
   engine::LogCapture log;
   level::RegisterLevelLuaBindings();
-  Kelvra::Lua::Adapters::LuaEnvAdapter env;
-  env.AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+  level::lua::adapters::LuaEnvAdapter env;
+  env.AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
   env.Global()->Set("cmdFactory", factory);
   env.Global()->Set("currentSkin", std::string("Ninja"));
   auto script = engine::Resources::LoadText("Levels/" + row->LuaFile());
   ASSERT_TRUE(script.has_value());
-  ASSERT_TRUE(Kelvra::Lua::RunScript(env, *script, "Level Script"));
+  ASSERT_TRUE(level::lua::RunScript(env, *script, "Level Script"));
 
   // The world and every actor exist at once; the signals follow over the frames.
   ASSERT_GE(view->Root()->ChildCount(), 1u);

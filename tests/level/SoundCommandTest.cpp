@@ -17,8 +17,8 @@
 
 namespace {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
 // Keeps a play count per looping id, as the audio service's stop ends every instance.
 class RecordingAudio : public framework::IAudioService {
@@ -136,7 +136,7 @@ TEST_F(SoundCommandTest, TheServiceIsTakenWhenTheScriptBuildsTheCommand) {
 
 TEST_F(SoundCommandTest, AScriptHoldsItsSequenceForTheLoopsTime) {
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     local seq = cmdFactory:Sequence()
     seq:Add(cmdFactory:PlayMusic("Theme", 0.5))
     seq:Add(cmdFactory:PlaySoundLoop("Noise", 1, 200))

@@ -22,9 +22,9 @@
 
 namespace {
 
-using kelvra::commands::MakeCommand;
-using quillora::commands::WaitTrigger;
-using quillora::commands::WorldTriggers;
+using level::commands::MakeCommand;
+using level::commands::WaitTrigger;
+using level::mechanics::WorldTriggers;
 
 // Registers plain actors directly, as a builder would.
 class PlainBuilder : public level::IActorBuilder {
@@ -87,7 +87,7 @@ TEST_F(TriggerWaitTest, EndsWhenTheActorTouchesTheNamedObject) {
   hero->Transform()->SetPosition({5, 0, 0});
   Frames(5);
   EXPECT_TRUE(run.IsCompletedSuccessfully());
-  auto* check = hero->SceneObject()->GetComponent<quillora::commands::ColliderCheck>();
+  auto* check = hero->SceneObject()->GetComponent<level::mechanics::ColliderCheck>();
   ASSERT_NE(check, nullptr) << "the check stays on the actor";
   EXPECT_TRUE(check->isTriggerEnter());
   EXPECT_EQ(check->nameTrigger(), "Goal");

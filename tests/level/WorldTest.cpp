@@ -1,6 +1,6 @@
 #include "level/runtime/actors/NullParts.h"
 #include "level/runtime/actors/SimpleActor.h"
-#include "level/runtime/world/LoadWorldJson.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
@@ -128,7 +128,7 @@ protected:
   }
 
   engine::Task<void> Load(const std::string& worldId) {
-    auto command = kelvra::commands::MakeCommand<quillora::commands::LoadWorldJson>(world, worldId, worlds.get());
+    auto command = level::commands::MakeCommand<level::commands::LoadWorldJson>(world, worldId, worlds.get());
     return command->Execute();
   }
 

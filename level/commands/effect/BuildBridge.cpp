@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace quillora::commands {
+namespace level::commands {
 
 BuildBridge::BuildBridge(level::WorldRef world, const std::string& id, std::string start, std::string end,
                          const std::string& colorHex, std::int32_t segmentLength)
@@ -53,4 +53,4 @@ engine::Task<void> BuildBridge::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

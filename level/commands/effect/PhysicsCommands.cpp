@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // The actor, or a failed run after the world logged the unknown id.
@@ -192,4 +192,4 @@ engine::Task<void> AllowInput::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 engine::Vec2 WorldXY(const engine::Transform* transform) { return transform->Position().xy(); }
@@ -132,4 +132,4 @@ void RopeBridge::DrawRope() {
   }
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quillora::commands {
+namespace level::commands {
 
 // One point of the rope: where it is and where it was one physics step earlier.
 struct RopeSegment {
@@ -78,4 +78,4 @@ private:
 // The component types of the effect commands that templates may name.
 void RegisterEffectComponents();
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace quillora::commands {
+namespace level::commands {
 
 PlaySound::PlaySound(std::shared_ptr<framework::IAudioService> audioService, std::string id, float volume)
     : audioService_(std::move(audioService)), id_(std::move(id)), volume_(volume) {}
@@ -55,4 +55,4 @@ engine::Task<void> PlayVibration::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

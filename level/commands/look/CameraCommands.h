@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Commands that frame the level. All are immediate: a command that starts a camera motion
 // finishes in the step it runs in and the motion runs on. The gameplay camera service is
@@ -144,4 +144,4 @@ private:
   std::string toId_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Sets the actor's alpha to `fromAlpha`, tweens it to `toAlpha` over `duration` seconds of
 // game time (default ease) and waits for the tween, first looking on the next frame.
@@ -39,4 +39,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 
 engine::Task<void> SetAlpha::OnExecute() {
   look::RequireActor(world_, actorId_)->Graphic().SetAlpha(alpha_);
@@ -66,4 +66,4 @@ engine::Task<void> SetDrawMode::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace quillora::commands::look {
+namespace level::commands::look {
 
 // The actor registered under `id`. An unknown id fails the run right here, after the
 // world's "Actor id not found: " error.
@@ -21,4 +21,4 @@ T* FirstInActor(level::IActor& actor) {
   return object ? object->GetComponentInChildren<T>() : nullptr;
 }
 
-} // namespace quillora::commands::look
+} // namespace level::commands::look

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // Sets the overlay image back to clear and parks the overlay: what an unfinished fade
@@ -88,4 +88,4 @@ engine::Task<void> ScreenFadeCommand::OnExecute() {
   pool->Despawn(overlay);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

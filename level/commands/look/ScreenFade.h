@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Lays the full-screen overlay from the pool over everything, fades its "Image" from the
 // alpha it has to the target alpha over `duration` seconds (default ease), waits for the
@@ -68,4 +68,4 @@ public:
   ScreenFadeOut(const ScreenFadeOut&) = default;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 
 void ShowOverlayImage::Cancel() noexcept {
   AutoCancelCommand::Cancel();
@@ -42,4 +42,4 @@ engine::Task<void> ShowOverlayImage::OnExecute() {
   if (unfinished) std::rethrow_exception(unfinished);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Shows the image row's sprite on the overlay actor's OverlayImage and waits for the next
 // finger that touches down anywhere (the touch is not consumed). A finger already down
@@ -42,4 +42,4 @@ private:
   std::shared_ptr<engine::Subscription> listening_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

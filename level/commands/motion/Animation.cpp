@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 
 PlayAnim::PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop,
                    std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs)
@@ -51,4 +51,4 @@ engine::Task<void> SetCurrentSkin::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // The depth handed to the screen-to-world conversion; the result's z is dropped anyway.
@@ -65,4 +65,4 @@ engine::Task<void> FaceTo::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -4,7 +4,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 ScaleCommandBase::ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom,
                                    float scaleTo, float duration)
@@ -49,4 +49,4 @@ engine::Task<void> Scale::OnUndo() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 Drag::Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
            std::string actorId, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger)
@@ -112,4 +112,4 @@ void Drag::Cancel() noexcept {
   fingerHandlers_.Reset();
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -11,12 +11,13 @@
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/world/World.h"
+#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Drag an actor into place: completes when a finger update finds the selected actor inside
 // the box around a named point (offset by `offsetTrigger`), or when a finger lifts while the
@@ -100,4 +101,4 @@ private:
   std::shared_ptr<BaseCommand> hideTrueMask_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -4,14 +4,14 @@
 
 #include <utility>
 
-namespace quillora::commands {
+namespace level::mechanics {
 
-std::shared_ptr<kelvra::commands::ICommand> DragListener::OnSelect(std::shared_ptr<BaseCommand> command) {
+std::shared_ptr<level::commands::ICommand> DragListener::OnSelect(std::shared_ptr<BaseCommand> command) {
   templates_.SetSelect(*this, std::move(command));
   return shared_from_this();
 }
 
-std::shared_ptr<kelvra::commands::ICommand> DragListener::OnDeselect(std::shared_ptr<BaseCommand> command) {
+std::shared_ptr<level::commands::ICommand> DragListener::OnDeselect(std::shared_ptr<BaseCommand> command) {
   templates_.SetDeselect(*this, std::move(command));
   return shared_from_this();
 }
@@ -32,4 +32,4 @@ engine::Task<void> DragListener::RunDeselectTemplate() {
 
 void DragListener::CancelTemplateCopies() noexcept { templates_.CancelCopies(); }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 PivotSnap::PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
                      std::string actorId, std::string pivotName, float snapDuration)
@@ -38,4 +38,4 @@ void PivotSnap::Cancel() noexcept {
   if (actor_) inputHandlers_.Remove(actor_->Input());
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

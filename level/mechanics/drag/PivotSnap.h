@@ -9,12 +9,13 @@
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
+#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Makes an actor glide back to a pivot point (x, y and z) whenever it is put down, over
 // `snapDuration` seconds with the tweens' default ease; a new put-down stops the glide
@@ -53,4 +54,4 @@ private:
   InputHandlers inputHandlers_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

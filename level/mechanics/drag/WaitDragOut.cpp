@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 WaitDragOut::WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory,
                          level::WorldRef world, std::string id, std::string triggerPointName,
@@ -52,4 +52,4 @@ void WaitDragOut::Cancel() noexcept {
   if (actor_) inputHandlers_.Remove(actor_->Input());
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

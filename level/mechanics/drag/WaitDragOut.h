@@ -10,12 +10,13 @@
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/world/World.h"
+#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Waits until a finger update finds the selected actor outside a box around a named point
 // (the edges belong to the box), so an actor that starts outside completes at its first
@@ -57,4 +58,4 @@ private:
   InputHandlers inputHandlers_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

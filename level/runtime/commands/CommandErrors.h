@@ -5,7 +5,7 @@
 
 #include "engine/async/Task.h"
 
-namespace kelvra::commands {
+namespace level::commands {
 
 // A composite's child list changed while a run walked it.
 inline engine::InvalidOperationException CollectionModified() {
@@ -19,4 +19,4 @@ const std::shared_ptr<T>& RequireChild(const std::shared_ptr<T>& child) {
   return child;
 }
 
-} // namespace kelvra::commands
+} // namespace level::commands

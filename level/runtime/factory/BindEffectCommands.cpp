@@ -7,9 +7,9 @@
 
 namespace level {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
 
 void BindEffectCommands() {
   // The rope's template names its component; scripts reach templates only through here.

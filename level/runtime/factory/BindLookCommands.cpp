@@ -9,9 +9,9 @@
 
 namespace level {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
 
 void BindLookCommands() {
   Class<cmd::SetAlpha>("SetAlpha").Base<BaseCommand>();

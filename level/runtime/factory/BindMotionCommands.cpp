@@ -10,10 +10,10 @@
 
 namespace level {
 
-using engine::lua::Class;
-using engine::lua::Defaults;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using engine::script::Defaults;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
 
 void BindMotionCommands() {
   Class<cmd::SetPosition>("SetPosition").Base<BaseCommand>();

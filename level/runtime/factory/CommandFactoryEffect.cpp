@@ -6,8 +6,8 @@
 
 namespace level {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
 namespace {
 

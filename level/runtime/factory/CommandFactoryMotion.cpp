@@ -8,8 +8,8 @@
 
 namespace level {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
 std::shared_ptr<cmd::SetPosition> CommandFactory::SetPosition(const std::string& actorId,
                                                               const std::string& pointName, float offsetX,
@@ -105,7 +105,7 @@ std::string HandHintAnimation(const std::string& luaFile) {
 
 } // namespace
 
-std::shared_ptr<kelvra::commands::ICommand> CommandFactory::ShowHandHint() const {
+std::shared_ptr<level::commands::ICommand> CommandFactory::ShowHandHint() const {
   const std::string luaFile = worldData_ ? worldData_->LuaFile() : std::string();
   auto hint = Sequence();
   hint->Add(CreateActor("Hint", std::optional<std::string>("Tutorial")));

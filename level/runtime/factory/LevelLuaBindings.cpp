@@ -14,10 +14,10 @@
 namespace level {
 namespace {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
-namespace signals = kelvra::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
+namespace signals = level::commands;
 
 using Hook = std::function<void()>;
 

@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 constexpr const char* kMockRow = "Mock";
@@ -93,4 +93,4 @@ void CreateActor::DecorateMock(level::IActor& actor, const std::shared_ptr<level
   }
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // The scene camera sits under a rig object, which is what a "Camera" actor stands for.
@@ -38,4 +38,4 @@ engine::Task<void> RemoveActor::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

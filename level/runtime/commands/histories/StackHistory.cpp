@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace kelvra::commands::histories {
+namespace level::commands::histories {
 
 CommandList DiscardOldest::Process(const CommandList& commands) {
   if (commands.empty()) throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
@@ -34,4 +34,4 @@ engine::Task<void> StackHistory::Undo() {
   co_await run;
 }
 
-} // namespace kelvra::commands::histories
+} // namespace level::commands::histories

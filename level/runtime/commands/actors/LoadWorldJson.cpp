@@ -1,4 +1,4 @@
-#include "level/runtime/world/LoadWorldJson.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands {
+namespace level::commands {
 
 LoadWorldJson::LoadWorldJson(level::WorldRef world, std::string worldId,
                              const game::WorldRepository* worldRepo)
@@ -34,4 +34,4 @@ engine::Task<void> LoadWorldJson::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands
