@@ -1,3 +1,8 @@
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -20,11 +25,6 @@
 #include "level/runtime/lua/adapters/LuaResourceLoader.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
-
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/script/Lua.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "actors/stats/StatModifier.h"
-
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "actors/stats/StatModifier.h"
 
 namespace actors {
 

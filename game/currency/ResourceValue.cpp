@@ -1,11 +1,11 @@
 #include "game/currency/ResourceValue.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-
-#include <algorithm>
-#include <utility>
-#include <cmath>
 
 namespace game {
 
@@ -76,7 +76,8 @@ void ResourceValue::SetConstrainMax(float max) { GainCalculator.SetConstraintMax
 void ResourceValue::Notify() {
   // A snapshot, so a listener may remove itself while being told.
   const auto snapshot = listeners_;
-  for (const auto& entry : snapshot) entry.callback(totalAmount_);
+  for (const auto& entry : snapshot)
+    entry.callback(totalAmount_);
 }
 
 } // namespace game

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actors/stats/Stat.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "actors/stats/Stat.h"
 
 namespace game {
 
@@ -36,8 +36,7 @@ public:
   void AddModifier(const actors::Stat::ModifierPtr& modifier);
   void RemoveModifier(const actors::Stat::ModifierPtr& modifier);
   // Removes every modifier of `source`, whatever `modifier` is.
-  void RemoveModifierFromSource(const actors::Stat::ModifierPtr& modifier,
-                                actors::StatModifier::SourceId source);
+  void RemoveModifierFromSource(const actors::Stat::ModifierPtr& modifier, actors::StatModifier::SourceId source);
   void ClearModifiers();
   void SetConstrainMax(float max);
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/physics/PhysicsTypes2D.h"
-#include "level/runtime/commands/waits/ITriggerWorld.h"
-
 #include <memory>
 #include <string>
+
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes2D.h"
 #include "level/mechanics/MechanicsNamespace.h"
+#include "level/runtime/commands/waits/ITriggerWorld.h"
 
 namespace level::mechanics {
 

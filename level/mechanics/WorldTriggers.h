@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/commands/waits/ITriggerWorld.h"
 #include "level/runtime/world/World.h"
-
-#include <memory>
-#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level::mechanics {
 

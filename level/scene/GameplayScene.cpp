@@ -98,8 +98,8 @@ void GameplayScene::RunDetached(const std::shared_ptr<level::commands::ICommand>
 
 void GameplayScene::BeginLevel(int levelId) {
   EndLevel();
-  levelScope_ = std::make_unique<engine::WorkScope>("Level " + StringNumber::IntToText(levelId), true,
-                                                    engine::ScopeRef());
+  levelScope_ =
+      std::make_unique<engine::WorkScope>("Level " + StringNumber::IntToText(levelId), true, engine::ScopeRef());
   world_ = std::make_shared<World>(*worldView, actorFactory_, camera.Get());
 }
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/script/Lua.h"
 
@@ -170,7 +170,8 @@ TEST(LuaWatchdogTest, XpcallHandlersStillWorkButCannotOutlastTheBudget) {
 TEST(LuaWatchdogTest, TheDefaultBudgetStopsALoop) {
   State state;
   const std::string error = ErrorOf(state, "while true do end");
-  EXPECT_TRUE(Contains(error, "script ran too long (more than " + std::to_string(engine::script::kMaxInstructionsPerCall)))
+  EXPECT_TRUE(
+      Contains(error, "script ran too long (more than " + std::to_string(engine::script::kMaxInstructionsPerCall)))
       << error;
 }
 

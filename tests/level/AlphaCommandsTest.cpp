@@ -1,12 +1,10 @@
-#include "level/commands/look/Fade.h"
-#include "level/commands/look/GraphicCommands.h"
-
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "level/commands/look/Fade.h"
+#include "level/commands/look/GraphicCommands.h"
 #include "level/fixtures/LookFixtures.h"
 
 namespace {

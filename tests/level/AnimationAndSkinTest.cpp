@@ -1,18 +1,16 @@
-#include "level/commands/motion/MotionCommands.h"
-
-#include "framework/EventKey.h"
-#include "level/runtime/actors/graphics/TransformGraphic.h"
-#include "level/runtime/commands/waits/WaitMillis.h"
-
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
-
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/EventKey.h"
+#include "level/commands/motion/MotionCommands.h"
+#include "level/fixtures/LevelHarness.h"
+#include "level/runtime/actors/graphics/TransformGraphic.h"
+#include "level/runtime/commands/waits/WaitMillis.h"
 
 namespace {
 
@@ -71,8 +69,7 @@ protected:
   }
 
   // Frames until the run ends (at most `limit`).
-  template <class T>
-  int FramesUntilDone(const engine::Task<T>& run, int limit = 1000) {
+  template <class T> int FramesUntilDone(const engine::Task<T>& run, int limit = 1000) {
     int frames = 0;
     while (!run.IsDone() && frames < limit) {
       level.Frames(1);

@@ -1,13 +1,11 @@
-#include "level/commands/look/GraphicCommands.h"
-
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "level/runtime/lua/RunScript.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "level/commands/look/GraphicCommands.h"
 #include "level/fixtures/LookFixtures.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"

@@ -1,21 +1,20 @@
 #include "level/runtime/factory/CommandFactory.h"
-#include "level/mechanics/ColliderCheck.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-
-#include "engine/script/LuaError.h"
-#include "engine/script/LuaValue.h"
-#include "framework/EventKey.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/script/LuaError.h"
+#include "engine/script/LuaValue.h"
+#include "framework/EventKey.h"
+#include "level/fixtures/LevelHarness.h"
+#include "level/mechanics/ColliderCheck.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 

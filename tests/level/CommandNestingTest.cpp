@@ -1,7 +1,7 @@
 // Command trees stay trees of bounded depth: a composite refuses a child that holds it, a
 // run deeper than the limit fails instead of overflowing the stack, and cancelling or
 // releasing a tree of any shape or depth neither recurses without bound nor leaks.
-#include <gtest/gtest.h>
+#include "level/runtime/commands/CommandNesting.h"
 
 #include <functional>
 #include <memory>
@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
 #include "framework/EventBus.h"
 #include "level/mechanics/drag/ListenDrag.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
-#include "level/runtime/commands/CommandNesting.h"
 #include "level/runtime/commands/decorators/Sequential.h"
 #include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/waits/WaitAll.h"

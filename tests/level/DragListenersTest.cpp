@@ -1,17 +1,16 @@
 // AllowDrag and the Draggable it adds, WaitDragOut, ListenDrag and PivotSnap, driven by real
 // fingers; and a level script that builds every drag mechanic through the bindings.
-#include "level/fixtures/DragLevel.h"
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/EventKey.h"
+#include "level/fixtures/DragLevel.h"
 #include "level/mechanics/drag/DragMechanics.h"
 #include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -259,7 +258,8 @@ TEST_F(DragListenersTest, ALevelScriptBuildsTheDragMechanicsThroughTheBindings) 
     flow:Add(cmdFactory:Drag("Toy", "Goal", 2, 2, 0, 0):OnSelect(count("grabbed")):AddTrueMask("Mask"):ActiveComplete())
     flow:Add(cmdFactory:Run(function() done = true end))
     flow:Execute()
-  )", "Drag Script"));
+  )",
+                                    "Drag Script"));
   auto number = [&lua](const char* name) {
     return lua.DoString(std::string("return ") + name, "check").front().AsInteger();
   };

@@ -1,17 +1,17 @@
 // Drag and Scan driven by real fingers: arrival under the finger, completion by release near
 // the box, the snap, the true mask, the pulses, cancel and the failures.
-#include "level/fixtures/DragLevel.h"
-
-#include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "framework/EventKey.h"
 #include "level/mechanics/drag/DragMechanics.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "framework/EventKey.h"
+#include "level/fixtures/DragLevel.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The gameplay scene on the shipped sheets, layouts and level scripts, booted through the
 // game context over the SDK stand-ins: what a level start, a win, a reset and an exit do.
-#include <gtest/gtest.h>
+#include "level/scene/GameplayScene.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/WorkScope.h"
 #include "engine/core/GameObject.h"
@@ -21,13 +23,13 @@
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/TransformTweens.h"
-#include "framework/ServiceLocator.h"
-#include "framework/pool/IPoolService.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
+#include "framework/ServiceLocator.h"
 #include "framework/context/SceneData.h"
 #include "framework/context/TransitionFxController.h"
+#include "framework/pool/IPoolService.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/scenes/BootScene.h"
@@ -37,7 +39,6 @@
 #include "level/runtime/factory/CommandFactory.h"
 #include "level/runtime/world/World.h"
 #include "level/scene/GameplayPresenter.h"
-#include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/SceneRoutes.h"

@@ -2,17 +2,16 @@
 // the real builders: once the level plays, the hint's hand stands on the layout's "root",
 // loops the level's tutorial and really shows the recorded solution, each drag pressed
 // where the player's finger has to go down and released where it has to come up.
-#include "level/runtime/GameComponents.h"
-#include "level/runtime/actors/animators/SkeletalAnimator.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
-#include "level/runtime/actors/graphics/SkeletalGraphic.h"
-#include "level/runtime/factory/CommandFactory.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-#include "level/runtime/lua/RunScript.h"
-#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
-#include "level/runtime/lua/adapters/LuaResourceLoader.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -47,22 +46,21 @@
 #include "framework/services/GameplayCamera.h"
 #include "game/context/GameModels.h"
 #include "game/repositories/Repositories.h"
-#include "services/vibration/VibrationSimple.h"
-
-#include <gtest/gtest.h>
 #include "level/fixtures/ShippedLevelStage.h"
-
 #include "level/fixtures/ShippedSheet.h"
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/animators/SkeletalAnimator.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
+#include "level/runtime/lua/adapters/LuaResourceLoader.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
+#include "services/vibration/VibrationSimple.h"
 #include "support/SourceFile.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -1,12 +1,11 @@
 // AllowInput on a real touch input.
-#include "fixtures/EffectLevel.h"
+#include <gtest/gtest.h>
 
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "fixtures/EffectLevel.h"
 #include "level/commands/effect/PhysicsCommands.h"
 #include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

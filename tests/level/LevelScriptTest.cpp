@@ -1,18 +1,17 @@
-#include "engine/resources/Resources.h"
-#include "framework/Callback.h"
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/resources/Resources.h"
+#include "framework/Callback.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "level/fixtures/LevelHarness.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ TEST_F(LevelScriptTest, AScriptErrorIsLoggedAndWhatWasBuiltStays) {
     cmdFactory:Sequence():Add(cmdFactory:CreateActor('Cat')):Add(cmdFactory:StartPlaying()):Execute()
     cmdFactory:CreateActor('Dog', 'Cat', 'extra')
   )",
-                                      "Level Script"));
+                                     "Level Script"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "wrong number of arguments to 'CreateActor'"));
   EXPECT_TRUE(level.world->HasActor("Cat"));
   EXPECT_THAT(events, ElementsAre("stplaying@0 [Cat]"));

@@ -1,15 +1,13 @@
-#include "level/commands/motion/MotionCommands.h"
-
-#include "framework/EventKey.h"
-#include "engine/render/Screen.h"
-
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Screen.h"
+#include "framework/EventKey.h"
+#include "level/commands/motion/MotionCommands.h"
+#include "level/fixtures/LevelHarness.h"
 
 namespace {
 
@@ -149,8 +147,8 @@ TEST_F(PlacementTest, FaceToTurnsAboutYAndReplacesEarlierRotation) {
     float yaw;
     bool logged;
   };
-  for (const Case& c : {Case{"left", 0, false}, Case{"right", 180, false}, Case{"Left", 0, true},
-                        Case{"up", 0, true}}) {
+  for (const Case& c :
+       {Case{"left", 0, false}, Case{"right", 180, false}, Case{"Left", 0, true}, Case{"up", 0, true}}) {
     SCOPED_TRACE(c.text);
     engine::Transform* cat = level.AddActor("Cat" + c.text);
     cat->SetEulerAngles({0, 0, 45});

@@ -1,10 +1,8 @@
-#include "level/commands/look/GraphicCommands.h"
-
-#include "engine/render/SpriteRenderer.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.h"
+#include "level/commands/look/GraphicCommands.h"
 #include "level/fixtures/LookFixtures.h"
 
 namespace {

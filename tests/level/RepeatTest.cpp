@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
+#include "level/runtime/commands/flow/Repeat.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
-#include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 

@@ -1,18 +1,17 @@
 // Hostile level scripts, run as the gameplay scene runs them: a script that never ends,
 // hoards memory, builds a command tree that holds itself or nests without end, or hands
 // over a huge id fails with a clear logged error, and the level goes on.
-#include "framework/Callback.h"
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-#include "level/runtime/commands/CommandNesting.h"
-#include "level/runtime/lua/RunScript.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/Callback.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
 #include "level/fixtures/LevelHarness.h"
-
-#include <string>
-#include <vector>
+#include "level/runtime/commands/CommandNesting.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 

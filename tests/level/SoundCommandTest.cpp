@@ -1,19 +1,18 @@
 // Sound commands over a recording audio service: what they ask of it and when they end.
-#include "fixtures/LevelHarness.h"
-
-#include "engine/core/Time.h"
-#include "framework/EventKey.h"
-#include "framework/services/IAudioService.h"
-#include "level/commands/effect/SoundCommands.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "fixtures/LevelHarness.h"
+#include "framework/EventKey.h"
+#include "framework/services/IAudioService.h"
+#include "level/commands/effect/SoundCommands.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 
@@ -143,7 +142,8 @@ TEST_F(SoundCommandTest, AScriptHoldsItsSequenceForTheLoopsTime) {
     seq:Add(cmdFactory:PlaySound("Success", 1))
     seq:Add(cmdFactory:StopSound("Theme"))
     seq:Execute()
-  )", "Sound Script"));
+  )",
+                                    "Sound Script"));
   EXPECT_EQ(audio->calls, (std::vector<std::string>{"music Theme@50", "loop Noise@100"}));
   level.Frames(14);
   EXPECT_EQ(audio->calls.size(), 5u);

@@ -1,9 +1,6 @@
-#include "level/mechanics/ColliderCheck.h"
-#include "level/mechanics/WorldTriggers.h"
-#include "level/runtime/actors/SimpleActor.h"
-#include "level/runtime/commands/waits/WaitTrigger.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <memory>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,10 +12,12 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/EventBus.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "level/mechanics/ColliderCheck.h"
+#include "level/mechanics/WorldTriggers.h"
+#include "level/runtime/actors/SimpleActor.h"
+#include "level/runtime/commands/waits/WaitTrigger.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
 
 namespace {
 
@@ -67,7 +66,8 @@ protected:
   }
   void TearDown() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i)
+      engine.Step(1.0f / 60.0f);
   }
 
   engine::Engine engine;

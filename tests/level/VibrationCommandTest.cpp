@@ -1,16 +1,15 @@
 // The vibration command and its service, taken from the registry when the script builds it.
-#include "fixtures/LevelHarness.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "fixtures/LevelHarness.h"
 #include "framework/EventKey.h"
 #include "level/commands/effect/SoundCommands.h"
 #include "level/runtime/lua/RunScript.h"
 #include "services/vibration/IVibrationService.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -57,7 +56,8 @@ TEST(VibrationCommand, AScriptPassesA64BitLengthAndTheCancelKeysChangeNothing) {
   auto& lua = level.Lua();
   ASSERT_TRUE(level::lua::RunScript(lua, R"(
     vib = cmdFactory:PlayVibration(5000000000)
-  )", "Vibration Script"));
+  )",
+                                    "Vibration Script"));
   framework::EventBus::Broadcast(framework::EventKey::LevelComplete);
   framework::EventBus::Broadcast(framework::EventKey::CleanupTask);
   framework::EventBus::Broadcast(framework::EventKey::ExitScene);

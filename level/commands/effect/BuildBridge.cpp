@@ -1,13 +1,13 @@
 #include "level/commands/effect/BuildBridge.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/core/ColorUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "level/commands/effect/RopeBridge.h"
-
-#include <stdexcept>
-#include <utility>
 
 namespace level::commands {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "game/data/SheetRecords.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
-
-#include <cstdint>
-#include <memory>
-#include <string>
 
 namespace level::commands {
 

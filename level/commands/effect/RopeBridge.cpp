@@ -1,14 +1,14 @@
 #include "level/commands/effect/RopeBridge.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/templates/ComponentRegistry.h"
-
-#include <cmath>
-#include <string>
 
 namespace level::commands {
 namespace {
@@ -80,7 +80,8 @@ void RopeBridge::Simulate() {
     segment.posOld = segment.posNow;
     segment.posNow += velocity + gravity * step;
   }
-  for (int pass = 0; pass < kConstraintPasses; ++pass) ApplyConstraint();
+  for (int pass = 0; pass < kConstraintPasses; ++pass)
+    ApplyConstraint();
 }
 
 void RopeBridge::ApplyConstraint() {

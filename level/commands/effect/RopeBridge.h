@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -7,9 +10,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/LineRenderer.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace level::commands {
 

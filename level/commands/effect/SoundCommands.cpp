@@ -1,8 +1,8 @@
 #include "level/commands/effect/SoundCommands.h"
 
-#include "engine/async/Awaitables.h"
-
 #include <utility>
+
+#include "engine/async/Awaitables.h"
 
 namespace level::commands {
 

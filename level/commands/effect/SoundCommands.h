@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/services/IAudioService.h"
-#include "level/runtime/commands/BaseCommand.h"
-#include "services/vibration/IVibrationService.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "framework/services/IAudioService.h"
+#include "level/runtime/commands/BaseCommand.h"
+#include "services/vibration/IVibrationService.h"
 
 namespace level::commands {
 

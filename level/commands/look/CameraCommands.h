@@ -1,10 +1,10 @@
 #pragma once
 
-#include "level/runtime/commands/AutoCancelCommand.h"
-#include "level/runtime/world/World.h"
-
 #include <memory>
 #include <string>
+
+#include "level/runtime/commands/AutoCancelCommand.h"
+#include "level/runtime/world/World.h"
 
 namespace level::commands {
 
@@ -36,8 +36,7 @@ class CameraUnfollow : public BaseCommand {
   KELVRA_COMMAND(CameraUnfollow)
 
 public:
-  CameraUnfollow(level::WorldRef world, std::string actorId)
-      : world_(std::move(world)), actorId_(std::move(actorId)) {}
+  CameraUnfollow(level::WorldRef world, std::string actorId) : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -121,8 +120,7 @@ class Zoom : public BaseCommand {
   KELVRA_COMMAND(Zoom)
 
 public:
-  Zoom(level::WorldRef world, std::string fromId, std::string toId, float from, float to,
-       float duration)
+  Zoom(level::WorldRef world, std::string fromId, std::string toId, float from, float to, float duration)
       : world_(std::move(world)), from_(from), to_(to), duration_(duration), fromId_(std::move(fromId)),
         toId_(std::move(toId)) {}
   float From() const { return from_; }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/tween/Tween.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
-
-#include <memory>
-#include <string>
 
 namespace level::commands {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
-
-#include <cstdint>
-#include <memory>
-#include <string>
 
 namespace level::commands {
 

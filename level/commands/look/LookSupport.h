@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/world/World.h"
-
-#include <memory>
-#include <string>
 
 namespace level::commands::look {
 
@@ -15,8 +15,7 @@ std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>&
 
 // The first T on the actor's object or its active descendants (the object first, then
 // depth first); null when there is none.
-template <class T>
-T* FirstInActor(level::IActor& actor) {
+template <class T> T* FirstInActor(level::IActor& actor) {
   engine::GameObject* object = actor.SceneObject();
   return object ? object->GetComponentInChildren<T>() : nullptr;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
-
-#include <memory>
 
 namespace engine {
 class GameObject;

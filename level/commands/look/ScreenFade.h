@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Object.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/Tween.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
-
-#include <memory>
 
 namespace engine {
 class GameObject;

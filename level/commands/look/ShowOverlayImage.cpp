@@ -1,12 +1,12 @@
 #include "level/commands/look/ShowOverlayImage.h"
 
+#include <stdexcept>
+
 #include "engine/async/Awaitables.h"
 #include "engine/input/Fingers.h"
 #include "engine/render/SpriteLoading.h"
 #include "level/commands/look/LookSupport.h"
 #include "level/commands/look/OverlayImage.h"
-
-#include <stdexcept>
 
 namespace level::commands {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Event.h"
 #include "game/data/SheetRecords.h"
 #include "game/repositories/SheetRepository.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
-
-#include <memory>
-#include <string>
 
 namespace level::commands {
 

@@ -19,8 +19,8 @@ class PlayAnim : public AutoCancelCommand {
   KELVRA_COMMAND(PlayAnim)
 
 public:
-  PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop,
-           std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs);
+  PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop, std::int32_t countLoop,
+           std::int32_t waitStartMs, std::int32_t waitEndMs);
 
   const std::string& AnimName() const { return animName_; }
 

@@ -1,10 +1,10 @@
 #include "level/commands/motion/MotionSupport.h"
 
+#include <stdexcept>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "level/commands/motion/Direction.h"
-
-#include <stdexcept>
 
 namespace level::commands {
 

@@ -14,8 +14,8 @@ Direction DirectionOfTravel(engine::Vec3 start, engine::Vec3 end) {
 
 } // namespace
 
-MoveToActor::MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId,
-                         float duration, engine::Vec3 offset)
+MoveToActor::MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId, float duration,
+                         engine::Vec3 offset)
     : world_(std::move(world)), actorId_(std::move(actorId)), targetActorId_(std::move(targetActorId)),
       duration_(duration), offset_(offset) {}
 

@@ -54,8 +54,8 @@ class MoveToPoint : public AutoCancelCommand {
   KELVRA_COMMAND(MoveToPoint)
 
 public:
-  MoveToPoint(level::WorldRef world, std::string actorId, std::string startPointName,
-              std::string endPointName, float duration, engine::Ease ease);
+  MoveToPoint(level::WorldRef world, std::string actorId, std::string startPointName, std::string endPointName,
+              float duration, engine::Ease ease);
   std::shared_ptr<level::commands::ICommand> FaceTarget();
   void Cancel() noexcept override;
 

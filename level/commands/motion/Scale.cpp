@@ -6,8 +6,8 @@
 
 namespace level::commands {
 
-ScaleCommandBase::ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom,
-                                   float scaleTo, float duration)
+ScaleCommandBase::ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom, float scaleTo,
+                                   float duration)
     : id_(std::move(id)), world_(std::move(world)), scaleFrom_(scaleFrom), scaleTo_(scaleTo), duration_(duration) {}
 
 void ScaleCommandBase::Cancel() noexcept {

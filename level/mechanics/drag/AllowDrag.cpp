@@ -1,13 +1,13 @@
 #include "level/mechanics/drag/AllowDrag.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "level/commands/motion/MotionSupport.h"
 #include "level/mechanics/drag/Draggable.h"
-
-#include <stdexcept>
-#include <utility>
 
 namespace level::mechanics {
 

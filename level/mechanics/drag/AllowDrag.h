@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
-#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level::mechanics {
 

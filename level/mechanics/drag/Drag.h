@@ -6,12 +6,12 @@
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/DragListener.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/world/World.h"
-#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level {
 class CommandFactory;
@@ -39,8 +39,8 @@ public:
   static constexpr float kDistanceLimitedVibration = 3.0f;
   static constexpr float kSnapSeconds = 0.15f;
 
-  Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-       std::string actorId, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
+  Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string actorId,
+       std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
 
   // The true mask follows the actor: hidden while it is outside, shown once inside.
   std::shared_ptr<Drag> ActiveComplete();

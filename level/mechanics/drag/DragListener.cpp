@@ -1,8 +1,8 @@
 #include "level/mechanics/drag/DragListener.h"
 
-#include "level/runtime/factory/CommandFactory.h"
-
 #include <utility>
+
+#include "level/runtime/factory/CommandFactory.h"
 
 namespace level::mechanics {
 

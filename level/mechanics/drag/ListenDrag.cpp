@@ -1,8 +1,8 @@
 #include "level/mechanics/drag/ListenDrag.h"
 
-#include "level/commands/motion/MotionSupport.h"
-
 #include <utility>
+
+#include "level/commands/motion/MotionSupport.h"
 
 namespace level::mechanics {
 

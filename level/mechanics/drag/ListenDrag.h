@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/ICommand.h"
 #include "level/runtime/world/World.h"
-#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level::mechanics {
 

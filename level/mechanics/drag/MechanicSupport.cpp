@@ -1,5 +1,8 @@
 #include "level/mechanics/drag/MechanicSupport.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/input/Finger.h"
@@ -10,9 +13,6 @@
 #include "level/runtime/factory/CommandFactory.h"
 #include "level/runtime/world/World.h"
 #include "services/vibration/IVibrationService.h"
-
-#include <stdexcept>
-#include <utility>
 
 namespace level::mechanics {
 

@@ -1,11 +1,11 @@
 #include "level/mechanics/drag/PivotSnap.h"
 
+#include <utility>
+
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 #include "level/runtime/factory/CommandFactory.h"
-
-#include <utility>
 
 namespace level::mechanics {
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
-#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level {
 class CommandFactory;
@@ -26,8 +26,8 @@ class PivotSnap : public AutoCancelCommand {
   KELVRA_COMMAND(PivotSnap)
 
 public:
-  PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-            std::string actorId, std::string pivotName, float snapDuration);
+  PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string actorId,
+            std::string pivotName, float snapDuration);
   void Cancel() noexcept override;
 
   const std::string& ActorId() const { return actorId_; }

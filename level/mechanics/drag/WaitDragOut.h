@@ -5,12 +5,12 @@
 
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Math.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/DragListener.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/world/World.h"
-#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level {
 class CommandFactory;
@@ -26,8 +26,8 @@ class WaitDragOut : public DragListener {
   KELVRA_COMMAND(WaitDragOut)
 
 public:
-  WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-              std::string id, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
+  WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string id,
+              std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
   void Cancel() noexcept override;
 
   const std::string& ActorId() const { return id_; }

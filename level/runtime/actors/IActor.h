@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "actors/tags/Tagger.h"
 #include "level/runtime/actors/ActorParts.h"
-
-#include <string>
 
 namespace engine {
 class GameObject;

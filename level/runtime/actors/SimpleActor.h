@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "level/runtime/actors/IActor.h"
-
-#include <memory>
 
 namespace level {
 

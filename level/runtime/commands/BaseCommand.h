@@ -89,12 +89,10 @@ template <class T, class... Args> std::shared_ptr<T> MakeCommand(Args&&... args)
 // public OnUndo(hook), which overriding OnUndo() would otherwise hide.
 #define KELVRA_COMMAND(Type)                                                                                           \
 public:                                                                                                                \
-  using ::level::commands::BaseCommand::OnUndo;                                                                       \
+  using ::level::commands::BaseCommand::OnUndo;                                                                        \
   std::string_view TypeName() const override { return #Type; }                                                         \
                                                                                                                        \
 protected:                                                                                                             \
-  std::shared_ptr<::level::commands::BaseCommand> CloneImpl() const override {                                        \
-    return std::make_shared<Type>(*this);                                                                              \
-  }                                                                                                                    \
+  std::shared_ptr<::level::commands::BaseCommand> CloneImpl() const override { return std::make_shared<Type>(*this); } \
                                                                                                                        \
 private:

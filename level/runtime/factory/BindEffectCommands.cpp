@@ -1,9 +1,8 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
-
 #include "engine/script/LuaClass.h"
 #include "level/commands/effect/EffectCommands.h"
 #include "level/commands/effect/RopeBridge.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
 
 namespace level {
 

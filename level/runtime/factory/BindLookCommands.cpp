@@ -1,11 +1,10 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
+#include <optional>
+#include <string>
 
 #include "engine/script/LuaClass.h"
 #include "level/commands/look/LookCommands.h"
-
-#include <optional>
-#include <string>
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
 
 namespace level {
 

@@ -1,10 +1,9 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
+#include <memory>
 
 #include "engine/script/LuaClass.h"
 #include "level/mechanics/drag/DragMechanics.h"
-
-#include <memory>
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
 
 namespace level {
 
@@ -44,7 +43,9 @@ void BindMechanicCommands() {
       .Method("ActiveComplete", &mech::Drag::ActiveComplete)
       .Method("AddTrueMask", &mech::Drag::AddTrueMask);
   Class<mech::WaitDragOut>("WaitDragOut").Base<mech::DragListener>();
-  Class<mech::AllowDrag>("AllowDrag").Base<BaseCommand>().Method("SetOffsetTrigger", &mech::AllowDrag::SetOffsetTrigger);
+  Class<mech::AllowDrag>("AllowDrag")
+      .Base<BaseCommand>()
+      .Method("SetOffsetTrigger", &mech::AllowDrag::SetOffsetTrigger);
   Class<mech::ListenDrag>("ListenDrag")
       .Base<cmd::AutoCancelCommand>()
       .Method("OnSelect", &SetOnSelect<mech::ListenDrag>)

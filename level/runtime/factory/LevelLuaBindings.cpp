@@ -1,15 +1,14 @@
 #include "level/runtime/factory/LevelLuaBindings.h"
 
-#include "level/runtime/factory/CommandGroups.h"
-
-#include "engine/script/LuaClass.h"
-#include "level/runtime/commands/actors/ActorDebugView.h"
-#include "level/runtime/factory/CommandFactory.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/script/LuaClass.h"
+#include "level/runtime/commands/actors/ActorDebugView.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
 
 namespace level {
 namespace {

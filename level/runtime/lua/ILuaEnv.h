@@ -22,7 +22,7 @@ public:
   // Runs `chunk` under `chunkName` and returns the chunk's results. With `env`, the
   // chunk sees that table as its globals. Errors of the chunk come out as exceptions.
   virtual std::vector<engine::script::Value> DoString(std::string_view chunk, std::string_view chunkName,
-                                                   ILuaTable* env = nullptr) = 0;
+                                                      ILuaTable* env = nullptr) = 0;
 
   // `require` in a script asks the loader for the module by name.
   virtual void AddLoader(std::shared_ptr<IModuleLoader> loader) = 0;

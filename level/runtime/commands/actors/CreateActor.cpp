@@ -1,5 +1,7 @@
 #include "level/runtime/commands/actors/CreateActor.h"
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -9,8 +11,6 @@
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
 #include "level/runtime/commands/actors/ActorDebugView.h"
-
-#include <stdexcept>
 
 namespace level::commands {
 namespace {

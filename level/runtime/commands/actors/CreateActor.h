@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "game/data/SheetRecords.h"
 #include "game/repositories/SheetRepository.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
-
-#include <memory>
-#include <string>
 
 namespace level::commands {
 
@@ -19,8 +19,7 @@ class CreateActor : public level::commands::BaseCommand {
 
 public:
   // The row that has the actor's own id.
-  CreateActor(std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
-              level::WorldRef world);
+  CreateActor(std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo, level::WorldRef world);
   CreateActor(std::string id, std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
               level::WorldRef world);
 

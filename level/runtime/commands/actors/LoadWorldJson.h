@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "game/repositories/Repositories.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
-
-#include <memory>
-#include <string>
 
 namespace level::commands {
 

@@ -1,10 +1,10 @@
 #include "level/runtime/commands/actors/RemoveActor.h"
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-
-#include <stdexcept>
 
 namespace level::commands {
 namespace {

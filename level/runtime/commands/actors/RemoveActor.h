@@ -1,10 +1,10 @@
 #pragma once
 
-#include "level/runtime/commands/BaseCommand.h"
-#include "level/runtime/world/World.h"
-
 #include <memory>
 #include <string>
+
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/world/World.h"
 
 namespace level::commands {
 

@@ -17,7 +17,7 @@ LuaEnvAdapter::LuaEnvAdapter()
 LuaEnvAdapter::~LuaEnvAdapter() { Dispose(); }
 
 std::vector<engine::script::Value> LuaEnvAdapter::DoString(std::string_view chunk, std::string_view chunkName,
-                                                        ILuaTable* env) {
+                                                           ILuaTable* env) {
   if (!env) return luaEnv_->DoString(chunk, chunkName);
   if (typeid(*env) != typeid(LuaTableAdapter)) {
     throw std::invalid_argument("env must be the Lua bridge's own table adapter (LuaTableAdapter), not " +

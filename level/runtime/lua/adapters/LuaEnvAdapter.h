@@ -25,7 +25,7 @@ public:
   // derived from it too) raises std::invalid_argument naming that type, and nothing runs.
   // Script errors come out as engine::script::LuaError, uncaught and unlogged.
   std::vector<engine::script::Value> DoString(std::string_view chunk, std::string_view chunkName,
-                                           ILuaTable* env = nullptr) override;
+                                              ILuaTable* env = nullptr) override;
 
   void AddLoader(std::shared_ptr<IModuleLoader> loader) override;
 
