@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ScratchCover.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/templates/ComponentFields.h"
 #include "engine/templates/ComponentRegistry.h"
@@ -88,6 +89,7 @@ void RegisterRenderExtraComponents() {
   auto& registry = ComponentRegistry::Global();
   if (!registry.Contains("LineRenderer")) registry.Register<LineRenderer>("LineRenderer", ApplyLine);
   if (!registry.Contains("SpriteMask")) registry.Register<SpriteMask>("SpriteMask", ApplyMask);
+  if (!registry.Contains("ScratchCover")) ScratchCover::Register();
 }
 
 } // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 class ComponentFields;
 
-// Registers the sprite mask and the line renderer with the template registry, under
+// Registers the sprite mask, the line renderer and the scratch cover with the template registry, under
 // their type names. Safe to call again.
 void RegisterRenderExtraComponents();
 

@@ -109,6 +109,16 @@ public:
   virtual void EndFrame() = 0;
   // The last finished frame's pixels; false when the backend keeps none.
   virtual bool ReadPixels(Image& out) = 0;
+  // Whether frames become pixels (a window or an offscreen surface). Work done only to be
+  // seen, such as remaking a texture at every change, is skipped where nothing is drawn.
+  virtual bool DrawsPixels() const { return true; }
+  // Replaces the pixels of a texture this backend made with an image of the same size;
+  // false when it cannot (the caller makes a new texture instead).
+  virtual bool UpdateTexture(Texture& texture, const Image& image) {
+    (void)texture;
+    (void)image;
+    return false;
+  }
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@ public:
   void Draw(const DrawItem& item) override;
   void EndFrame() override;
   bool ReadPixels(Image& out) override;
+  bool DrawsPixels() const override { return false; }
 
   std::int64_t FramesEnded() const { return framesEnded_; }
   std::int64_t DrawCalls() const { return drawCalls_; }

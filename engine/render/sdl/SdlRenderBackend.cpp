@@ -52,6 +52,15 @@ std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image, Tex
   return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height, filter);
 }
 
+bool SdlRenderBackend::UpdateTexture(Texture& texture, const Image& image) {
+  auto* sdl = dynamic_cast<SdlTexture*>(&texture);
+  if (sdl == nullptr || !sdl->MadeBy(handle_.get()) || sdl->Get() == nullptr) return false;
+  if (image.width != sdl->Width() || image.height != sdl->Height() ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+    return false;
+  return SDL_UpdateTexture(sdl->Get(), nullptr, image.rgba.data(), image.width * 4) == 0;
+}
+
 void SdlRenderBackend::BeginFrame(Color clear) {
   inFrame_ = true;
   clipOn_ = false;

@@ -44,6 +44,7 @@ public:
   ~SdlRenderBackend() override;
 
   std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter) override;
+  bool UpdateTexture(Texture& texture, const Image& image) override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   void BeginFrame(Color clear) override;

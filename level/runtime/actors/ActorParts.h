@@ -28,6 +28,8 @@ struct Bounds {
   engine::Vec3 Max() const { return center + Extents(); }
   // Grows the box to hold `other` too.
   void Encapsulate(const Bounds& other);
+  // Whether the boxes share a point on every axis: boxes that only touch intersect.
+  bool Intersects(const Bounds& other) const;
   bool operator==(const Bounds&) const = default;
 };
 

@@ -19,6 +19,12 @@ void Bounds::Encapsulate(const Bounds& other) {
   size = hi - lo;
 }
 
+bool Bounds::Intersects(const Bounds& other) const {
+  const engine::Vec3 lo = Min(), hi = Max(), otherLo = other.Min(), otherHi = other.Max();
+  return lo.x <= otherHi.x && otherLo.x <= hi.x && lo.y <= otherHi.y && otherLo.y <= hi.y && lo.z <= otherHi.z &&
+         otherLo.z <= hi.z;
+}
+
 SimpleActor::SimpleActor(std::string id, engine::GameObject* sceneObject)
     : id_(std::move(id)), sceneObject_(sceneObject) {}
 
