@@ -12,6 +12,8 @@
 #include "level/commands/look/LookCommands.h"
 #include "level/commands/motion/MotionCommands.h"
 #include "level/mechanics/drag/DragMechanics.h"
+#include "level/mechanics/snapback/SnapBackMechanics.h"
+#include "level/mechanics/touch/TouchMechanics.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/actors/CreateActor.h"
 #include "level/runtime/commands/actors/LoadWorldJson.h"
@@ -185,6 +187,20 @@ public:
   std::shared_ptr<level::mechanics::PivotSnap> PivotSnap(const std::string& actorId, const std::string& pivotName,
                                                          float snapDuration) const;
   // ---- end of mechanics
+
+  // ---- Snap-back drags (CommandFactorySnapBack.cpp)
+  // Drag into the box of sizeX by sizeY around the point; a release outside flies back.
+  std::shared_ptr<level::mechanics::DragSnap> DragSnap(const std::string& actorId, const std::string& triggerPointName,
+                                                       float sizeX, float sizeY, float snapDuration) const;
+  // ---- end of snap-back drags
+
+  // ---- Touch waits (CommandFactoryTouch.cpp)
+  std::shared_ptr<level::mechanics::Touch> Touch(const std::string& id) const;
+  // A tap in the box of sizeX by sizeY around the point moved by the offset.
+  std::shared_ptr<level::mechanics::TouchArea> TouchArea(const std::string& pointName, float sizeX, float sizeY,
+                                                         float offsetX, float offsetY) const;
+  std::shared_ptr<level::mechanics::WaitReveal> WaitReveal(const std::string& actorId) const;
+  // ---- end of touch waits
 
 private:
   game::GameModels& context_;

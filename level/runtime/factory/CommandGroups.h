@@ -16,5 +16,9 @@ void BindEffectCommands(); // sound, vibration, physics, input, rope bridge
 void BindEffectFactory(engine::script::Class<CommandFactory>& factory);
 void BindMechanicCommands(); // drag mechanics
 void BindMechanicFactory(engine::script::Class<CommandFactory>& factory);
+void BindSnapBackCommands(); // snap-back drags
+void BindSnapBackFactory(engine::script::Class<CommandFactory>& factory);
+void BindTouchCommands(); // touch waits
+void BindTouchFactory(engine::script::Class<CommandFactory>& factory);
 
 } // namespace level

@@ -64,6 +64,8 @@ void BindCommands() {
   BindLookCommands();
   BindEffectCommands();
   BindMechanicCommands();
+  BindSnapBackCommands();
+  BindTouchCommands();
 }
 
 // One line per script method; overloads of one name differ in their number of arguments.
@@ -97,6 +99,8 @@ void BindFactory() {
   BindLookFactory(factory);
   BindEffectFactory(factory);
   BindMechanicFactory(factory);
+  BindSnapBackFactory(factory);
+  BindTouchFactory(factory);
 }
 
 } // namespace
