@@ -37,6 +37,13 @@ function kit.Place(f, seq, id, pointName, order)
     :Add(f:SetSortingOrder(id, order))
 end
 
+-- The actor `id` built from the row `row` (several actors of one look), like Place.
+function kit.PlaceAs(f, seq, id, row, pointName, order)
+  return seq:Add(f:CreateActor(id, row))
+    :Add(f:SetPosition(id, pointName, 0, 0, 0))
+    :Add(f:SetSortingOrder(id, order))
+end
+
 -- A walk from one point to another, facing the way it goes, then standing idle.
 function kit.Walk(f, id, fromPoint, toPoint, seconds)
   return f:Sequence()

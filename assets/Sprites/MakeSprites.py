@@ -504,6 +504,509 @@ LEVEL_BACKGROUNDS = {
 }
 
 
+# ---- Art of the puzzle-mechanic levels (7 to 18) ---------------------------------------
+def kitchen():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, GROUND, rgb("f2e6c9"))
+    for y in range(0, GROUND, 6):
+        for x in range((y // 6 % 2) * 3, 72, 6):
+            c.rect(x, y, 1, 1, rgb("e6d6b0"))
+    # A window over the counter, and the high shelf on the right.
+    c.outlined(6, 30, 22, 18, rgb("9fd3f0"), rgb("f4f4f4"))
+    c.rect(16, 30, 2, 18, rgb("f4f4f4"))
+    c.outlined(2, 66, 30, 8, rgb("d0d5dc"), rgb("8890a0"))
+    c.outlined(3, 74, 28, GROUND - 74, rgb("a0703a"), rgb("6b4423"))
+    c.rect(16, 76, 1, GROUND - 78, rgb("6b4423"))
+    c.outlined(44, 44, 28, 4, rgb("a0703a"), rgb("6b4423"))
+    c.rect(48, 48, 2, 5, rgb("6b4423"))
+    c.rect(66, 48, 2, 5, rgb("6b4423"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("d9c29a"))
+    for x in range(0, 72, 8):
+        c.rect(x, GROUND, 1, 128 - GROUND, rgb("c2a878"))
+    c.rect(0, GROUND, 72, 1, rgb("8a6a4a"))
+    return c
+
+
+def living_room():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, GROUND, rgb("cfe3d0"))
+    for x in range(3, 72, 9):
+        c.rect(x, 0, 2, GROUND, rgb("bfd6c0"))
+    # The television on its cabinet, a lamp, and the sofa on the left.
+    c.outlined(40, 46, 28, 20, rgb("303038"), rgb("1a1a20"))
+    c.rect(43, 49, 22, 14, rgb("4a5060"))
+    c.outlined(42, 66, 24, 8, rgb("8a5a2a"))
+    c.rect(44, 74, 3, GROUND - 74, rgb("6b4423"))
+    c.rect(61, 74, 3, GROUND - 74, rgb("6b4423"))
+    c.outlined(4, 70, 32, 12, rgb("c8447c"), rgb("8a2c55"))
+    c.outlined(2, 78, 36, 14, rgb("d8548c"), rgb("8a2c55"))
+    c.rect(4, 92, 3, GROUND - 92, rgb("5e3b1c"))
+    c.rect(33, 92, 3, GROUND - 92, rgb("5e3b1c"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("b98a5a"))
+    for y in range(GROUND + 5, 128, 7):
+        c.rect(0, y, 72, 1, rgb("9a6b45"))
+    return c
+
+
+def bathroom():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, GROUND, rgb("dff1f4"))
+    for y in range(0, GROUND, 8):
+        c.rect(0, y, 72, 1, rgb("c4e0e6"))
+        for x in range((y // 8 % 2) * 4, 72, 8):
+            c.rect(x, y, 1, 8, rgb("c4e0e6"))
+    # The sink under the window, a towel on its rail.
+    c.outlined(20, 70, 26, 8, rgb("f4f4f4"), rgb("a9b4c2"))
+    c.rect(31, 78, 4, GROUND - 78, rgb("d0d5dc"))
+    c.rect(31, 66, 4, 4, rgb("a9b4c2"))
+    c.rect(54, 50, 14, 1, rgb("8890a0"))
+    c.outlined(56, 51, 10, 18, rgb("e8823a"), rgb("a0502a"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("8fb8c8"))
+    for x in range(0, 72, 6):
+        c.rect(x, GROUND, 1, 128 - GROUND, rgb("7aa3b4"))
+    return c
+
+
+def playground():
+    c = Canvas(72, 128)
+    c.vgradient(0, 0, 72, GROUND, *SKY_DAY)
+    c.disc(60, 12, 6, rgb("fff1a8"), rgb("f6d75a"))
+    for cx, cy, r in ((14, 20, 6), (20, 18, 7), (26, 21, 5)):
+        c.disc(cx, cy, r, rgb("ffffff"), rgb("ffffff"))
+    c.ellipse(50, GROUND + 2, 34, 14, rgb("8ccf6a"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("d9b77a"))
+    c.rect(0, GROUND, 72, 1, rgb("a8844a"))
+    for x in range(2, 72, 5):
+        c.put(x, GROUND + 4 + (x * 7) % 20, rgb("b8965a"))
+    return c
+
+
+def shop():
+    c = Canvas(72, 128)
+    c.rect(0, 0, 72, GROUND, rgb("f6e0a8"))
+    # Shelves of goods behind the counter.
+    for y in (18, 34, 50):
+        c.outlined(4, y + 10, 64, 3, rgb("a0703a"), rgb("6b4423"))
+        for x in range(6, 66, 6):
+            c.outlined(x, y + 2, 5, 8, rgb(("d8343c", "3d7dd8", "3fa34d", "e8c547", "f08c1a")[(x + y) % 5]))
+    c.outlined(0, 78, 72, GROUND - 78, rgb("c08a4a"), rgb("6b4423"))
+    c.rect(0, 78, 72, 3, rgb("8a5a2a"))
+    c.rect(0, GROUND, 72, 128 - GROUND, rgb("9a8a7a"))
+    for x in range(0, 72, 9):
+        c.rect(x, GROUND, 1, 128 - GROUND, rgb("7d6e60"))
+    return c
+
+
+def stool():
+    c = Canvas(32, 24)
+    c.outlined(0, 0, 32, 5, rgb("c08a4a"))
+    for x in (3, 25):
+        c.outlined(x, 5, 4, 19, rgb("a0703a"))
+    c.rect(5, 13, 22, 2, rgb("8a5a2a"))
+    return c
+
+
+def cookie_jar():
+    c = Canvas(20, 24)
+    c.outlined(6, 0, 8, 4, rgb("c8447c"))
+    c.outlined(2, 4, 16, 20, rgb("cfe8f4"), rgb("8890a0"))
+    for x, y in ((5, 10), (10, 14), (6, 18), (12, 8)):
+        c.disc(x + 1.5, y + 1.5, 2.5, rgb("c08a4a"), rgb("8a5a2a"))
+    return c
+
+
+def food_can():
+    c = Canvas(14, 20)
+    c.outlined(1, 3, 12, 17, rgb("f08c1a"))
+    c.rect(2, 1, 10, 3, rgb("d8d8e0"))
+    c.rect(2, 9, 10, 5, rgb("f4f4f4"))
+    c.rect(4, 10, 6, 3, rgb("3d7dd8"))
+    return c
+
+
+def fishbowl():
+    c = Canvas(36, 30)
+    c.ellipse(18, 17, 17, 13, rgb("bfe6ff", 170), rgb("8890a0"))
+    c.rect(4, 6, 28, 3, CLEAR)
+    c.rect(7, 5, 22, 2, rgb("8890a0"))
+    c.rect(5, 21, 26, 4, rgb("e8c547", 200))
+    return c
+
+
+def fish():
+    c = Canvas(16, 10)
+    c.ellipse(7, 5, 6, 4, rgb("f08c1a"), rgb("a0502a"))
+    c.poly([(12, 5), (16, 1), (16, 9)], rgb("f08c1a"))
+    c.put(4, 4, OUTLINE)
+    return c
+
+
+def flakes():
+    c = Canvas(12, 16)
+    for x, y in ((2, 2), (7, 4), (4, 8), (9, 10), (3, 13), (8, 14)):
+        c.rect(x, y, 2, 1, rgb("e8c547"))
+    return c
+
+
+def mosquito():
+    c = Canvas(16, 12)
+    c.ellipse(8, 7, 4, 2, rgb("59626e"), OUTLINE)
+    c.ellipse(5, 3, 3, 2, rgb("f4f4f4", 190), rgb("a9b4c2"))
+    c.ellipse(11, 3, 3, 2, rgb("f4f4f4", 190), rgb("a9b4c2"))
+    c.rect(0, 7, 4, 1, OUTLINE)
+    for x in (6, 9, 11):
+        c.rect(x, 9, 1, 3, OUTLINE)
+    return c
+
+
+def cushion():
+    c = Canvas(32, 14)
+    c.ellipse(16, 7, 15.5, 6.5, rgb("f4c6d6"), rgb("c8447c"))
+    c.rect(15, 3, 2, 8, rgb("e0a0b8"))
+    return c
+
+
+def remote():
+    c = Canvas(22, 10)
+    c.outlined(0, 1, 22, 8, rgb("303038"), OUTLINE)
+    c.rect(2, 3, 3, 4, rgb("d8343c"))
+    for x in range(7, 20, 3):
+        c.rect(x, 3, 2, 2, rgb("a9b4c2"))
+        c.rect(x, 6, 2, 1, rgb("a9b4c2"))
+    return c
+
+
+def tv_glow():
+    c = Canvas(22, 14)
+    c.vgradient(0, 0, 22, 14, rgb("7fd4ff"), rgb("3d7dd8"))
+    c.disc(7, 7, 3, rgb("ffffff"), rgb("ffffff"))
+    c.rect(12, 5, 7, 2, rgb("ffffff"))
+    c.rect(12, 8, 5, 2, rgb("ffffff"))
+    return c
+
+
+def suitcase():
+    c = Canvas(44, 32)
+    c.outlined(14, 0, 16, 5, rgb("59626e"))
+    c.outlined(0, 4, 44, 28, rgb("8a5a2a"), rgb("4a2e17"))
+    c.rect(1, 16, 42, 2, rgb("6b4423"))
+    c.rect(10, 5, 2, 26, rgb("c89a50"))
+    c.rect(32, 5, 2, 26, rgb("c89a50"))
+    return c
+
+
+DIGITS = {
+    "1": ["..#.", ".##.", "..#.", "..#.", "..#.", ".###"],
+    "2": [".##.", "#..#", "...#", "..#.", ".#..", "####"],
+    "3": ["###.", "...#", ".##.", "...#", "...#", "###."],
+    "4": ["#..#", "#..#", "####", "...#", "...#", "...#"],
+}
+
+
+def digit_panel(text, colour):
+    c = Canvas(12, 16)
+    for j, row in enumerate(DIGITS[text]):
+        for i, k in enumerate(row):
+            if k == "#":
+                c.rect(2 + i * 2, 2 + j * 2, 2, 2, colour)
+    return c
+
+
+def reel_frame():
+    c = Canvas(26, 24)
+    c.outlined(0, 0, 26, 24, CLEAR, rgb("e8c547"))
+    c.rect(1, 1, 24, 1, rgb("c89a27"))
+    c.rect(1, 22, 24, 1, rgb("c89a27"))
+    c.rect(0, 10, 2, 4, rgb("d8343c"))
+    c.rect(24, 10, 2, 4, rgb("d8343c"))
+    return c
+
+
+def reel_cell():
+    c = Canvas(20, 20)
+    c.outlined(0, 0, 20, 20, rgb("f4f4f4"), rgb("a9b4c2"))
+    c.rect(1, 1, 18, 3, rgb("dde2ea"))
+    c.rect(1, 16, 18, 3, rgb("dde2ea"))
+    return c
+
+
+def reel_tick():
+    c = Canvas(12, 12)
+    c.disc(6, 6, 6, rgb("3fa34d"), rgb("2c7a37"))
+    for k in range(4):
+        c.put(2 + k, 5 + k, rgb("ffffff"))
+    for k in range(5):
+        c.put(5 + k, 8 - k * 1 - 1, rgb("ffffff"))
+    return c
+
+
+def reel_cross():
+    c = Canvas(12, 12)
+    c.disc(6, 6, 6, rgb("d8343c"), rgb("8a1f25"))
+    for k in range(6):
+        c.put(3 + k, 3 + k, rgb("ffffff"))
+        c.put(8 - k, 3 + k, rgb("ffffff"))
+    return c
+
+
+def sticky_note():
+    c = Canvas(20, 20)
+    c.outlined(0, 0, 20, 20, rgb("fff27a"), rgb("d6c34a"))
+    for j, row in enumerate(DIGITS["3"]):
+        for i, k in enumerate(row):
+            if k == "#":
+                c.rect(6 + i * 2, 4 + j * 2, 2, 2, rgb("3d7dd8"))
+    return c
+
+
+def signal(colour, shape):
+    c = Canvas(16, 16)
+    c.outlined(0, 0, 16, 16, rgb("303038"), OUTLINE)
+    for j, row in enumerate(shape):
+        for i, k in enumerate(row):
+            if k == "#":
+                c.put(4 + i, 2 + j, colour)
+    return c
+
+
+STOP_HAND = ["..#.#...", ".######.", ".######.", ".######.", "#######.", ".######.", "..####..",
+             "..####..", "..####..", "..####..", "........", "........"]
+WAIT_DOTS = ["........", "..####..", ".######.", ".######.", ".######.", ".######.", "..####..",
+             "........", "........", "........", "........", "........"]
+WALK_MAN = ["...##...", "...##...", "........", "..####..", ".#.##.#.", "#..##..#", "...##...",
+            "..#..#..", ".#....#.", "#......#", "........", "........"]
+
+
+def signal_post():
+    c = Canvas(12, 60)
+    c.rect(5, 20, 2, 40, rgb("59626e"))
+    c.outlined(1, 0, 10, 22, rgb("303038"), OUTLINE)
+    c.disc(6, 6, 3, rgb("d8343c", 120))
+    c.disc(6, 15, 3, rgb("3fa34d", 120))
+    return c
+
+
+def car():
+    c = Canvas(40, 20)
+    c.outlined(8, 0, 22, 10, rgb("bfe6ff"), rgb("2b5ea8"))
+    c.outlined(0, 8, 40, 8, rgb("3d7dd8"), rgb("2b5ea8"))
+    c.disc(9, 16, 4, rgb("303038"))
+    c.disc(31, 16, 4, rgb("303038"))
+    return c
+
+
+def star_mark():
+    c = Canvas(12, 12)
+    for j in range(12):
+        for i in range(12):
+            d = math.hypot(i + 0.5 - 6, j + 0.5 - 6)
+            if d <= 5.5:
+                c.put(i, j, rgb("fff6c8", int(255 * max(0.0, 1 - d / 5.5) ** 0.6)))
+    c.rect(5, 2, 2, 8, rgb("ffffff"))
+    c.rect(2, 5, 8, 2, rgb("ffffff"))
+    return c
+
+
+def sparkle():
+    c = Canvas(8, 8)
+    c.rect(3, 0, 2, 8, rgb("fff27a"))
+    c.rect(0, 3, 8, 2, rgb("fff27a"))
+    c.rect(3, 3, 2, 2, rgb("ffffff"))
+    return c
+
+
+def constellation():
+    c = Canvas(72, 40)
+    # A dog of stars: what the five stars turn out to be.
+    points = [(10, 30), (22, 10), (36, 24), (50, 10), (62, 30)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        for k in range(41):
+            t = k / 40
+            c.put(round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t), rgb("bfe6ff", 160))
+    c.ellipse(36, 33, 10, 4, rgb("bfe6ff", 60))
+    c.poly([(58, 20), (66, 14), (64, 24)], rgb("bfe6ff", 90))
+    return c
+
+
+def teddy():
+    c = Canvas(48, 56)
+    c.disc(10, 8, 7, rgb("c08a4a"), rgb("8a5a2a"))
+    c.disc(38, 8, 7, rgb("c08a4a"), rgb("8a5a2a"))
+    c.disc(24, 16, 14, rgb("c08a4a"), rgb("8a5a2a"))
+    c.ellipse(24, 20, 6, 4, rgb("e8c89a"))
+    c.rect(23, 17, 3, 2, OUTLINE)
+    c.rect(18, 11, 2, 2, OUTLINE)
+    c.rect(29, 11, 2, 2, OUTLINE)
+    c.ellipse(24, 42, 16, 14, rgb("c08a4a"), rgb("8a5a2a"))
+    c.ellipse(24, 44, 9, 8, rgb("e8c89a"))
+    c.disc(9, 50, 6, rgb("c08a4a"), rgb("8a5a2a"))
+    c.disc(39, 50, 6, rgb("c08a4a"), rgb("8a5a2a"))
+    return c
+
+
+def tear():
+    c = Canvas(12, 28)
+    points = [(6, 0), (3, 5), (8, 10), (3, 15), (8, 20), (5, 27)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        for k in range(21):
+            t = k / 20
+            x, y = round(x0 + (x1 - x0) * t), round(y0 + (y1 - y0) * t)
+            c.rect(x - 1, y, 3, 1, rgb("5e3515"))
+    return c
+
+
+def needle():
+    c = Canvas(16, 16)
+    for k in range(12):
+        c.put(2 + k, 13 - k, rgb("d0d5dc"))
+        c.put(3 + k, 13 - k, rgb("8890a0"))
+    c.put(13, 2, CLEAR)
+    c.rect(12, 1, 2, 2, rgb("f4f4f4"))
+    c.rect(0, 14, 3, 2, rgb("d8343c"))
+    return c
+
+
+def ledge():
+    c = Canvas(40, 8)
+    c.outlined(0, 0, 40, 8, rgb("8a8f98"), rgb("59626e"))
+    for x in range(3, 40, 6):
+        c.rect(x, 2, 3, 1, rgb("a9b4c2"))
+    return c
+
+
+def hoop():
+    c = Canvas(28, 24)
+    c.rect(0, 0, 28, 3, rgb("f08c1a"))
+    for x in range(2, 28, 4):
+        for y in range(3, 24):
+            c.put(x + (y // 4) % 2, y, rgb("f4f4f4"))
+    c.rect(2, 21, 24, 3, rgb("f4f4f4"))
+    c.rect(0, 3, 2, 21, rgb("f4f4f4"))
+    c.rect(26, 3, 2, 21, rgb("f4f4f4"))
+    return c
+
+
+def go_button():
+    c = Canvas(16, 12)
+    c.outlined(0, 6, 16, 6, rgb("59626e"))
+    c.ellipse(8, 6, 6, 4, rgb("d8343c"), rgb("8a1f25"))
+    return c
+
+
+def feeder():
+    c = Canvas(24, 30)
+    c.rect(11, 6, 2, 24, rgb("6b4423"))
+    c.outlined(0, 2, 24, 5, rgb("c08a4a"), rgb("6b4423"))
+    c.rect(0, 0, 2, 3, rgb("6b4423"))
+    c.rect(22, 0, 2, 3, rgb("6b4423"))
+    return c
+
+
+def bird():
+    c = Canvas(16, 14)
+    c.ellipse(8, 8, 6, 5, rgb("3d7dd8"), rgb("2b5ea8"))
+    c.disc(11, 5, 3, rgb("3d7dd8"), rgb("2b5ea8"))
+    c.poly([(13, 5), (16, 6), (13, 7)], rgb("f08c1a"))
+    c.put(11, 4, OUTLINE)
+    c.rect(6, 13, 1, 1, rgb("f08c1a"))
+    c.rect(9, 13, 1, 1, rgb("f08c1a"))
+    return c
+
+
+def scratch_card():
+    c = Canvas(80, 44)
+    c.outlined(0, 0, 80, 44, rgb("f4f4f4"), rgb("d8343c"))
+    c.rect(2, 2, 76, 6, rgb("d8343c"))
+    for x in range(6, 74, 10):
+        c.rect(x, 3, 5, 4, rgb("e8c547"))
+    c.outlined(4, 12, 72, 28, rgb("fff6c8"), rgb("e8c547"))
+    return c
+
+
+def card_star():
+    c = Canvas(16, 16)
+    for y, w in enumerate([1, 1, 2, 3, 7, 7, 6, 5, 5, 6, 7, 3, 1], start=1):
+        c.rect(8 - w, y, 2 * w, 1, rgb("e8c547"))
+    c.rect(7, 3, 2, 2, rgb("fff6c8"))
+    return c
+
+
+def foggy_window():
+    c = Canvas(70, 70)
+    c.outlined(0, 0, 70, 70, CLEAR, rgb("f4f4f4"))
+    c.rect(1, 1, 68, 3, rgb("d0d5dc"))
+    c.rect(34, 1, 2, 68, rgb("f4f4f4"))
+    c.rect(1, 34, 68, 2, rgb("f4f4f4"))
+    c.rect(0, 66, 70, 4, rgb("c8a070"))
+    return c
+
+
+def window_view():
+    c = Canvas(68, 64)
+    c.vgradient(0, 0, 68, 40, rgb("7fc4ee"), rgb("cdebfb"))
+    c.rect(0, 40, 68, 24, rgb("6cbf4e"))
+    c.outlined(0, 52, 68, 6, rgb("b98a5a"), rgb("8a5a2a"))
+    return c
+
+
+def kitty():
+    c = Canvas(24, 20)
+    c.poly([(4, 6), (7, 0), (10, 5)], rgb("f08c1a"))
+    c.poly([(14, 5), (17, 0), (20, 6)], rgb("f08c1a"))
+    c.disc(12, 9, 8, rgb("f08c1a"), rgb("a0502a"))
+    c.rect(8, 8, 2, 2, OUTLINE)
+    c.rect(15, 8, 2, 2, OUTLINE)
+    c.rect(11, 12, 2, 1, rgb("e84a7a"))
+    c.ellipse(12, 18, 9, 3, rgb("f08c1a"), rgb("a0502a"))
+    return c
+
+
+def grime():
+    """The eraser's cover: a silvery grey coat with a speckle, repeated over its area."""
+    c = Canvas(16, 16)
+    for j in range(16):
+        for i in range(16):
+            n = (i * 73 + j * 151 + (i * j) % 7 * 29) % 11
+            c.put(i, j, rgb(("b8bec8", "c6ccd5", "aeb4be", "d2d7de")[n % 4]))
+    for i, j in ((3, 4), (11, 2), (7, 12), (14, 9), (1, 14)):
+        c.put(i, j, rgb("eef1f5"))
+    return c
+
+
+MECHANIC_PROPS = {
+    "Stool": (stool, 20), "CookieJar": (cookie_jar, 20), "FoodCan": (food_can, 20), "Fishbowl": (fishbowl, 20),
+    "Fish": (fish, 20), "Flakes": (flakes, 20), "Mosquito": (mosquito, 20), "Cushion": (cushion, 20),
+    "Remote": (remote, 20), "TVGlow": (tv_glow, 10), "Suitcase": (suitcase, 20), "ReelFrame": (reel_frame, 20),
+    "ReelCell": (reel_cell, 20), "ReelTick": (reel_tick, 20), "ReelCross": (reel_cross, 20),
+    "StickyNote": (sticky_note, 20), "SignalPost": (signal_post, 10), "Car": (car, 12),
+    "StarMark": (star_mark, 20), "Sparkle": (sparkle, 20), "Constellation": (constellation, 10),
+    "Teddy": (teddy, 20), "Tear": (tear, 20), "Needle": (needle, 20), "Ledge": (ledge, 20), "Hoop": (hoop, 20),
+    "GoButton": (go_button, 20), "Feeder": (feeder, 20), "Bird": (bird, 20), "ScratchCard": (scratch_card, 20),
+    "CardStar": (card_star, 20), "FoggyWindow": (foggy_window, 20), "WindowView": (window_view, 20),
+    "Kitty": (kitty, 20),
+}
+
+MECHANIC_BACKGROUNDS = {
+    "Kitchen": kitchen, "LivingRoom": living_room, "Bathroom": bathroom, "Playground": playground, "Shop": shop,
+}
+
+
+def mechanic_art():
+    for name, (draw, pixels_per_unit) in MECHANIC_PROPS.items():
+        save("Props/" + name, draw(), pixels_per_unit)
+    for digit in DIGITS:
+        save("Props/Digit" + digit, digit_panel(digit, rgb("303038")), 20)
+    for name, colour, shape in (("SignStop", rgb("d8343c"), STOP_HAND), ("SignWait", rgb("f08c1a"), WAIT_DOTS),
+                                ("SignWalk", rgb("3fa34d"), WALK_MAN)):
+        save("Props/" + name, signal(colour, shape), 20)
+    for name, draw in MECHANIC_BACKGROUNDS.items():
+        save("Backgrounds/" + name, draw(), 10)
+    # Not a sprite: the scratch cover's art, read as a picture by the eraser's template.
+    grime_canvas = grime()
+    folder = os.path.join(HERE, "..", "Objects", "Eraser")
+    write_png(os.path.join(folder, "Grime.png"), grime_canvas.width, grime_canvas.height, grime_canvas.pixels)
+
+
 def main():
     for name, draw in PROPS.items():
         save("Props/" + name, prop(draw), 32)
@@ -515,6 +1018,7 @@ def main():
         save("Backgrounds/" + name, draw(), 10)
     for name, (draw, pixels_per_unit) in LEVEL_PROPS.items():
         save("Props/" + name, draw(), pixels_per_unit)
+    mechanic_art()
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "game/scenes/LoadingScreens.h"
 #include "level/commands/effect/RopeBridge.h"
 #include "level/commands/look/OverlayImage.h"
+#include "level/mechanics/MechanicComponents.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();
   level::commands::OverlayImage::Register();
+  level::mechanics::RegisterMechanicComponents();
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Finger.h"
+#include "engine/input/Fingers.h"
 #include "engine/resources/Resources.h"
 #include "framework/Callback.h"
 #include "framework/EventBus.h"
@@ -104,6 +106,7 @@ void GameplayScene::BeginLevel(int levelId) {
 }
 
 void GameplayScene::EndLevel() {
+  hintTouch_.Reset();
   if (levelScope_) levelScope_->End();
 }
 
@@ -269,18 +272,33 @@ void GameplayScene::StartPlayingHandler() {
     hint->SetActiveHintButton(false);
     hint->Show();
   }
-  if (!worldData_) return;
+  if (!worldData_ || !commandFactory_) return;
   auto localization = framework::ServiceLocator::GetService<framework::ILocalizationService>();
   if (!localization) return;
   const std::string text = localization->GetLocalizedString("Hint_" + worldData_->Mechanic());
-  // Mechanic hints are not in the game yet: a level with a hint text shows nothing more.
-  static_cast<void>(text);
+  if (text.find("Missing") != std::string::npos) return;
+  RunDetached(commandFactory_->ShowMechanicHint(level::mechanics::kMechanicHintId, worldData_->Mechanic(),
+                                                worldData_->LuaFile()));
+  // Most mechanics take the hint away at their first touch; the touch waits do not, so the
+  // level's first touch does it for every mechanic.
+  engine::Fingers* fingers = engine::Fingers::Current();
+  if (fingers == nullptr || !levelScope_) return;
+  levelScope_->Run([&] {
+    hintTouch_ = fingers->OnFingerDown.Subscribe([this](engine::Finger&) { RemoveHintAtFirstTouch(); });
+  });
+}
+
+void GameplayScene::RemoveHintAtFirstTouch() {
+  hintTouch_.Reset();
+  if (world_ && commandFactory_ && world_->HasActor(level::mechanics::kMechanicHintId))
+    RunDetached(commandFactory_->RemoveActor(level::mechanics::kMechanicHintId));
 }
 
 void GameplayScene::EndPlayingHandler() {
   if (world_ && commandFactory_) {
     if (world_->HasActor("Hint")) RunDetached(commandFactory_->RemoveActor("Hint"));
-    if (world_->HasActor("MechanicHint")) RunDetached(commandFactory_->RemoveActor("MechanicHint"));
+    if (world_->HasActor(level::mechanics::kMechanicHintId))
+      RunDetached(commandFactory_->RemoveActor(level::mechanics::kMechanicHintId));
   }
   GameplayPresenter* presenter = ScenePresenter();
   if (presenter && presenter->HasViewPresenter<screens::HintPresenter>()) {

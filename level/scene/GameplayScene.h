@@ -73,6 +73,7 @@ private:
   void HideDailyRewardHandler() { WaitDailyReward = false; }
   void LevelCompleteHandler();
   void StartPlayingHandler();
+  void RemoveHintAtFirstTouch();
   void EndPlayingHandler();
   void ShowHintHandler();
   void NextLevelHandler();
@@ -117,6 +118,8 @@ private:
   bool showInterstitial_ = false;
   bool exited_ = false;
   bool scriptDone_ = false;
+  // The level's first touch after play starts takes the mechanic hint away.
+  engine::Subscription hintTouch_;
   engine::Subscription interstitialClosed_;
   engine::Subscription interstitialShowFailed_;
 };

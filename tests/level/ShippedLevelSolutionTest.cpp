@@ -92,7 +92,23 @@ const LevelRun kRuns[] = {
     {4, "tests/e2e/solutions/Level4.json", Outcome::Win, "Apple", "UnderApple"},
     {5, "tests/e2e/solutions/Level5.json", Outcome::Win},
     {6, "tests/e2e/solutions/Level6.json", Outcome::Win, "Coin", "SlotSpot"},
+    {7, "tests/e2e/solutions/Level7.json", Outcome::Win, "Stool", "StoolSpot"},
+    // Fed, and put back where it came from.
+    {8, "tests/e2e/solutions/Level8.json", Outcome::Win, "FoodCan", "FoodHome"},
+    {9, "tests/e2e/solutions/Level9.json", Outcome::Win},
+    {10, "tests/e2e/solutions/Level10.json", Outcome::Win, "Cushion2", "HeroSofa"},
+    {11, "tests/e2e/solutions/Level11.json", Outcome::Win},
+    {12, "tests/e2e/solutions/Level12.json", Outcome::Win},
+    {13, "tests/e2e/solutions/Level13.json", Outcome::Win},
+    {14, "tests/e2e/solutions/Level14.json", Outcome::Win},
+    // Through the hoop, and down on the ground under it.
+    {15, "tests/e2e/solutions/Level15.json", Outcome::Win, "Ball", "HoopSpot"},
+    {16, "tests/e2e/solutions/Level16.json", Outcome::Win, "Bird", "BirdOn"},
+    {17, "tests/e2e/solutions/Level17.json", Outcome::Win},
+    {18, "tests/e2e/solutions/Level18.json", Outcome::Win, "Kitty", "KittyIn"},
     {2, "tests/e2e/solutions/lose/Level2.json", Outcome::Lose, "OilCan", "FireTarget"},
+    // Out of strokes: the fourth release loses the level.
+    {15, "tests/e2e/solutions/lose/Level15.json", Outcome::Lose, "Ball", "BallSpot"},
 };
 
 class ShippedLevelSolutionTest : public ::testing::TestWithParam<LevelRun>, public levelstage::ShippedLevelStage {

@@ -12,6 +12,11 @@
 #include "level/commands/look/LookCommands.h"
 #include "level/commands/motion/MotionCommands.h"
 #include "level/mechanics/drag/DragMechanics.h"
+#include "level/mechanics/eraser/EraserMechanics.h"
+#include "level/mechanics/hint/HintMechanics.h"
+#include "level/mechanics/pattern/PatternMechanics.h"
+#include "level/mechanics/physicsdraw/PhysicsDrawMechanics.h"
+#include "level/mechanics/slider/SliderMechanics.h"
 #include "level/mechanics/snapback/SnapBackMechanics.h"
 #include "level/mechanics/touch/TouchMechanics.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
@@ -201,6 +206,42 @@ public:
                                                          float offsetX, float offsetY) const;
   std::shared_ptr<level::mechanics::WaitReveal> WaitReveal(const std::string& actorId) const;
   // ---- end of touch waits
+
+  // ---- Slider reel (CommandFactorySlider.cpp)
+  std::shared_ptr<level::mechanics::Slider> Slider(const std::string& id) const;
+  // ---- end of slider reel
+
+  // ---- Stroke through marks (CommandFactoryPattern.cpp)
+  // The colour text is read now (HexToColor); every mark's box is sizeX by sizeY.
+  std::shared_ptr<level::mechanics::DrawPattern> DrawPattern(const std::string& actorId, float lineWidth,
+                                                             const std::string& pointNamePrefix, float checkboxSizeX,
+                                                             float checkboxSizeY, const std::string& colorHex) const;
+  // ---- end of stroke through marks
+
+  // ---- Physics strokes (CommandFactoryPhysicsDraw.cpp)
+  // The colour text is read now (HexToColor).
+  std::shared_ptr<level::mechanics::DrawPhysics> DrawPhysics(const std::string& id, float lineWidth,
+                                                             const std::string& colorCode) const;
+  // ---- end of physics strokes
+
+  // ---- Eraser (CommandFactoryEraser.cpp)
+  // Rub away the sizeX by sizeY area around the point, split into numBoxX by numBoxY boxes.
+  std::shared_ptr<level::mechanics::Erase> Erase(const std::string& eraserId, float brushRadius,
+                                                 const std::string& triggerPointName, float sizeX, float sizeY,
+                                                 std::int32_t numBoxX, std::int32_t numBoxY) const;
+  // ---- end of eraser
+
+  // ---- Mechanic hints (CommandFactoryHint.cpp)
+  std::shared_ptr<level::mechanics::ShowMechanicHint> ShowMechanicHint(const std::string& actorId,
+                                                                       const std::string& hintType,
+                                                                       const std::string& luaFile) const;
+  // The colours are HTML colour texts, read when the command runs.
+  std::shared_ptr<level::mechanics::EditMechanicHint> EditMechanicHint(const std::string& colorTextHex,
+                                                                       const std::string& colorBackgroundHex,
+                                                                       float fontSize, float scale,
+                                                                       const std::string& pointName,
+                                                                       float alphaBackground) const;
+  // ---- end of mechanic hints
 
 private:
   game::GameModels& context_;

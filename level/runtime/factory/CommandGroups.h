@@ -20,5 +20,15 @@ void BindSnapBackCommands(); // snap-back drags
 void BindSnapBackFactory(engine::script::Class<CommandFactory>& factory);
 void BindTouchCommands(); // touch waits
 void BindTouchFactory(engine::script::Class<CommandFactory>& factory);
+void BindSliderCommands(); // slider reel
+void BindSliderFactory(engine::script::Class<CommandFactory>& factory);
+void BindPatternCommands(); // stroke through marks
+void BindPatternFactory(engine::script::Class<CommandFactory>& factory);
+void BindPhysicsDrawCommands(); // physics strokes
+void BindPhysicsDrawFactory(engine::script::Class<CommandFactory>& factory);
+void BindEraserCommands(); // eraser
+void BindEraserFactory(engine::script::Class<CommandFactory>& factory);
+void BindHintCommands(); // mechanic hints
+void BindHintFactory(engine::script::Class<CommandFactory>& factory);
 
 } // namespace level

@@ -66,6 +66,11 @@ void BindCommands() {
   BindMechanicCommands();
   BindSnapBackCommands();
   BindTouchCommands();
+  BindSliderCommands();
+  BindPatternCommands();
+  BindPhysicsDrawCommands();
+  BindEraserCommands();
+  BindHintCommands();
 }
 
 // One line per script method; overloads of one name differ in their number of arguments.
@@ -101,6 +106,11 @@ void BindFactory() {
   BindMechanicFactory(factory);
   BindSnapBackFactory(factory);
   BindTouchFactory(factory);
+  BindSliderFactory(factory);
+  BindPatternFactory(factory);
+  BindPhysicsDrawFactory(factory);
+  BindEraserFactory(factory);
+  BindHintFactory(factory);
 }
 
 } // namespace

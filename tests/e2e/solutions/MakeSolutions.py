@@ -2,8 +2,9 @@
 """Writes the recorded solution of every shipped level, and the wrong move that loses the
 level that can be lost, as input scripts (see engine/input/ScriptedInputSource.h).
 
-Frame 1 is the first frame after the level broadcasts "stplaying". Drags are given in
-world units of the level layouts; every level frames its layout with a camera 7.2 units
+Frame 1 is the first frame after the level broadcasts "stplaying". Moves are given in
+world units of the level layouts: a drag from one point to another, a stroke along a path
+of points (drawn at a steady pace from point to point), or a tap; every level frames its layout with a camera 7.2 units
 wide centred on the origin, so a unit is 100 reference pixels and the origin is the centre
 of the 720 x 1280 screen. After the winning move and the cut-scene that follows it, the
 Next button of the level-complete screen is tapped every half second for twenty seconds, so
@@ -62,6 +63,24 @@ def tap(frame, position):
     return [event(frame, "down", position), event(frame + 2, "up", position)]
 
 
+def stroke(start_frame, path, frames_per_leg):
+    """Down on the path's first point, moves along every leg, a short hold, up."""
+    points = [screen(p) for p in path]
+    events = [event(start_frame, "down", points[0])]
+    frame = start_frame
+    for a, b in zip(points, points[1:]):
+        for i in range(1, frames_per_leg + 1):
+            t = i / frames_per_leg
+            frame += 1
+            events.append(event(frame, "move", (round(a[0] + (b[0] - a[0]) * t, 1), round(a[1] + (b[1] - a[1]) * t, 1))))
+    events.append(event(frame + HOLD, "up", points[-1]))
+    return events
+
+
+def world_tap(frame, point):
+    return tap(frame, screen(point))
+
+
 def taps_on_next(after_frame, claim_skin):
     """Next every TAP_EVERY frames, the last tap of all on Next."""
     events = []
@@ -88,6 +107,30 @@ SOLUTIONS = {
     5: [(10, (-1.5, 1.8), (0.9, 1.8), 24)],
     # The coin from the coin return into the slot, then the lever all the way down.
     6: [(10, (2.45, -2.55), (2.35, 0.1), 24), (60, (3.15, -0.2), (3.15, -1.2), 15)],
+    # The stool let go right under the shelf.
+    7: [(10, (-2.3, -2.9), (2.2, -2.9), 30)],
+    # The food can over the fish bowl.
+    8: [(10, (1.8, -3.0), (-2.1, 3.6), 36)],
+    # Swat the mosquito on the wall, then the light switch.
+    9: [("tap", 10, (1.6, 1.4)), ("tap", 40, (3.0, 0.2))],
+    # Both cushions off the remote, then pick the remote up.
+    10: [(10, (-2.3, -1.3), (-2.9, -3.1), 24), (50, (-1.0, -1.3), (-0.2, -3.1), 24), ("tap", 110, (-1.65, -1.45))],
+    # The wheel down two numbers, to 3.
+    11: [(10, (0.8, 0.9), (0.8, -1.3), 44)],
+    # The signal up one, to the walking man.
+    12: [(10, (0.6, 1.2), (0.6, 2.3), 22)],
+    # One line through the five stars.
+    13: [("stroke", 10, [(-2.6, 3.6), (-1.4, 1.6), (0.0, 3.0), (1.4, 1.6), (2.6, 3.6)], 12)],
+    # The thread through the four holes, the finger 0.6 below the needle's point.
+    14: [("stroke", 10, [(0.4, 0.35), (0.95, 0.0), (0.4, -0.4), (0.95, -0.8)], 12)],
+    # A ramp from under the ledge down to the hoop, then the button.
+    15: [("stroke", 10, [(-1.9, 1.3), (1.6, -0.9)], 30), ("tap", 60, (-2.9, -1.6))],
+    # A short line of seed above the feeder; it falls onto it.
+    16: [("stroke", 10, [(1.0, 1.2), (1.8, 1.2)], 10)],
+    # Rub the panel in two passes.
+    17: [("stroke", 10, [(-1.4, -0.35), (1.4, -0.35), (1.4, -0.85), (-1.4, -0.85)], 16)],
+    # Wipe the pane row by row.
+    18: [("stroke", 10, [(-1.3, 2.3), (1.7, 2.3), (1.7, 1.3), (-1.3, 1.3), (-1.3, 0.3), (1.7, 0.3)], 14)],
 }
 
 # Levels after which the player is given a skin for free (the World rows' skin rewards, with
@@ -98,15 +141,33 @@ FREE_SKIN_LEVELS = {4}
 LOSING_MOVES = {
     # Oil on the fire.
     2: [(10, (2.6, -3.15), (0.9, -3.0), 20)],
+    # Four scribbles and no hoop: the fourth stroke is one too many.
+    15: [("stroke", 10 + 30 * k, [(-1.0 + 0.5 * k, 0.5), (-0.6 + 0.5 * k, 0.2)], 6) for k in range(4)],
 }
 
 
-def script(moves, tap_next, claim_skin=False):
+def move_events(move):
+    if move[0] == "tap":
+        _, frame, point = move
+        return world_tap(frame, point)
+    if move[0] == "stroke":
+        _, frame, path, frames_per_leg = move
+        return stroke(frame, path, frames_per_leg)
+    first, start, end, frames = move
+    return drag(first, start, end, frames)
+
+
+# Levels whose ending takes longer to come after the last move: the frames the taps on Next
+# wait longer (the ball of level 15 still has to roll into the hoop).
+LATE_ENDINGS = {15: 240}
+
+
+def script(moves, tap_next, claim_skin=False, late=0):
     events = []
-    for first, start, end, frames in moves:
-        events += drag(first, start, end, frames)
+    for move in moves:
+        events += move_events(move)
     if tap_next:
-        events += taps_on_next(events[-1]["frame"], claim_skin)
+        events += taps_on_next(events[-1]["frame"] + late, claim_skin)
     return events
 
 
@@ -120,7 +181,8 @@ def write(path, events):
 
 def main():
     for level, moves in SOLUTIONS.items():
-        write(os.path.join(HERE, "Level%d.json" % level), script(moves, True, level in FREE_SKIN_LEVELS))
+        write(os.path.join(HERE, "Level%d.json" % level),
+              script(moves, True, level in FREE_SKIN_LEVELS, LATE_ENDINGS.get(level, 0)))
     for level, moves in LOSING_MOVES.items():
         write(os.path.join(HERE, "lose", "Level%d.json" % level), script(moves, False))
 

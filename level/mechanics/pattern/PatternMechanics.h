@@ -1,0 +1,4 @@
+#pragma once
+
+// The stroke through marks.
+#include "level/mechanics/pattern/DrawPattern.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The physics strokes.
+#include "level/mechanics/physicsdraw/DrawPhysics.h"

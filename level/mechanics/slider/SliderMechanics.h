@@ -1,0 +1,4 @@
+#pragma once
+
+// The slider reel.
+#include "level/mechanics/slider/Slider.h"
