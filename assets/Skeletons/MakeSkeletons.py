@@ -6,6 +6,7 @@ The pictures are tiny pixel art drawn here; the skeleton files are written from 
 tables below so that regions, attachments and skins stay in step.
 """
 import json
+import math
 import os
 import sys
 
@@ -350,14 +351,14 @@ def giftbox():
 
 # ---- TutorialHand -----------------------------------------------------------------
 
-# The hint hand shows a level's solving drags. The hint puts it on the layout point "root",
+# The hint hand shows a level's solving touches. The hint puts it on the layout point "root",
 # so every stroke is the recorded solution's drag, taken from screen pixels to the world
 # (the camera framed 7.2 units wide on "CameraHome", 100 pixels a unit) and then made
 # relative to "root".
 ROOT = os.path.join(HERE, "..", "..")
 SOLUTIONS = os.path.join(ROOT, "tests", "e2e", "solutions")
 LAYOUTS = os.path.join(HERE, "..", "Layouts")
-TUTORIAL_LEVELS = range(1, 7)
+TUTORIAL_LEVELS = range(1, 19)
 REFERENCE_SIZE = (720, 1280)
 PIXELS_PER_UNIT = 100
 
@@ -407,26 +408,48 @@ def layout_point(level, name):
     raise SystemExit("Layouts/Level%d.json has no point %r" % (level, name))
 
 
-def solving_drags(level):
-    """The drags of the recorded solution, in order, as ((x, y), (x, y)) screen pixels.
-    A touch that ends where it began is a tap (the level-complete screen's buttons)."""
+# Taps on these screen points are the level-complete and skin screens' buttons, not the level's.
+SCREEN_BUTTONS = {(360, 310), (360, 380)}
+
+
+def simplified(path):
+    """The path's corners: points on a straight line between two others are dropped."""
+    corners = [path[0]]
+    for here, after in zip(path[1:], path[2:]):
+        before = corners[-1]
+        cross = (here[0] - before[0]) * (after[1] - before[1]) - (here[1] - before[1]) * (after[0] - before[0])
+        # More than a pixel and a half off the line: the rounding of the recorded points is less.
+        if abs(cross) > 1.5 * math.dist(before, after):
+            corners.append(here)
+    if path[-1] != corners[-1] or len(corners) == 1:
+        corners.append(path[-1])
+    return corners
+
+
+def solving_moves(level):
+    """The touches of the recorded solution, in order, each as its path of screen pixels
+    (a tap is a path that stays on one point), until the first tap on a screen's button."""
     with open(os.path.join(SOLUTIONS, "Level%d.json" % level)) as f:
         events = json.load(f)["events"]
-    drags, down = [], None
+    moves, path = [], None
     for e in events:
+        at = (e["x"], e["y"])
         if e["phase"] == "down":
-            down = (e["x"], e["y"])
-        elif e["phase"] == "up" and down is not None:
-            if (e["x"], e["y"]) != down:
-                drags.append((down, (e["x"], e["y"])))
-            down = None
-    if not drags:
-        raise SystemExit("the solution of Level%d has no drag" % level)
-    return drags
+            if at in SCREEN_BUTTONS:
+                break
+            path = [at]
+        elif path is not None:
+            path.append(at)
+            if e["phase"] == "up":
+                moves.append(simplified(path))
+                path = None
+    if not moves:
+        raise SystemExit("the solution of Level%d has no move" % level)
+    return moves
 
 
 def hand_strokes(level):
-    """Each solving drag in file units, relative to the layout's "root"."""
+    """Each solving touch in file units, relative to the layout's "root"."""
     home = layout_point(level, "CameraHome")
     root = layout_point(level, "root")
 
@@ -435,20 +458,29 @@ def hand_strokes(level):
         y = (pixel[1] - REFERENCE_SIZE[1] / 2) / PIXELS_PER_UNIT + home[1] - root[1]
         return (round(x * 100, 1), round(y * 100, 1))
 
-    return [(local(a), local(b)) for a, b in solving_drags(level)]
+    return [[local(p) for p in path] for path in solving_moves(level)]
 
 
 def tutorial_animation(name, strokes):
     ease = [0.42, 0, 0.58, 1]
     translate, scale, color = [], [], []
-    for i, ((x0, y0), (x1, y1)) in enumerate(strokes):
+    for i, path in enumerate(strokes):
         t = i * STROKE
 
         def at(s):
             return round(t + s, 3)
 
-        translate += [{"time": at(0), "x": x0, "y": y0}, {"time": at(PRESSED), "x": x0, "y": y0, "curve": ease},
-                      {"time": at(MOVE_END), "x": x1, "y": y1, "curve": "stepped"}]
+        (x0, y0) = path[0]
+        translate += [{"time": at(0), "x": x0, "y": y0}, {"time": at(PRESSED), "x": x0, "y": y0, "curve": ease}]
+        # A path of several legs is followed at one pace, corner by corner.
+        legs = [math.dist(a, b) for a, b in zip(path, path[1:])]
+        total = sum(legs) or 1.0
+        done = 0.0
+        for leg, (x1, y1) in zip(legs[:-1], path[1:-1]):
+            done += leg
+            translate.append({"time": at(PRESSED + (MOVE_END - PRESSED) * done / total), "x": x1, "y": y1})
+        (x1, y1) = path[-1]
+        translate.append({"time": at(MOVE_END), "x": x1, "y": y1, "curve": "stepped"})
         scale += [{"time": at(0), "x": 1, "y": 1}, {"time": at(FADE_IN), "x": 1, "y": 1},
                   {"time": at(PRESSED), "x": PRESS_SCALE, "y": PRESS_SCALE},
                   {"time": at(MOVE_END), "x": PRESS_SCALE, "y": PRESS_SCALE}, {"time": at(RELEASED), "x": 1, "y": 1}]

@@ -59,7 +59,8 @@ namespace {
 
 using framework::EventKey;
 
-enum class Outcome { Win, Lose };
+// Unsolved: the level is still being played when the inputs are long over.
+enum class Outcome { Win, Lose, Unsolved };
 
 struct LevelRun {
   int level;
@@ -101,14 +102,27 @@ const LevelRun kRuns[] = {
     {12, "tests/e2e/solutions/Level12.json", Outcome::Win},
     {13, "tests/e2e/solutions/Level13.json", Outcome::Win},
     {14, "tests/e2e/solutions/Level14.json", Outcome::Win},
-    // Through the hoop, and down on the ground under it.
-    {15, "tests/e2e/solutions/Level15.json", Outcome::Win, "Ball", "HoopSpot"},
+    // Through the hoop (the ball rolls on out of the picture).
+    {15, "tests/e2e/solutions/Level15.json", Outcome::Win},
     {16, "tests/e2e/solutions/Level16.json", Outcome::Win, "Bird", "BirdOn"},
     {17, "tests/e2e/solutions/Level17.json", Outcome::Win},
     {18, "tests/e2e/solutions/Level18.json", Outcome::Win, "Kitty", "KittyIn"},
     {2, "tests/e2e/solutions/lose/Level2.json", Outcome::Lose, "OilCan", "FireTarget"},
     // Out of strokes: the fourth release loses the level.
     {15, "tests/e2e/solutions/lose/Level15.json", Outcome::Lose, "Ball", "BallSpot"},
+    // Near misses.
+    {7, "tests/e2e/solutions/wrong/Level7.json", Outcome::Unsolved},
+    {8, "tests/e2e/solutions/wrong/Level8.json", Outcome::Unsolved},
+    {9, "tests/e2e/solutions/wrong/Level9.json", Outcome::Unsolved},
+    {10, "tests/e2e/solutions/wrong/Level10.json", Outcome::Unsolved},
+    {11, "tests/e2e/solutions/wrong/Level11.json", Outcome::Unsolved},
+    {12, "tests/e2e/solutions/wrong/Level12.json", Outcome::Unsolved},
+    {13, "tests/e2e/solutions/wrong/Level13.json", Outcome::Unsolved},
+    {14, "tests/e2e/solutions/wrong/Level14.json", Outcome::Unsolved},
+    {15, "tests/e2e/solutions/wrong/Level15.json", Outcome::Unsolved},
+    {16, "tests/e2e/solutions/wrong/Level16.json", Outcome::Unsolved},
+    {17, "tests/e2e/solutions/wrong/Level17.json", Outcome::Unsolved},
+    {18, "tests/e2e/solutions/wrong/Level18.json", Outcome::Unsolved},
 };
 
 class ShippedLevelSolutionTest : public ::testing::TestWithParam<LevelRun>, public levelstage::ShippedLevelStage {
@@ -186,8 +200,10 @@ TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
     const std::int64_t screenUp =
         signals.back().frame + static_cast<std::int64_t>(level::GameplayScene::kLevelCompleteDelayMs * 60 / 1000);
     EXPECT_GT(firstTapOnNext, screenUp) << "the taps on Next start during the closing cut-scene";
-  } else {
+  } else if (run.outcome == Outcome::Lose) {
     EXPECT_THAT(Keys(), ::testing::ElementsAre(EventKey::StartPlaying, EventKey::GameOver));
+  } else {
+    EXPECT_THAT(Keys(), ::testing::ElementsAre(EventKey::StartPlaying));
   }
   if (run.actor) {
     ASSERT_TRUE(world->HasActor(run.actor)) << run.actor;
@@ -201,7 +217,8 @@ TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolutionTest, ::testing::ValuesIn(kRuns), [](const auto& info) {
-  return "Level" + std::to_string(info.param.level) + (info.param.outcome == Outcome::Win ? "Won" : "Lost");
+  const char* ending = info.param.outcome == Outcome::Win ? "Won" : info.param.outcome == Outcome::Lose ? "Lost" : "Missed";
+  return "Level" + std::to_string(info.param.level) + ending;
 });
 
 // Every released level has a run above that wins it: a new level needs its solution.

@@ -157,6 +157,35 @@ def move_events(move):
     return drag(first, start, end, frames)
 
 
+# A near miss on every level that has a move to be missed: none of them wins (nor loses).
+WRONG_MOVES = {
+    # The stool let go in the middle of the room: it flies back.
+    7: [(10, (-2.3, -2.9), (-0.4, -2.9), 30)],
+    # The food can let go half way up.
+    8: [(10, (1.8, -3.0), (0.0, 0.3), 36)],
+    # The light switch, with the mosquito still on the wall.
+    9: [("tap", 10, (3.0, 0.2))],
+    # The remote under both cushions.
+    10: [("tap", 10, (-1.65, -1.45))],
+    # The wheel down one number only.
+    11: [(10, (0.8, 0.9), (0.8, -0.2), 22)],
+    # The signal down, away from the walking man.
+    12: [(10, (0.6, 1.2), (0.6, 0.1), 22)],
+    # A line through four of the five stars.
+    13: [("stroke", 10, [(-2.6, 3.6), (-1.4, 1.6), (0.0, 3.0), (1.4, 1.6)], 12)],
+    # The thread through three holes of the four.
+    14: [("stroke", 10, [(0.4, 0.35), (0.95, 0.0), (0.4, -0.4)], 12)],
+    # A ramp that leads nowhere near the hoop, and no press on the button.
+    15: [("stroke", 10, [(-1.0, -1.0), (0.0, -1.2)], 20)],
+    # Seed drawn over the ground, far from the feeder.
+    16: [("stroke", 10, [(-2.4, 1.2), (-1.6, 1.2)], 10)],
+    # The panel rubbed from the left, its right third left covered.
+    17: [("stroke", 10, [(-1.4, -0.6), (-0.1, -0.6)], 16)],
+    # Only the top row of the pane wiped.
+    18: [("stroke", 10, [(-1.3, 2.3), (1.7, 2.3)], 14)],
+}
+
+
 # Levels whose ending takes longer to come after the last move: the frames the taps on Next
 # wait longer (the ball of level 15 still has to roll into the hoop).
 LATE_ENDINGS = {15: 240}
@@ -185,6 +214,8 @@ def main():
               script(moves, True, level in FREE_SKIN_LEVELS, LATE_ENDINGS.get(level, 0)))
     for level, moves in LOSING_MOVES.items():
         write(os.path.join(HERE, "lose", "Level%d.json" % level), script(moves, False))
+    for level, moves in WRONG_MOVES.items():
+        write(os.path.join(HERE, "wrong", "Level%d.json" % level), script(moves, False))
 
 
 if __name__ == "__main__":
