@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace e2e;
 
-constexpr int kLevels = 6;
+constexpr int kLevels = 18;
 // The coin multiplier's button on the level complete screen (reference pixels, origin
 // bottom left).
 constexpr int kMultiplierX = 360;
@@ -84,7 +84,7 @@ fs::path SolutionsWithMultiplier(const std::string& run) {
 TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   const std::string run = "play-through";
   const fs::path solutions = SolutionsWithMultiplier(run);
-  auto result = RunGame(run, "--frames 12000 --ads fill --sdk-journal --solutions \"" + solutions.string() + "\"");
+  auto result = RunGame(run, "--frames 40000 --ads fill --sdk-journal --solutions \"" + solutions.string() + "\"");
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
 
@@ -92,7 +92,7 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   for (int level = 1; level <= kLevels; ++level)
     starts.push_back("Level " + std::to_string(level) + " starts");
   ExpectInOrder(result.output, starts);
-  EXPECT_NE(result.output.find("Playing the recorded solution of Level6"), std::string::npos);
+  EXPECT_NE(result.output.find("Playing the recorded solution of Level" + std::to_string(kLevels)), std::string::npos);
 
   // Analytics: a start and a finish for every level, in order; forced interstitials only
   // after the cooldown, never on the unrated rate level 6.
@@ -143,23 +143,34 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   auto again = RunAgain(run, "2026-01-03T00:00:00Z", "--frames 200");
   ASSERT_EQ(again.exitCode, 0) << again.output;
   const std::string& second = again.output;
-  ExpectInOrder(second, {"Boot: a new player goes to the gameplay scene", "Level 6 starts"});
+  ExpectInOrder(second,
+                {"Boot: a new player goes to the gameplay scene", "Level " + std::to_string(kLevels) + " starts"});
   const auto kept = ReadSave(data);
   EXPECT_EQ(kept["PlayerSave"]["CurrentStageId"], kLevels);
   EXPECT_EQ(kept["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
 }
 
-TEST(PlayThroughTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
+std::vector<fs::path> LosingInputs() {
+  std::vector<fs::path> files;
   const fs::path lose = fs::path(KELVRA_SOURCE) / "tests" / "e2e" / "solutions" / "lose";
-  ASSERT_TRUE(fs::exists(lose)) << "a losing input for one level";
-  fs::path file;
-  for (const auto& entry : fs::directory_iterator(lose))
-    file = entry.path();
-  ASSERT_FALSE(file.empty());
+  if (fs::exists(lose)) {
+    for (const auto& entry : fs::directory_iterator(lose))
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class LosingInputTest : public ::testing::TestWithParam<fs::path> {};
+
+TEST(PlayThroughTest, LosableLevelsHaveALosingInput) { EXPECT_GE(LosingInputs().size(), 2u); }
+
+TEST_P(LosingInputTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
+  const fs::path file = GetParam();
   const std::string script = file.stem().string(); // "LevelN"
   const int level = std::stoi(script.substr(5));
 
-  const std::string run = "game-over";
+  const std::string run = "game-over-" + script;
   // A first run leaves a save to start from.
   auto first = RunGame(run, "--frames 90");
   ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -189,5 +200,8 @@ TEST(PlayThroughTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lose, LosingInputTest, ::testing::ValuesIn(LosingInputs()),
+                         [](const auto& info) { return info.param.stem().string(); });
 
 } // namespace

@@ -208,11 +208,11 @@ TEST_F(SampleDataTest, EveryRowFillsExactlyTheColumnsOfItsRecord) {
   }
 }
 
-// The game ships the mansion intro and six sample levels, each with its own world, layout
+// The game ships the mansion intro and eighteen sample levels, each with its own world, layout
 // and script; nothing unreleased waits in the sheet.
-constexpr std::size_t kSampleLevels = 6;
+constexpr std::size_t kSampleLevels = 18;
 
-TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTheSixSampleLevels) {
+TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTheSampleLevels) {
   LogCapture log;
   WorldRepository worlds(GameData().GetSheet<WorldData>());
   const auto rows = GameData().GetSheet<WorldData>();

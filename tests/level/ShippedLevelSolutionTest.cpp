@@ -217,7 +217,9 @@ TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolutionTest, ::testing::ValuesIn(kRuns), [](const auto& info) {
-  const char* ending = info.param.outcome == Outcome::Win ? "Won" : info.param.outcome == Outcome::Lose ? "Lost" : "Missed";
+  const char* ending = info.param.outcome == Outcome::Win    ? "Won"
+                       : info.param.outcome == Outcome::Lose ? "Lost"
+                                                             : "Missed";
   return "Level" + std::to_string(info.param.level) + ending;
 });
 

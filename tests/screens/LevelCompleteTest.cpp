@@ -195,7 +195,7 @@ TEST_F(LevelCompleteTest, ReplayPlaysTheLevelJustWonAgain) {
   EXPECT_FALSE(screen->IsShowing());
 }
 
-// The home button shows from level six on, which in the sample game is the last.
+// The home button shows from level six on.
 TEST_F(LevelCompleteTest, HomeAfterLevelSixGoesToTheMenuWithTheLevelAfterItNext) {
   Boot();
   Complete(6);
@@ -237,10 +237,10 @@ TEST_P(LevelCompleteMansionLevelTest, TheRemoteMansionLevelIsKeptWithinTheGamesL
   EXPECT_EQ(screen->MansionLevel(), GetParam().expected);
 }
 
-// 7 levels, the mansion intro's row 0 included.
+// 19 levels, the mansion intro's row 0 included.
 INSTANTIATE_TEST_SUITE_P(Remote, LevelCompleteMansionLevelTest,
                          ::testing::Values(MansionLevelCase{"5", 5}, MansionLevelCase{"0", 1},
-                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 7}));
+                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 19}));
 
 TEST_F(LevelCompleteTest, TheRateDialogOpensOnARateLevelUntilThePlayerHasRated) {
   Boot();
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"NoRoomsAndNobody", 5, 0, 0, Rooms::None, true, Route::NextLevel},
                       RouteCase{"RentDue", 5, -2, 0, Rooms::FreeWithRenter, true, Route::RentDue},
                       RouteCase{"RentDueWithNobody", 5, -2, 0, Rooms::Free, true, Route::NextLevel},
-                      RouteCase{"LastLevel", 6, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
+                      RouteCase{"LastLevel", 18, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 } // namespace
