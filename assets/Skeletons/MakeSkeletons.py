@@ -408,8 +408,8 @@ def layout_point(level, name):
     raise SystemExit("Layouts/Level%d.json has no point %r" % (level, name))
 
 
-# Taps on these screen points are the level-complete and skin screens' buttons, not the level's.
-SCREEN_BUTTONS = {(360, 310), (360, 380)}
+# Taps on these screen points are the level-complete, skin and rate screens' buttons, not the level's.
+SCREEN_BUTTONS = {(360, 310), (360, 380), (220, 470)}
 
 
 def simplified(path):

@@ -29,6 +29,10 @@ NEXT_BUTTON = (360, 640 - 330)
 # when no skin screen is up. (On a skin that needs a video, the Next taps land on the skin
 # screen's "No thanks" instead, which closes it as well.)
 CLAIM_BUTTON = (360, 640 - 210 - 50)
+# Templates/Screens/Rate/RateDialog: "Later", 240 x 90, 140 pixels left of and 170 below
+# the centre. The rate dialog comes over the level-complete screen after the rate levels.
+LATER_BUTTON = (360 - 140, 640 - 170)
+RATE_LEVELS = {6, 15}
 TAP_EVERY = 30
 TAP_FOR = 20 * 60
 # The first tap on Next: after every level's closing cut-scene (each under five seconds)
@@ -81,10 +85,14 @@ def world_tap(frame, point):
     return tap(frame, screen(point))
 
 
-def taps_on_next(after_frame, claim_skin):
-    """Next every TAP_EVERY frames, the last tap of all on Next."""
+def taps_on_next(after_frame, claim_skin, rate=False):
+    """Next every TAP_EVERY frames, the last tap of all on Next; on a rate level, Later on
+    the rate dialog first."""
     events = []
     frame = after_frame + FIRST_TAP_AFTER
+    if rate:
+        events += tap(frame, LATER_BUTTON)
+        frame += TAP_EVERY
     while frame <= after_frame + FIRST_TAP_AFTER + TAP_FOR:
         events += tap(frame, NEXT_BUTTON)
         if claim_skin and frame + TAP_EVERY <= after_frame + FIRST_TAP_AFTER + TAP_FOR:
@@ -191,12 +199,12 @@ WRONG_MOVES = {
 LATE_ENDINGS = {15: 240}
 
 
-def script(moves, tap_next, claim_skin=False, late=0):
+def script(moves, tap_next, claim_skin=False, late=0, rate=False):
     events = []
     for move in moves:
         events += move_events(move)
     if tap_next:
-        events += taps_on_next(events[-1]["frame"] + late, claim_skin)
+        events += taps_on_next(events[-1]["frame"] + late, claim_skin, rate)
     return events
 
 
@@ -211,7 +219,7 @@ def write(path, events):
 def main():
     for level, moves in SOLUTIONS.items():
         write(os.path.join(HERE, "Level%d.json" % level),
-              script(moves, True, level in FREE_SKIN_LEVELS, LATE_ENDINGS.get(level, 0)))
+              script(moves, True, level in FREE_SKIN_LEVELS, LATE_ENDINGS.get(level, 0), level in RATE_LEVELS))
     for level, moves in LOSING_MOVES.items():
         write(os.path.join(HERE, "lose", "Level%d.json" % level), script(moves, False))
     for level, moves in WRONG_MOVES.items():
