@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Fingers.h"
+#include "engine/input/QueuedInputSource.h"
 #include "engine/input/SelectionSystem.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "framework/ServiceLocator.h"
@@ -35,6 +37,8 @@
 #include "game/scenes/BootScene.h"
 #include "level/commands/effect/BuildBridge.h"
 #include "level/commands/effect/RopeBridge.h"
+#include "level/mechanics/MechanicsNamespace.h"
+#include "level/mechanics/hint/ShowMechanicHint.h"
 #include "level/runtime/GameComponents.h"
 #include "level/runtime/factory/CommandFactory.h"
 #include "level/runtime/world/World.h"
@@ -449,6 +453,29 @@ TEST_F(GameplaySceneTest, TheHintOverlayJoinsOnceTheStageReachesItsUnlockLevel) 
   EXPECT_FALSE(hint->View()->HintButton()->Owner()->ActiveSelf());
   EventBus::Broadcast(EventKey::StopPlaying);
   EXPECT_FALSE(hint->IsShowing());
+}
+
+TEST_F(GameplaySceneTest, PlayShowsTheLevelsMechanicHintAndTheFirstTouchTakesItAway) {
+  auto source = std::make_unique<engine::QueuedInputSource>();
+  engine::QueuedInputSource* queue = source.get();
+  fingers.SetSource(std::move(source));
+  Enter({.stage = 17}); // a level of the eraser
+  level::World& world = *Scene()->GetWorld();
+  EXPECT_FALSE(world.HasActor(level::mechanics::kMechanicHintId)) << "not before play";
+  EventBus::Broadcast(EventKey::StartPlaying);
+  h.Frames(2);
+  ASSERT_TRUE(world.HasActor(level::mechanics::kMechanicHintId));
+  engine::GameObject* hint = world.FindActor(level::mechanics::kMechanicHintId)->SceneObject();
+  ASSERT_NE(hint, nullptr);
+  auto* text = hint->GetComponentInChildren<engine::ui::Text>(true);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), "Rub out what is hiding the answer.");
+
+  queue->Push(engine::FingerEvent{0, engine::FingerPhase::Down, {100, 100}});
+  h.Frames(3);
+  EXPECT_FALSE(world.HasActor(level::mechanics::kMechanicHintId)) << "gone at the first touch";
+  queue->Push(engine::FingerEvent{0, engine::FingerPhase::Up, {100, 100}});
+  h.Frames(2);
 }
 
 TEST_F(GameplaySceneTest, ReplayReloadsTheWholeScene) {
