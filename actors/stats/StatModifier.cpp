@@ -9,18 +9,18 @@ namespace Halvek::Stats {
 
 std::string_view StatModTypeHelper::FormatString(StatModType modType) {
   switch (modType) {
-    case StatModType::Flat: return "{0:0}";
-    case StatModType::PercentAdd:
-    case StatModType::PercentMul: return "{0:p}";
+  case StatModType::Flat: return "{0:0}";
+  case StatModType::PercentAdd:
+  case StatModType::PercentMul: return "{0:p}";
   }
   throw std::out_of_range("modType");
 }
 
 std::string_view StatModTypeHelper::Name(StatModType modType) {
   switch (modType) {
-    case StatModType::Flat: return "Flat";
-    case StatModType::PercentAdd: return "PercentAdd";
-    case StatModType::PercentMul: return "PercentMul";
+  case StatModType::Flat: return "Flat";
+  case StatModType::PercentAdd: return "PercentAdd";
+  case StatModType::PercentMul: return "PercentMul";
   }
   return "";
 }

@@ -20,7 +20,8 @@ public:
 class Tagger : public ITagger {
 public:
   void AddTags(const std::vector<std::string>& tags) override {
-    for (const auto& tag : tags) AddTag(tag);
+    for (const auto& tag : tags)
+      AddTag(tag);
   }
   void AddTag(const std::string& tag) override {
     if (lookup_.insert(tag).second) tags_.push_back(tag);
