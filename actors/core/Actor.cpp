@@ -57,6 +57,15 @@ engine::Vec3 Actor::RearPosition() const {
 }
 
 void Actor::Awake() {
+  // Authored objects are looked at now: their components may come after this one's.
+  if (!rigidBody_ && rigidBodyObject_) {
+    rigidBody_ = rigidBodyObject_->GetComponent<engine::Rigidbody2D>();
+    if (!rigidBody_) engine::Log::Warning("\"rigidBody\" of actor " + Owner()->Name() + " has no Rigidbody2D");
+  }
+  if (!collider_ && colliderObject_) {
+    collider_ = colliderObject_->GetComponent<engine::Collider2D>();
+    if (!collider_) engine::Log::Warning("\"collider\" of actor " + Owner()->Name() + " has no Collider2D");
+  }
   stat_ = std::make_unique<StatGroup>();
   trans_ = GetTransform();
   if (!graphicTrans_) {
@@ -175,14 +184,8 @@ void Actor::ReadFields(Actor& actor, engine::ComponentFields& f) {
   engine::Ref<engine::Transform> transform;
   if (f.Read("graphicTrans", transform)) actor.graphicTrans_ = transform;
   engine::Ref<engine::GameObject> object;
-  if (f.Read("rigidBody", object) && object) {
-    actor.rigidBody_ = object->GetComponent<engine::Rigidbody2D>();
-    if (!actor.rigidBody_) f.Warn("\"rigidBody\" names an object without a Rigidbody2D");
-  }
-  if (f.Read("collider", object) && object) {
-    actor.collider_ = object->GetComponent<engine::Collider2D>();
-    if (!actor.collider_) f.Warn("\"collider\" names an object without a Collider2D");
-  }
+  if (f.Read("rigidBody", object)) actor.rigidBodyObject_ = object;
+  if (f.Read("collider", object)) actor.colliderObject_ = object;
   if (const nlohmann::json* tags = f.Raw("tags")) {
     if (!tags->is_array()) {
       f.Warn("field 'tags' should be a list of text");

@@ -6,6 +6,7 @@
 
 #include "actors/core/ActorEngines.h"
 #include "actors/core/EngineSlot.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -108,7 +109,8 @@ public:
 
   // Fields of the "Actor" template entry, for derived actors' entries as well:
   // "teamId", "enemyLayerMask", "allyLayerMask", "width", "height", "graphicTrans" (object
-  // path), "rigidBody" and "collider" (object paths), "tags" (list of text),
+  // path), "rigidBody" and "collider" (object paths of the objects that carry them, found on
+  // them when the actor wakes), "tags" (list of text),
   // "startingState" (a registered state name, see RegisterActorStateType).
   static void ReadFields(Actor& actor, engine::ComponentFields& fields);
 
@@ -131,6 +133,8 @@ private:
   engine::Ref<engine::Transform> graphicTrans_;
   engine::Ref<engine::Rigidbody2D> rigidBody_;
   engine::Ref<engine::Collider2D> collider_;
+  engine::Ref<engine::GameObject> rigidBodyObject_;
+  engine::Ref<engine::GameObject> colliderObject_;
   actors::Tagger tagger_;
   std::unique_ptr<StatGroup> stat_;
   EngineSlot<IGraphicEngine> graphicEngine_;

@@ -96,14 +96,8 @@ void SkeletalGraphicEngine::SetSkeletonDataAsset(std::shared_ptr<engine::skeleto
 
 void SkeletalGraphicEngine::ReadFields(SkeletalGraphicEngine& engine, engine::ComponentFields& f) {
   engine::Ref<engine::GameObject> object;
-  if (f.Read("skeletonAnimation", object) && object) {
-    engine.skeletonAnimation_ = object->GetComponent<engine::skeleton::SkeletonAnimation>();
-    if (!engine.skeletonAnimation_) f.Warn("\"skeletonAnimation\" names an object without a SkeletonAnimation");
-  }
-  if (f.Read("renderer", object) && object) {
-    engine.renderer_ = object->GetComponent<engine::skeleton::SkeletonRenderer>();
-    if (!engine.renderer_) f.Warn("\"renderer\" names an object without a SkeletonRenderer");
-  }
+  if (f.Read("skeletonAnimation", object)) engine.skeletonObject_ = object;
+  if (f.Read("renderer", object)) engine.rendererObject_ = object;
   bool lock = false;
   if (f.Read("lockColor", lock)) engine.lockColor_ = lock;
 }

@@ -4,6 +4,7 @@
 
 #include "actors/core/ActorEngines.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -49,7 +50,8 @@ public:
   // Gives the component that asset and builds it anew from it.
   void SetSkeletonDataAsset(std::shared_ptr<engine::skeleton::SkeletonDataAsset> asset);
 
-  // "skeletonAnimation" and "renderer" (object paths), "lockColor".
+  // "skeletonAnimation" and "renderer" (object paths of the objects that carry them, found
+  // on them at Initialize), "lockColor".
   static void ReadFields(SkeletalGraphicEngine& engine, engine::ComponentFields& fields);
 
 private:
@@ -59,6 +61,8 @@ private:
 
   engine::Ref<engine::skeleton::SkeletonAnimation> skeletonAnimation_;
   engine::Ref<engine::skeleton::SkeletonRenderer> renderer_;
+  engine::Ref<engine::GameObject> skeletonObject_;
+  engine::Ref<engine::GameObject> rendererObject_;
   bool lockColor_ = false;
   std::unique_ptr<engine::MaterialPropertyBlock> propBlock_;
 };

@@ -366,9 +366,9 @@ TEST_F(ActorTest, TheTemplateEntryAuthorsTheActor) {
   actors::RegisterActorComponents(); // again: no second registration
   actors::RegisterActorStateType<Noting>("Noting");
   auto templ = engine::Template::Parse(nlohmann::json::parse(R"({"name": "Hero", "components": [
-        {"type": "BoxCollider2D"},
         {"type": "Actor", "teamId": 4, "allyLayerMask": 6, "enemyLayerMask": 8, "width": 1.5, "height": 3,
-         "graphicTrans": "Art", "collider": "", "tags": ["hero", "small", "hero"], "startingState": "Noting"}],
+         "graphicTrans": "Art", "collider": "", "tags": ["hero", "small", "hero"], "startingState": "Noting"},
+        {"type": "BoxCollider2D"}],
         "children": [{"name": "Art"}]})"),
                                        "test");
   ASSERT_TRUE(templ);
