@@ -23,9 +23,6 @@ Actor::Actor()
 
 Actor::~Actor() = default;
 
-void Actor::SetRigidbody(engine::Rigidbody2D* body) { rigidBody_ = body; }
-void Actor::SetCollider(engine::Collider2D* collider) { collider_ = collider; }
-
 IStatGroup& Actor::Stats() const {
   if (stat_) return *stat_;
   return NullStatGroup::Shared();
@@ -57,15 +54,9 @@ engine::Vec3 Actor::RearPosition() const {
 }
 
 void Actor::Awake() {
-  // Authored objects are looked at now: their components may come after this one's.
-  if (!rigidBody_ && rigidBodyObject_) {
-    rigidBody_ = rigidBodyObject_->GetComponent<engine::Rigidbody2D>();
-    if (!rigidBody_) engine::Log::Warning("\"rigidBody\" of actor " + Owner()->Name() + " has no Rigidbody2D");
-  }
-  if (!collider_ && colliderObject_) {
-    collider_ = colliderObject_->GetComponent<engine::Collider2D>();
-    if (!collider_) engine::Log::Warning("\"collider\" of actor " + Owner()->Name() + " has no Collider2D");
-  }
+  // Looked up now, so that a wrong template is told about at once.
+  (void)rigidBody_.Get();
+  (void)collider_.Get();
   stat_ = std::make_unique<StatGroup>();
   trans_ = GetTransform();
   if (!graphicTrans_) {
@@ -183,9 +174,8 @@ void Actor::ReadFields(Actor& actor, engine::ComponentFields& f) {
   if (f.Read("height", size)) actor.height_ = size;
   engine::Ref<engine::Transform> transform;
   if (f.Read("graphicTrans", transform)) actor.graphicTrans_ = transform;
-  engine::Ref<engine::GameObject> object;
-  if (f.Read("rigidBody", object)) actor.rigidBodyObject_ = object;
-  if (f.Read("collider", object)) actor.colliderObject_ = object;
+  (void)actor.rigidBody_.Read(f, "rigidBody");
+  (void)actor.collider_.Read(f, "collider");
   if (const nlohmann::json* tags = f.Raw("tags")) {
     if (!tags->is_array()) {
       f.Warn("field 'tags' should be a list of text");

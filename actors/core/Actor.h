@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/templates/AuthoredComponent.h"
 #include "framework/state/MachineBehaviour.h"
 
 namespace engine {
@@ -47,10 +48,10 @@ public:
   float Height() const { return height_; }
   void SetHeight(float height) { height_ = height; }
   int Id() const { return id_; }
-  engine::Rigidbody2D* Rigidbody() const { return rigidBody_.Get(); }
-  void SetRigidbody(engine::Rigidbody2D* body);
-  engine::Collider2D* Collider() const { return collider_.Get(); }
-  void SetCollider(engine::Collider2D* collider);
+  engine::Rigidbody2D* Rigidbody() { return rigidBody_.Get(); }
+  void SetRigidbody(engine::Rigidbody2D* body) { rigidBody_.Set(body); }
+  engine::Collider2D* Collider() { return collider_.Get(); }
+  void SetCollider(engine::Collider2D* collider) { collider_.Set(collider); }
 
   ITagger& Tagger() override { return tagger_; }
   // The stat group, or the shared null group before the actor wakes.
@@ -109,8 +110,8 @@ public:
 
   // Fields of the "Actor" template entry, for derived actors' entries as well:
   // "teamId", "enemyLayerMask", "allyLayerMask", "width", "height", "graphicTrans" (object
-  // path), "rigidBody" and "collider" (object paths of the objects that carry them, found on
-  // them when the actor wakes), "tags" (list of text),
+  // path), "rigidBody" and "collider" (object paths of the objects that carry them), "tags"
+  // (list of text),
   // "startingState" (a registered state name, see RegisterActorStateType).
   static void ReadFields(Actor& actor, engine::ComponentFields& fields);
 
@@ -131,10 +132,8 @@ private:
   float height_ = 0;
   int id_ = -1;
   engine::Ref<engine::Transform> graphicTrans_;
-  engine::Ref<engine::Rigidbody2D> rigidBody_;
-  engine::Ref<engine::Collider2D> collider_;
-  engine::Ref<engine::GameObject> rigidBodyObject_;
-  engine::Ref<engine::GameObject> colliderObject_;
+  engine::AuthoredComponent<engine::Rigidbody2D> rigidBody_;
+  engine::AuthoredComponent<engine::Collider2D> collider_;
   actors::Tagger tagger_;
   std::unique_ptr<StatGroup> stat_;
   EngineSlot<IGraphicEngine> graphicEngine_;

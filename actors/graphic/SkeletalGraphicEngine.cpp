@@ -25,9 +25,11 @@ const PropertyIds& Ids() {
 } // namespace
 
 void SkeletalGraphicEngine::Initialize() {
-  if (!skeletonAnimation_)
-    skeletonAnimation_ = Owner()->GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true);
-  if (!renderer_) renderer_ = Owner()->GetComponentInChildren<engine::skeleton::SkeletonRenderer>(true);
+  // Authored ones first; else the first on this object or below.
+  if (!skeletonAnimation_.Get()) {
+    skeletonAnimation_.Set(Owner()->GetComponentInChildren<engine::skeleton::SkeletonAnimation>(true));
+  }
+  if (!renderer_.Get()) renderer_.Set(Owner()->GetComponentInChildren<engine::skeleton::SkeletonRenderer>(true));
   propBlock_ = std::make_unique<engine::MaterialPropertyBlock>();
 }
 
@@ -45,13 +47,13 @@ template <class Change> bool SkeletalGraphicEngine::EditBlock(Change change) {
 }
 
 float SkeletalGraphicEngine::GraphicAlpha() const {
-  const auto* animation = skeletonAnimation_.Get();
+  const auto* animation = skeletonAnimation_.Peek();
   const auto* skeleton = animation ? animation->GetSkeleton() : nullptr;
   return skeleton ? skeleton->GetColor().a : 0.0f;
 }
 
 void SkeletalGraphicEngine::SetGraphicAlpha(float a) {
-  auto* animation = skeletonAnimation_.Get();
+  auto* animation = skeletonAnimation_.Peek();
   auto* skeleton = animation ? animation->GetSkeleton() : nullptr;
   if (!skeleton) return;
   engine::Color color = skeleton->GetColor();
@@ -88,16 +90,15 @@ void SkeletalGraphicEngine::SetTintColorAlpha(float a) {
 }
 
 void SkeletalGraphicEngine::SetSkeletonDataAsset(std::shared_ptr<engine::skeleton::SkeletonDataAsset> asset) {
-  auto* animation = skeletonAnimation_.Get();
+  auto* animation = skeletonAnimation_.Peek();
   if (!animation) return;
   animation->SetSkeletonDataAsset(std::move(asset));
   animation->Initialize(true);
 }
 
 void SkeletalGraphicEngine::ReadFields(SkeletalGraphicEngine& engine, engine::ComponentFields& f) {
-  engine::Ref<engine::GameObject> object;
-  if (f.Read("skeletonAnimation", object)) engine.skeletonObject_ = object;
-  if (f.Read("renderer", object)) engine.rendererObject_ = object;
+  (void)engine.skeletonAnimation_.Read(f, "skeletonAnimation");
+  (void)engine.renderer_.Read(f, "renderer");
   bool lock = false;
   if (f.Read("lockColor", lock)) engine.lockColor_ = lock;
 }

@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDataAsset.h"
 #include "engine/skeleton/SkeletonRenderer.h"
+#include "engine/templates/AuthoredComponent.h"
 
 namespace engine {
 class ComponentFields;
@@ -24,10 +25,10 @@ namespace actors {
 // (the actor runs it first of all its engines).
 class SkeletalGraphicEngine : public engine::Component, public IGraphicEngine {
 public:
-  engine::skeleton::SkeletonAnimation* SkeletonAnimation() const { return skeletonAnimation_.Get(); }
-  void SetSkeletonAnimation(engine::skeleton::SkeletonAnimation* animation) { skeletonAnimation_ = animation; }
-  engine::skeleton::SkeletonRenderer* Renderer() const { return renderer_.Get(); }
-  void SetRenderer(engine::skeleton::SkeletonRenderer* renderer) { renderer_ = renderer; }
+  engine::skeleton::SkeletonAnimation* SkeletonAnimation() const { return skeletonAnimation_.Peek(); }
+  void SetSkeletonAnimation(engine::skeleton::SkeletonAnimation* animation) { skeletonAnimation_.Set(animation); }
+  engine::skeleton::SkeletonRenderer* Renderer() const { return renderer_.Peek(); }
+  void SetRenderer(engine::skeleton::SkeletonRenderer* renderer) { renderer_.Set(renderer); }
   // While set, SetTintColor does nothing.
   bool LockColor() const { return lockColor_; }
   void SetLockColor(bool lock) { lockColor_ = lock; }
@@ -50,8 +51,8 @@ public:
   // Gives the component that asset and builds it anew from it.
   void SetSkeletonDataAsset(std::shared_ptr<engine::skeleton::SkeletonDataAsset> asset);
 
-  // "skeletonAnimation" and "renderer" (object paths of the objects that carry them, found
-  // on them at Initialize), "lockColor".
+  // "skeletonAnimation" and "renderer" (object paths of the objects that carry them),
+  // "lockColor".
   static void ReadFields(SkeletalGraphicEngine& engine, engine::ComponentFields& fields);
 
 private:
@@ -59,10 +60,8 @@ private:
   // before Initialize or without a renderer.
   template <class Change> bool EditBlock(Change change);
 
-  engine::Ref<engine::skeleton::SkeletonAnimation> skeletonAnimation_;
-  engine::Ref<engine::skeleton::SkeletonRenderer> renderer_;
-  engine::Ref<engine::GameObject> skeletonObject_;
-  engine::Ref<engine::GameObject> rendererObject_;
+  engine::AuthoredComponent<engine::skeleton::SkeletonAnimation> skeletonAnimation_;
+  engine::AuthoredComponent<engine::skeleton::SkeletonRenderer> renderer_;
   bool lockColor_ = false;
   std::unique_ptr<engine::MaterialPropertyBlock> propBlock_;
 };

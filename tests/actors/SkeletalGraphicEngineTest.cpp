@@ -140,6 +140,15 @@ TEST_F(SkeletalGraphicEngineTest, TheTemplateEntryNamesItsComponentsAndLock) {
   EXPECT_TRUE(e->LockColor());
   EXPECT_EQ(e->SkeletonAnimation(), SkeletonOf(cat));
   EXPECT_EQ(e->Renderer(), SkeletonOf(cat)->Renderer());
+
+  auto wrong = engine::Template::Parse(nlohmann::json::parse(R"({"name": "Dog", "components": [
+        {"type": "SkeletalGraphicEngine", "renderer": "Empty"}], "children": [{"name": "Empty"}]})"),
+                                       "wrong");
+  engine::GameObject* dog = engine::Templates::Instantiate(*wrong);
+  ASSERT_TRUE(dog);
+  dog->GetComponent<SkeletalGraphicEngine>()->Initialize();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"renderer\" names Empty, which has no"));
+  EXPECT_EQ(dog->GetComponent<SkeletalGraphicEngine>()->Renderer(), nullptr);
 }
 
 } // namespace
