@@ -28,7 +28,7 @@ public:
 
   // On the first waypoint, heading for the second; not paused. False (logged) without a
   // path or on an empty one.
-  bool StartMove();
+  [[nodiscard]] bool StartMove();
   // Ends the walk: the object stays where it is until the next StartMove.
   void Stop();
   // Holds the object for `seconds` of scaled time (Forever: until Resume); a pause
