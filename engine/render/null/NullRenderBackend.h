@@ -13,7 +13,7 @@ class NullRenderBackend final : public IRenderBackend {
 public:
   explicit NullRenderBackend(int width = ReferenceWidth, int height = ReferenceHeight);
 
-  std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+  std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter) override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   void BeginFrame(Color clear) override;

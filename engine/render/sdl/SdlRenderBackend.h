@@ -27,7 +27,7 @@ public:
   // to what is below them.
   enum class Variant { Silhouette = 0, Inverse = 1 };
 
-  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, Image pixels);
+  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, Image pixels, TextureFilter filter);
   ~SdlTexture() override;
   int Width() const override { return pixels_.width; }
   int Height() const override { return pixels_.height; }
@@ -52,7 +52,7 @@ class SdlRenderBackend : public IRenderBackend {
 public:
   ~SdlRenderBackend() override;
 
-  std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+  std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter) override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   void BeginFrame(Color clear) override;
@@ -61,8 +61,7 @@ public:
   SDL_Renderer* Renderer() const { return handle_ ? handle_->renderer.get() : nullptr; }
 
 protected:
-  // `smooth` filters scaled textures linearly; nearest keeps offscreen pixels exact.
-  SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth);
+  SdlRenderBackend(RendererPtr renderer, int width, int height);
   // Destroys the renderer (and so its textures) before what it draws into goes.
   void ReleaseRenderer();
   bool InFrame() const { return inFrame_; }
@@ -70,6 +69,9 @@ protected:
 
 private:
   void ApplyClip(const DrawItem& item);
+  // An upright textured quad (flipped or not) with a whole-pixel texture rectangle, as a
+  // rectangle copy; false, drawing nothing, for any other.
+  bool DrawUpright(const DrawItem& item, SDL_Texture* texture);
   void DrawMesh(const DrawItem& item, SdlTexture* texture);
   // One pass of a triangle list: each vertex's colour from `colorOf`.
   template <class ColorOf>
@@ -78,7 +80,6 @@ private:
   std::shared_ptr<RendererHandle> handle_;
   int width_;
   int height_;
-  bool smooth_;
   bool inFrame_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};
