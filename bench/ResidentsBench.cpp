@@ -1,5 +1,10 @@
 // One frame of the mansion's residents: twenty renters and pets from the shipped templates,
 // all walking their paths and animating, drawn by the null renderer.
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,11 +23,6 @@
 #include "mansion/residents/Resident.h"
 #include "mansion/residents/ResidentSpawner.h"
 #include "mansion/residents/ResidentStates.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 

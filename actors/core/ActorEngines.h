@@ -32,10 +32,10 @@ struct SkeletonEvent;
 namespace actors {
 
 // The stat and tag types keep their older namespaces for now.
-using Stat = Halvek::Stats::Stat;
-using StatModifier = Halvek::Stats::StatModifier;
-using ITagger = Halvek::Actors::ITagger;
-using Tagger = Halvek::Actors::Tagger;
+using Stat = actors::Stat;
+using StatModifier = actors::StatModifier;
+using ITagger = actors::ITagger;
+using Tagger = actors::Tagger;
 using ModifierPtr = std::shared_ptr<StatModifier>;
 using ModifierSource = StatModifier::SourceId;
 

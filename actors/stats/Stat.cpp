@@ -1,14 +1,14 @@
 #include "actors/stats/Stat.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Math.h"
-#include "framework/utils/InvariantNumber.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace Halvek::Stats {
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "framework/utils/InvariantNumber.h"
+
+namespace actors {
 namespace {
 
 // General format with up to 7 significant digits: 3.402823E+38, 10, 0.5, 1E-05.
@@ -206,4 +206,4 @@ std::string Stat::ToString() const {
          ", attributeModifiers count: " + InvariantNumber::ToText(static_cast<int>(modifiers_.size()));
 }
 
-} // namespace Halvek::Stats
+} // namespace actors

@@ -1,11 +1,11 @@
 #include "actors/stats/StatModifier.h"
 
+#include <stdexcept>
+
 #include "actors/stats/Stat.h"
 #include "framework/utils/InvariantNumber.h"
 
-#include <stdexcept>
-
-namespace Halvek::Stats {
+namespace actors {
 
 std::string_view StatModTypeHelper::FormatString(StatModType modType) {
   switch (modType) {
@@ -54,4 +54,4 @@ StatModType StatModifier::StringToType(std::string_view text) {
   return StatModType::Flat;
 }
 
-} // namespace Halvek::Stats
+} // namespace actors

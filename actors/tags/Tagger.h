@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace Halvek::Actors {
+namespace actors {
 
 class ITagger {
 public:
@@ -34,4 +34,4 @@ private:
   std::unordered_set<std::string> lookup_;
 };
 
-} // namespace Halvek::Actors
+} // namespace actors

@@ -1,13 +1,13 @@
 #include "engine/storage/SaveCipher.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <array>
 #include <climits>
 #include <memory>
 #include <vector>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace engine {
 
@@ -135,8 +135,7 @@ StorageStatus SaveCipher::Seal(std::string_view plain, std::string_view password
             EVP_EncryptUpdate(ctx.get(), body, &length, Bytes(plain), static_cast<int>(plain.size())) == 1 &&
             EVP_EncryptFinal_ex(ctx.get(), body + length, &finalLength) == 1 &&
             static_cast<std::size_t>(length + finalLength) == plain.size() &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(TagSize),
-                                body + plain.size()) == 1;
+            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(TagSize), body + plain.size()) == 1;
   OPENSSL_cleanse(key.data(), key.size());
   if (!ok) return CryptoFailure("encryption");
   out = std::move(sealed);
@@ -202,7 +201,8 @@ std::string SaveCipher::Fingerprint(std::string_view text) {
 std::size_t SaveCipher::DerivationCount() { return State().derivations; }
 
 void SaveCipher::ClearKeyCache() {
-  for (auto& entry : State().keys) OPENSSL_cleanse(entry.key.data(), entry.key.size());
+  for (auto& entry : State().keys)
+    OPENSSL_cleanse(entry.key.data(), entry.key.size());
   State().keys.clear();
 }
 

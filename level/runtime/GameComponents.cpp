@@ -29,8 +29,8 @@ void RegisterGameComponents() {
   mansion::RegisterResidentComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
-  quillora::commands::RegisterEffectComponents();
-  quillora::commands::OverlayImage::Register();
+  level::commands::RegisterEffectComponents();
+  level::commands::OverlayImage::Register();
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();

@@ -1,11 +1,18 @@
 // The actor core: waking, engines found by kind, initialization and tick order, derived
 // positions, reset and activation, and the template entry.
 #include "actors/core/Actor.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "actors/core/ActorComponents.h"
 #include "actors/core/TeamModel.h"
 #include "actors/null/NullEngines.h"
 #include "actors/stats/StatGroup.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,13 +25,6 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
 #include "framework/state/State.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace actortest {
 

@@ -1,13 +1,14 @@
 // The shared null engines answer with their fixed values and store nothing per actor.
 #include "actors/null/NullEngines.h"
-#include "actors/core/Actor.h"
-#include "actors/damage/HitResult.h"
-
-#include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "actors/core/Actor.h"
+#include "actors/damage/HitResult.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(NullEngines, TheInputHandlerIsLockedAndIdle) {
 
 TEST(NullEngines, TheStatGroupGivesDefaultsButZeroForALastValue) {
   actors::NullStatGroup stats;
-  auto mod = std::make_shared<actors::StatModifier>(1.0f, Halvek::Stats::StatModType::Flat, nullptr);
+  auto mod = std::make_shared<actors::StatModifier>(1.0f, actors::StatModType::Flat, nullptr);
   stats.AddStat("Hp", 10, 0, 100);
   stats.AddModifier("Hp", mod, nullptr);
   EXPECT_EQ(&stats.SetBaseValue("Hp", 5), &stats);

@@ -1,26 +1,25 @@
 // The skeletal animation engine over a real skeleton component: animation sets, name
 // resolution, change against ensure against force under the lock, and the lookups.
 #include "actors/animation/SkeletalAnimationEngine.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ActorSkeletonFixture.h"
 #include "actors/animation/AnimationSet.h"
 #include "actors/animation/SkeletonAnimationExtension.h"
 #include "actors/core/Actor.h"
 #include "actors/core/ActorComponents.h"
 #include "actors/core/TeamModel.h"
-
 #include "engine/core/Log.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonComponents.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/templates/Template.h"
-
-#include "ActorSkeletonFixture.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace actortest {
 namespace {

@@ -1,20 +1,19 @@
 // The skeletal graphic engine: the skeleton's alpha, the renderer's per-renderer values and
 // the shared material's colour.
 #include "actors/graphic/SkeletalGraphicEngine.h"
+
+#include <gtest/gtest.h>
+
+#include "ActorSkeletonFixture.h"
 #include "actors/core/Actor.h"
 #include "actors/core/ActorComponents.h"
 #include "actors/core/TeamModel.h"
-
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonComponents.h"
 #include "engine/skeleton/SkeletonRenderer.h"
 #include "engine/templates/Template.h"
-
-#include "ActorSkeletonFixture.h"
-
-#include <gtest/gtest.h>
 
 namespace actortest {
 namespace {

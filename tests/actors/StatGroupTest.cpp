@@ -1,16 +1,16 @@
 // The actor's stat group: named stats, answers for missing names, and copies.
 #include "actors/stats/StatGroup.h"
 
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
 using actors::StatGroup;
-using Halvek::Stats::StatModifier;
-using Halvek::Stats::StatModType;
+using actors::StatModifier;
+using actors::StatModType;
 
 TEST(StatGroup, AStatAddedTwiceKeepsTheFirstAndMissingNamesGiveTheDefaults) {
   StatGroup group;

@@ -1,20 +1,20 @@
 #include "actors/stats/Stat.h"
 
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
 namespace {
 
-using Halvek::Stats::Stat;
-using Halvek::Stats::StatModifier;
-using Halvek::Stats::StatModType;
-using Halvek::Stats::StatModTypeHelper;
+using actors::Stat;
+using actors::StatModifier;
+using actors::StatModType;
+using actors::StatModTypeHelper;
 
 std::shared_ptr<StatModifier> Mod(float value, StatModType type, int order) {
   return std::make_shared<StatModifier>(value, type, order);

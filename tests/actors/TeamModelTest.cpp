@@ -1,13 +1,13 @@
 // Teams: their id sets, layer masks and actor lists.
 #include "actors/core/TeamModel.h"
-#include "actors/core/Actor.h"
 
+#include <gtest/gtest.h>
+
+#include "actors/core/Actor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

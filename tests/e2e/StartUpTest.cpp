@@ -1,12 +1,12 @@
 // What the real game does with a hostile command line or broken files at start-up: a clear
 // message naming what is wrong, and either a clean refusal or a run that goes on.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "E2eSupport.h"
 

@@ -1,15 +1,6 @@
 // The window backend under SDL's dummy video driver: real SDL events in, finger events
 // and application callbacks out, and the real-time loop over it.
-#include "engine/core/Engine.h"
-#include "engine/core/Time.h"
-#include "engine/input/FingerEvent.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/sdl/SdlWindowBackend.h"
-#include "engine/render/sdl/WindowDriver.h"
-
 #include <SDL.h>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +8,16 @@
 #include <memory>
 #include <ostream>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/FingerEvent.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlWindowBackend.h"
+#include "engine/render/sdl/WindowDriver.h"
 
 namespace {
 

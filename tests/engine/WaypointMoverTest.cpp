@@ -1,5 +1,12 @@
 // The waypoint path and its mover in the frame loop.
 #include "engine/path/WaypointMover.h"
+
+#include <cstddef>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,12 +17,6 @@
 #include "engine/path/WaypointPath.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <cstddef>
-#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The shipped residents: every renter and pet of the sample sheet, and the owner, built from
 // their templates with their skeletons, states and mover.
-#include "mansion/residents/PetView.h"
-#include "mansion/residents/Resident.h"
-#include "mansion/residents/ResidentComponents.h"
-#include "mansion/residents/ResidentStates.h"
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "actors/animation/SkeletalAnimationEngine.h"
 #include "actors/core/Actor.h"
@@ -25,13 +25,11 @@
 #include "game/config/SheetConfig.h"
 #include "game/data/SheetRecords.h"
 #include "game/repositories/Repositories.h"
-
 #include "level/fixtures/ShippedSheet.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "mansion/residents/PetView.h"
+#include "mansion/residents/Resident.h"
+#include "mansion/residents/ResidentComponents.h"
+#include "mansion/residents/ResidentStates.h"
 
 namespace mansiontest {
 namespace {

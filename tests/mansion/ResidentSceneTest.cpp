@@ -1,10 +1,15 @@
 // Three renters and two pets from the shipped templates, each on its own path in a test
 // scene, for ten minutes of game time at the fixed step: every stay and every change is
 // checked against the residents' rules, and the walks against their paths.
-#include "mansion/residents/Resident.h"
-#include "mansion/residents/ResidentComponents.h"
-#include "mansion/residents/ResidentSpawner.h"
-#include "mansion/residents/ResidentStates.h"
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,16 +30,10 @@
 #include "engine/templates/EngineComponents.h"
 #include "engine/templates/Templates.h"
 #include "framework/pool/InternalPoolService.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <map>
-#include <memory>
-#include <set>
-#include <string>
-#include <typeindex>
-#include <vector>
+#include "mansion/residents/Resident.h"
+#include "mansion/residents/ResidentComponents.h"
+#include "mansion/residents/ResidentSpawner.h"
+#include "mansion/residents/ResidentStates.h"
 
 namespace mansiontest {
 namespace {

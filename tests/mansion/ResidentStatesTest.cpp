@@ -1,10 +1,14 @@
 // The residents' states, facing and spawn order, over a real skeleton, mover and pool.
 #include "mansion/residents/ResidentStates.h"
-#include "mansion/residents/PetView.h"
-#include "mansion/residents/Resident.h"
-#include "mansion/residents/ResidentComponents.h"
-#include "mansion/residents/ResidentSpawner.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "actors/ActorSkeletonFixture.h"
 #include "actors/animation/SkeletalAnimationEngine.h"
 #include "actors/core/TeamModel.h"
 #include "engine/core/Log.h"
@@ -16,15 +20,10 @@
 #include "engine/templates/EngineComponents.h"
 #include "engine/templates/Template.h"
 #include "framework/pool/InternalPoolService.h"
-
-#include "actors/ActorSkeletonFixture.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
+#include "mansion/residents/PetView.h"
+#include "mansion/residents/Resident.h"
+#include "mansion/residents/ResidentComponents.h"
+#include "mansion/residents/ResidentSpawner.h"
 
 namespace mansiontest {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/net/curl/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include <curl/curl.h>
 
 #include "engine/core/Log.h"
 

@@ -1,9 +1,9 @@
 #include "framework/assets/cache/DeviceInfo.h"
 
-#include <utility>
-
 #include <SDL_cpuinfo.h>
 #include <SDL_platform.h>
+
+#include <utility>
 
 namespace framework {
 
