@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes2D.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/commands/waits/ITriggerWorld.h"
 
 namespace level::mechanics {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/commands/waits/ITriggerWorld.h"
 #include "level/runtime/world/World.h"
 

@@ -27,7 +27,7 @@
 #include "game/context/GameModels.h"
 #include "level/runtime/actors/NullParts.h"
 #include "level/runtime/actors/SimpleActor.h"
-#include "level/runtime/world/LoadWorldJson.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/WorldViews.h"
 #include "support/TempDir.h"

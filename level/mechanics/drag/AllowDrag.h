@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"

@@ -6,6 +6,7 @@
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/DragListener.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/ActorParts.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/async/Task.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/ICommand.h"

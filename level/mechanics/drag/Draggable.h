@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/DragTranslate.h"
+#include "level/mechanics/MechanicsNamespace.h"
 
 namespace level::mechanics {
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/Callback.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/commands/BaseCommand.h"
 

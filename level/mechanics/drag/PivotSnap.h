@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"

@@ -14,6 +14,7 @@
 #include "level/mechanics/drag/DragMechanics.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/actors/CreateActor.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/commands/actors/RemoveActor.h"
 #include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/signals/LevelSignals.h"
@@ -23,7 +24,6 @@
 #include "level/runtime/commands/waits/WaitOne.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 #include "level/runtime/commands/waits/WaitTrigger.h"
-#include "level/runtime/world/LoadWorldJson.h"
 #include "level/runtime/world/World.h"
 
 namespace level {

@@ -1,4 +1,4 @@
-#include "level/runtime/world/LoadWorldJson.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
 
 #include <stdexcept>
 
