@@ -11,6 +11,7 @@
 #include "level/commands/look/OverlayImage.h"
 #include "level/mechanics/MechanicComponents.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
+#include "mansion/residents/ResidentComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
 
@@ -26,6 +27,7 @@ void RegisterGameComponents() {
   engine::RegisterSelectionComponents();
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
+  mansion::RegisterResidentComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();
