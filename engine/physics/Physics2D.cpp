@@ -407,8 +407,10 @@ void Physics2D::Rebuild(Collider2D& c, b2Body* body) {
 }
 
 void Physics2D::DestroyFixtures(Collider2D& c) {
-  for (b2Fixture* f : c.fixtures_)
-    f->GetBody()->DestroyFixture(f);
+  // Newest first: a body finds a fixture by walking its list from the newest, so a long
+  // stroke's edges go in linear time, not quadratic.
+  for (auto it = c.fixtures_.rbegin(); it != c.fixtures_.rend(); ++it)
+    (*it)->GetBody()->DestroyFixture(*it);
   c.fixtures_.clear();
 }
 

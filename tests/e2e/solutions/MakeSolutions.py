@@ -128,7 +128,7 @@ SOLUTIONS = {
     # The signal up one, to the walking man.
     12: [(10, (0.6, 1.2), (0.6, 2.3), 22)],
     # One line through the five stars.
-    13: [("stroke", 10, [(-2.6, 3.6), (-1.4, 1.6), (0.0, 3.0), (1.4, 1.6), (2.6, 3.6)], 12)],
+    13: [("stroke", 10, [(-2.6, 2.8), (-1.4, 0.8), (0.0, 2.2), (1.4, 0.8), (2.6, 2.8)], 12)],
     # The thread through the four holes, the finger 0.6 below the needle's point.
     14: [("stroke", 10, [(0.4, 0.35), (0.95, 0.0), (0.4, -0.4), (0.95, -0.8)], 12)],
     # A ramp from under the ledge down to the hoop, then the button.
@@ -180,7 +180,7 @@ WRONG_MOVES = {
     # The signal down, away from the walking man.
     12: [(10, (0.6, 1.2), (0.6, 0.1), 22)],
     # A line through four of the five stars.
-    13: [("stroke", 10, [(-2.6, 3.6), (-1.4, 1.6), (0.0, 3.0), (1.4, 1.6)], 12)],
+    13: [("stroke", 10, [(-2.6, 2.8), (-1.4, 0.8), (0.0, 2.2), (1.4, 0.8)], 12)],
     # The thread through three holes of the four.
     14: [("stroke", 10, [(0.4, 0.35), (0.95, 0.0), (0.4, -0.4)], 12)],
     # A ramp that leads nowhere near the hoop, and no press on the button.
