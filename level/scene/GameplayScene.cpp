@@ -283,9 +283,8 @@ void GameplayScene::StartPlayingHandler() {
   // level's first touch does it for every mechanic.
   engine::Fingers* fingers = engine::Fingers::Current();
   if (fingers == nullptr || !levelScope_) return;
-  levelScope_->Run([&] {
-    hintTouch_ = fingers->OnFingerDown.Subscribe([this](engine::Finger&) { RemoveHintAtFirstTouch(); });
-  });
+  levelScope_->Run(
+      [&] { hintTouch_ = fingers->OnFingerDown.Subscribe([this](engine::Finger&) { RemoveHintAtFirstTouch(); }); });
 }
 
 void GameplayScene::RemoveHintAtFirstTouch() {

@@ -65,7 +65,8 @@ engine::Task<void> Erase::OnExecute() {
   eraserActor_ = world_->BuildActor(eraserData_->Id(), eraserData_);
   engine::Transform& root = RequireTransform(*eraserActor_);
   Eraser* eraser = root.Owner()->GetComponentInChildren<Eraser>(true);
-  if (eraser == nullptr) throw std::runtime_error(std::string("Erase: the template ") + kTemplatePath + " has no Eraser");
+  if (eraser == nullptr)
+    throw std::runtime_error(std::string("Erase: the template ") + kTemplatePath + " has no Eraser");
   eraser_ = eraser;
   eraser->Init();
   eraser->SetBrushSize(brushRadius_);

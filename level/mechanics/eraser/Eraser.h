@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "level/mechanics/MechanicsNamespace.h"

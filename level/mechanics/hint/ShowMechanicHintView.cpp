@@ -27,7 +27,9 @@ void ShowMechanicHintView::SetReferences(engine::GameObject* canvasRect, engine:
   pivotPositionRect_ = pivotPositionRect;
 }
 
-engine::ui::Image* ShowMechanicHintView::ImageBackground() const { return ComponentOf<engine::ui::Image>(imageBackground_); }
+engine::ui::Image* ShowMechanicHintView::ImageBackground() const {
+  return ComponentOf<engine::ui::Image>(imageBackground_);
+}
 engine::ui::Text* ShowMechanicHintView::TextTMP() const { return ComponentOf<engine::ui::Text>(textTMP_); }
 engine::ui::RectTransform* ShowMechanicHintView::PivotPositionRect() const {
   return ComponentOf<engine::ui::RectTransform>(pivotPositionRect_);

@@ -100,8 +100,8 @@ engine::Task<std::shared_ptr<level::IActor>> Slider::CreateImage(std::string tem
   co_return RequireActor(world_, actorId);
 }
 
-engine::Task<std::shared_ptr<level::IActor>>
-Slider::CreateSliderChild(DIRECTION direction, std::string name, std::shared_ptr<level::IActor> reference) {
+engine::Task<std::shared_ptr<level::IActor>> Slider::CreateSliderChild(DIRECTION direction, std::string name,
+                                                                       std::shared_ptr<level::IActor> reference) {
   const engine::Vec3 step = StepOf(direction);
   const std::string cellId = idBackground_ + "_" + name;
   const level::Bounds referenceBounds = reference ? reference->Graphic().GetBounds() : level::Bounds{};
@@ -248,7 +248,8 @@ void Slider::HandleFingerUp() {
     const engine::Transform* background = cell->Background ? cell->Background->Transform() : nullptr;
     if (!background || !Holds(boundCheckWinUp_, background->Position()) || !IsWinningImage(cell->Image)) continue;
     if (engine::Transform* content = sliderContent_.Get()) {
-      screens::TweenHelper::RandomId(engine::DOLocalMoveY(content, -background->LocalPosition().y, kReleaseGlideSeconds))
+      screens::TweenHelper::RandomId(
+          engine::DOLocalMoveY(content, -background->LocalPosition().y, kReleaseGlideSeconds))
           .Forget();
     }
     ShowWin();

@@ -17,8 +17,6 @@ void BindPatternCommands() {
       .Method("AddIdTut", &mech::DrawPattern::AddIdTut);
 }
 
-void BindPatternFactory(Class<CommandFactory>& factory) {
-  factory.Method("DrawPattern", &CommandFactory::DrawPattern);
-}
+void BindPatternFactory(Class<CommandFactory>& factory) { factory.Method("DrawPattern", &CommandFactory::DrawPattern); }
 
 } // namespace level

@@ -232,15 +232,12 @@ public:
   // ---- end of eraser
 
   // ---- Mechanic hints (CommandFactoryHint.cpp)
-  std::shared_ptr<level::mechanics::ShowMechanicHint> ShowMechanicHint(const std::string& actorId,
-                                                                       const std::string& hintType,
-                                                                       const std::string& luaFile) const;
+  std::shared_ptr<level::mechanics::ShowMechanicHint>
+  ShowMechanicHint(const std::string& actorId, const std::string& hintType, const std::string& luaFile) const;
   // The colours are HTML colour texts, read when the command runs.
-  std::shared_ptr<level::mechanics::EditMechanicHint> EditMechanicHint(const std::string& colorTextHex,
-                                                                       const std::string& colorBackgroundHex,
-                                                                       float fontSize, float scale,
-                                                                       const std::string& pointName,
-                                                                       float alphaBackground) const;
+  std::shared_ptr<level::mechanics::EditMechanicHint>
+  EditMechanicHint(const std::string& colorTextHex, const std::string& colorBackgroundHex, float fontSize, float scale,
+                   const std::string& pointName, float alphaBackground) const;
   // ---- end of mechanic hints
 
 private:

@@ -14,11 +14,9 @@ std::shared_ptr<mech::ShowMechanicHint> CommandFactory::ShowMechanicHint(const s
   return MakeCommand<mech::ShowMechanicHint>(world_, &context_.ActorRepo(), actorId, hintType, luaFile);
 }
 
-std::shared_ptr<mech::EditMechanicHint> CommandFactory::EditMechanicHint(const std::string& colorTextHex,
-                                                                         const std::string& colorBackgroundHex,
-                                                                         float fontSize, float scale,
-                                                                         const std::string& pointName,
-                                                                         float alphaBackground) const {
+std::shared_ptr<mech::EditMechanicHint>
+CommandFactory::EditMechanicHint(const std::string& colorTextHex, const std::string& colorBackgroundHex, float fontSize,
+                                 float scale, const std::string& pointName, float alphaBackground) const {
   return MakeCommand<mech::EditMechanicHint>(world_, fontSize, scale, pointName, colorTextHex, colorBackgroundHex,
                                              alphaBackground);
 }
