@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FirstInteractiveFrame.h"
 #include "GameScenes.h"
 #include "Options.h"
 #include "SolutionPlayer.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   ads->Attach(engine);
   if (options.sdkJournal) engine::sdk::SdkJournal::Shared().OpenDefaultFile();
   app::RegisterGameScenes(sceneLoader, ads);
+  app::FirstInteractiveFrame firstInteractive(engine, sceneLoader, options.untilInteractive);
   sceneLoader.LoadSceneAsync("Boot");
 
   // The window's focus and minimise events are the application's focus and pause.

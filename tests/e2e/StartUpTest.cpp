@@ -9,6 +9,7 @@
 #include <string>
 
 #include "E2eSupport.h"
+#include "engine/render/ImageFile.h"
 
 namespace {
 
@@ -140,6 +141,53 @@ TEST(StartUpTest, ACutGameDataSheetIsNamedAndNeitherEndsTheGameNorTouchesTheSave
     EXPECT_FALSE(Contains(run.output, "end of levels")) << run.output;
     EXPECT_EQ(FileBytes(work / "data" / "Save0"), before) << "the save is not written";
   }
+}
+
+// The run a start-up is timed by: it ends after the first frame that answers a touch, which
+// is level 1's start of play for a new player and the home screen for a returning one.
+TEST(StartUpTest, UntilInteractiveEndsAFirstStartAtLevelOnesPlayAndAReturningStartAtTheHomeScreen) {
+  const std::string name = "until-interactive";
+  auto first = RunGame(name, "--frames 2000 --until-interactive");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ExpectInOrder(first.output,
+                {"Boot: a new player goes to the gameplay scene", "Level 1 starts", "(level play)", "Ran "});
+  const auto frameOf = [](const std::string& output, const std::string& before) {
+    const auto at = output.find(before);
+    return at == std::string::npos
+               ? std::string()
+               : output.substr(at + before.size(),
+                               output.find_first_not_of("0123456789", at + before.size()) - at - before.size());
+  };
+  const std::string playFrame = frameOf(first.output, "First interactive frame: ");
+  ASSERT_FALSE(playFrame.empty()) << first.output;
+  EXPECT_EQ(frameOf(first.output, "Ran "), playFrame) << "the run stops after that frame";
+
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / name / "data";
+  auto save = ReadSave(data);
+  save["PlayerSave"]["CurrentStageId"] = 4;
+  save["PlayerSave"]["SessionCount"] = 3;
+  ASSERT_TRUE(WriteSave(data, save));
+  auto again = RunAgain(name, "2026-01-02T00:00:00Z", "--frames 2000 --until-interactive");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  ExpectInOrder(again.output, {"Boot: a returning player goes to the menu scene", "(home screen)", "Ran "});
+  const std::string homeFrame = frameOf(again.output, "First interactive frame: ");
+  ASSERT_FALSE(homeFrame.empty()) << again.output;
+  EXPECT_EQ(frameOf(again.output, "Ran "), homeFrame);
+  EXPECT_FALSE(Contains(again.output, "Level 4 starts")) << again.output;
+  EXPECT_EQ(ReadSave(data)["PlayerSave"]["SessionCount"], 4) << "the returning start saved before it stopped";
+
+  // By that frame the loading cover has gone: the Play button shows (green, not the cover's blue).
+  const fs::path shot = WorkFile(name, "home.png");
+  auto drawn =
+      RunAgain(name, "2026-01-02T00:00:00Z", "--frames " + homeFrame + " --screenshot \"" + shot.string() + "\"");
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  std::ifstream in(shot, std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const engine::Image image = engine::LoadImage(std::string_view(png));
+  ASSERT_EQ(image.width, 720);
+  const std::uint8_t* play = &image.rgba[(880u * 720u + 200u) * 4u];
+  EXPECT_GT(play[1], 150) << "green at the Play button";
+  EXPECT_LT(play[2], 120);
 }
 
 } // namespace
