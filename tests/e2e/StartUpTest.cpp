@@ -190,4 +190,28 @@ TEST(StartUpTest, UntilInteractiveEndsAFirstStartAtLevelOnesPlayAndAReturningSta
   EXPECT_LT(play[2], 120);
 }
 
+// A save an earlier build wrote, whose key was stretched from the password: the returning
+// player lands on the home screen with everything kept, and the save is written again in the
+// current format.
+TEST(StartUpTest, ASaveWrittenByAnEarlierBuildStillLoadsAndIsRewrittenInTheCurrentFormat) {
+  const std::string name = "format1-save";
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / name / "data";
+  fs::remove_all(data.parent_path());
+  fs::create_directories(data);
+  fs::copy_file(fs::path(KELVRA_SOURCE) / "tests/e2e/fixtures/format1-save/Save0", data / "Save0");
+  ASSERT_EQ(FileBytes(data / "Save0").value_or("").substr(0, 5), std::string("KVSE\x01"));
+
+  auto run = RunAgain(name, "2026-01-03T00:00:00Z", "--frames 600 --until-interactive");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ExpectInOrder(run.output, {"Boot: a returning player goes to the menu scene", "(home screen)"});
+  EXPECT_FALSE(Contains(run.output, "[error]")) << run.output;
+  EXPECT_FALSE(Contains(run.output, "[warning]")) << run.output;
+
+  EXPECT_EQ(FileBytes(data / "Save0").value_or("").substr(0, 5), std::string("KVSE\x02"));
+  const auto save = ReadSave(data)["PlayerSave"];
+  EXPECT_EQ(save["CurrentStageId"], 4);
+  EXPECT_EQ(save["SessionCount"], 6);
+  EXPECT_EQ(save["FirstOpenTime"], "5250714242428054571");
+}
+
 } // namespace
