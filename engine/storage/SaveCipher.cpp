@@ -6,8 +6,10 @@
 #include <openssl/kdf.h>
 #include <openssl/params.h>
 #include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -77,9 +79,20 @@ bool Sha256(std::string_view text, Digest& out) {
   return EVP_Digest(text.data(), text.size(), out.data(), &size, EVP_sha256(), nullptr) == 1 && size == out.size();
 }
 
+// Salts and nonces straight from the system's generator; OpenSSL's own takes some milliseconds
+// to seed itself, which a start would wait for. It is the fallback.
 bool RandomBytes(std::string& out, std::size_t size) {
   out.assign(size, '\0');
-  return RAND_bytes(Bytes(out), static_cast<int>(out.size())) == 1;
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got = ::getrandom(out.data() + filled, size - filled, 0);
+    if (got > 0) {
+      filled += static_cast<std::size_t>(got);
+    } else if (got < 0 && errno != EINTR) {
+      return RAND_bytes(Bytes(out), static_cast<int>(out.size())) == 1;
+    }
+  }
+  return true;
 }
 
 bool Pbkdf2(std::string_view password, std::string_view salt, Key& key) {
