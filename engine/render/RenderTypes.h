@@ -64,9 +64,9 @@ struct DrawItem {
   std::array<Vec2, 4> corners;
   Color color = Color::White();
   // Sort keys, compared in this order.
-  int pass = 0;        // RenderPass: 0 world (cameras), 1 screen-space UI, 2 overlay
-  int layer = 0;       // sorting layer index (world) or canvas sort order (UI)
-  int order = 0;       // order in layer
+  int pass = 0;  // RenderPass: 0 world (cameras), 1 screen-space UI, 2 overlay
+  int layer = 0; // sorting layer index (world) or canvas sort order (UI)
+  int order = 0; // order in layer
   // Distance from the camera along its view; among equal layer and order the farther
   // item draws first (lower objects get a smaller z and so come in front).
   float depth = 0;
@@ -96,6 +96,12 @@ public:
   virtual void EndFrame() = 0;
   // The last finished frame's pixels; false when the backend keeps none.
   virtual bool ReadPixels(Image& out) = 0;
+  // Whether its textures are made of pixels. When not (the null backend), only an image's
+  // size is needed: nothing is decoded and no text is set in a font.
+  virtual bool KeepsPixels() const { return true; }
+  // Whether the frame's draws are to be collected and handed over at all. A backend that
+  // shows nothing may do without: the frame then only begins and ends.
+  virtual bool WantsDraws() const { return true; }
 };
 
 } // namespace engine

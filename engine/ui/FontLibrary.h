@@ -25,8 +25,9 @@ struct TextLayout {
 
 enum class LineAlign { Left, Center, Right };
 
-// Opens fonts once per file and size (SDL_ttf). Glyphs the font lacks are taken from the
-// fallback font (the CJK face) when that one is installed. Main thread only.
+// Opens fonts once per file and size (SDL_ttf, loaded with the first font). Glyphs the font
+// lacks are taken from the fallback font (the CJK face) when that one is installed. Main
+// thread only.
 class FontLibrary {
 public:
   static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -56,13 +57,17 @@ private:
     std::string error;
   };
 
+  // Loads and starts SDL_ttf once; false, with `error` set, when it cannot.
+  bool Start(std::string& error);
   _TTF_Font* Open(const std::string& path, int size, std::string& error);
   _TTF_Font* Fallback(int size);
   int LineWidth(std::string_view line, _TTF_Font* primary, _TTF_Font* fallback);
   void SplitWrapped(std::string_view paragraph, float wrapWidth, _TTF_Font* primary, _TTF_Font* fallback,
                     std::vector<std::string>& out);
 
+  bool triedToStart_ = false;
   bool initialized_ = false;
+  std::string startError_;
   std::map<std::pair<std::string, int>, Entry> fonts_;
 };
 

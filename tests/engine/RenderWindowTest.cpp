@@ -4,10 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/FingerEvent.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlLibrary.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/render/sdl/WindowDriver.h"
 
-#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,15 +54,15 @@ protected:
     // Stamped here: the renderer converts only events of its own window.
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: e.button.windowID = SDL_GetWindowID(window->Window()); break;
-    case SDL_MOUSEMOTION: e.motion.windowID = SDL_GetWindowID(window->Window()); break;
-    case SDL_WINDOWEVENT: e.window.windowID = SDL_GetWindowID(window->Window()); break;
+    case SDL_MOUSEBUTTONUP: e.button.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
+    case SDL_MOUSEMOTION: e.motion.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
+    case SDL_WINDOWEVENT: e.window.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: e.tfinger.windowID = SDL_GetWindowID(window->Window()); break;
+    case SDL_FINGERMOTION: e.tfinger.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
     default: break;
     }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    ASSERT_EQ(engine::sdl::LoadedSdl().SDL_PushEvent(&e), 1) << engine::sdl::LoadedSdl().SDL_GetError();
   }
 
   std::vector<Ev> Poll() {

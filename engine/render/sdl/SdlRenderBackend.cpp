@@ -26,7 +26,7 @@ bool SdlTexture::MadeBy(const RendererHandle* handle) const {
 SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth)
     : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height),
       smooth_(smooth) {
-  SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
+  LoadedSdl().SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderBackend::~SdlRenderBackend() { ReleaseRenderer(); }
@@ -39,30 +39,30 @@ std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image) {
     Log::Error("Cannot make a texture from an empty or inconsistent image");
     return nullptr;
   }
-  TexturePtr texture(
-      SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
-  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
+  TexturePtr texture(LoadedSdl().SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                   image.width, image.height));
+  if (!texture || LoadedSdl().SDL_UpdateTexture(texture.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
     Log::Error("Cannot make a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-               " texture: " + SDL_GetError());
+               " texture: " + LoadedSdl().SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture.get(), smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  LoadedSdl().SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  LoadedSdl().SDL_SetTextureScaleMode(texture.get(), smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height);
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
   inFrame_ = true;
   clipOn_ = false;
-  SDL_RenderSetClipRect(Renderer(), nullptr);
+  LoadedSdl().SDL_RenderSetClipRect(Renderer(), nullptr);
   SDL_Color c = ToSdl(clear);
-  SDL_SetRenderDrawColor(Renderer(), c.r, c.g, c.b, c.a);
-  SDL_RenderClear(Renderer());
+  LoadedSdl().SDL_SetRenderDrawColor(Renderer(), c.r, c.g, c.b, c.a);
+  LoadedSdl().SDL_RenderClear(Renderer());
 }
 
 void SdlRenderBackend::ApplyClip(const DrawItem& item) {
   if (!item.clipped) {
-    if (clipOn_) SDL_RenderSetClipRect(Renderer(), nullptr);
+    if (clipOn_) LoadedSdl().SDL_RenderSetClipRect(Renderer(), nullptr);
     clipOn_ = false;
     return;
   }
@@ -72,7 +72,7 @@ void SdlRenderBackend::ApplyClip(const DrawItem& item) {
   const float bottom = std::ceil(static_cast<float>(height_) - item.clip.y);
   SDL_Rect rect{static_cast<int>(x0), static_cast<int>(top), static_cast<int>(x1 - x0), static_cast<int>(bottom - top)};
   if (clipOn_ && SDL_RectEquals(&rect, &clip_)) return;
-  SDL_RenderSetClipRect(Renderer(), &rect);
+  LoadedSdl().SDL_RenderSetClipRect(Renderer(), &rect);
   clip_ = rect;
   clipOn_ = true;
 }
@@ -118,8 +118,8 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
     vertices[i].tex_coord = uv[i];
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
-    Log::Error(std::string("Cannot draw a quad: ") + SDL_GetError());
+  if (LoadedSdl().SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
+    Log::Error(std::string("Cannot draw a quad: ") + LoadedSdl().SDL_GetError());
   }
 }
 
@@ -146,9 +146,9 @@ void SdlRenderBackend::DrawMesh(const DrawItem& item, SDL_Texture* texture, floa
     out.color = ToSdl(c);
     out.tex_coord = texture ? SDL_FPoint{v.uv.x / textureWidth, v.uv.y / textureHeight} : SDL_FPoint{0, 0};
   }
-  if (SDL_RenderGeometry(Renderer(), texture, meshVertices_.data(), count, item.indices.data(),
-                         static_cast<int>(item.indices.size())) != 0) {
-    Log::Error(std::string("Cannot draw a triangle list: ") + SDL_GetError());
+  if (LoadedSdl().SDL_RenderGeometry(Renderer(), texture, meshVertices_.data(), count, item.indices.data(),
+                                     static_cast<int>(item.indices.size())) != 0) {
+    Log::Error(std::string("Cannot draw a triangle list: ") + LoadedSdl().SDL_GetError());
   }
 }
 
