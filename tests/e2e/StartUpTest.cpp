@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "E2eSupport.h"
@@ -212,6 +214,58 @@ TEST(StartUpTest, ASaveWrittenByAnEarlierBuildStillLoadsAndIsRewrittenInTheCurre
   EXPECT_EQ(save["CurrentStageId"], 4);
   EXPECT_EQ(save["SessionCount"], 6);
   EXPECT_EQ(save["FirstOpenTime"], "5250714242428054571");
+}
+
+// The optional platform libraries a run mapped, from the dynamic loader's own account of the
+// libraries it started (LD_DEBUG=libs), dlopen'ed ones included.
+std::set<std::string> OptionalLibraries(const std::string& output) {
+  std::set<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("calling init: ");
+    if (at == std::string::npos) continue;
+    const std::string name = fs::path(line.substr(at + 14)).filename().string();
+    if (name.starts_with("libSDL2") || name.starts_with("libcurl")) found.insert(name);
+  }
+  return found;
+}
+
+TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
+  const std::string sdl = "libSDL2-2.0.so.0", image = "libSDL2_image-2.0.so.0", ttf = "libSDL2_ttf-2.0.so.0",
+                    mixer = "libSDL2_mixer-2.0.so.0", curl = "libcurl.so.4";
+  const fs::path shot = fs::path(KELVRA_E2E_WORK) / "optional-libraries" / "shot.png";
+  const struct {
+    const char* name;
+    std::string env;
+    std::string args;
+    std::set<std::string> expected;
+  } cases[] = {
+      {"headless and offline: none", "KELVRA_NETWORK=offline", "--headless --frames 120", {}},
+      {"headless and online: libcurl, with the probe's first request",
+       "KELVRA_NETWORK=online",
+       "--headless --frames 120",
+       {curl}},
+      {"a screenshot: SDL to draw, SDL_image to write the PNG",
+       "KELVRA_NETWORK=offline",
+       "--headless --frames 5 --screenshot \"" + shot.string() + "\"",
+       {sdl, image}},
+      {"a window whose texts are drawn and sounds played: the four SDL libraries",
+       "KELVRA_NETWORK=offline SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+       "--frames 90",
+       {sdl, image, ttf, mixer}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = fs::path(KELVRA_E2E_WORK) / "optional-libraries";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    auto run = RunWith(work,
+                       c.args + " --seed 1 --clock 2026-01-01T00:00:00Z --log-level error --data-dir \"" +
+                           (work / "data").string() + "\"",
+                       "output.txt", "LD_DEBUG=libs " + c.env);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    EXPECT_EQ(OptionalLibraries(run.output), c.expected);
+  }
 }
 
 } // namespace
