@@ -63,6 +63,15 @@ struct KeyWipe {
   ~KeyWipe() { OPENSSL_cleanse(key.data(), key.size()); }
 };
 
+// Before anything else of OpenSSL: without its configuration file, which the save needs
+// nothing from and which is a good part of the library's start, and without its clean-up
+// at exit, as the process is ending anyway.
+void StartCrypto() {
+  static const int started = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
+  // A failed start shows as the failure of the first call that needs the library.
+  static_cast<void>(started);
+}
+
 const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
 
@@ -75,6 +84,7 @@ StorageStatus Corrupt(std::string_view why) {
 }
 
 bool Sha256(std::string_view text, Digest& out) {
+  StartCrypto();
   unsigned int size = 0;
   return EVP_Digest(text.data(), text.size(), out.data(), &size, EVP_sha256(), nullptr) == 1 && size == out.size();
 }
@@ -235,6 +245,7 @@ std::size_t SaveCipher::HeaderSize(std::uint8_t format) {
 }
 
 StorageStatus SaveCipher::Seal(std::string_view plain, std::string_view password, std::string& out) {
+  StartCrypto();
   const std::uint8_t format = FormatFor(password);
   const std::size_t headerSize = HeaderSize(format);
   if (plain.size() > static_cast<std::size_t>(INT_MAX) - headerSize - TagSize) return CryptoFailure("text too long");
@@ -279,6 +290,7 @@ StorageStatus SaveCipher::Seal(std::string_view plain, std::string_view password
 }
 
 StorageStatus SaveCipher::Open(std::string_view sealed, std::string_view password, std::string& out) {
+  StartCrypto();
   if (sealed.size() < Magic.size() + 1) return Corrupt("is too short");
   if (sealed.size() > static_cast<std::size_t>(INT_MAX)) return Corrupt("is too long");
   if (!LooksSealed(sealed)) return Corrupt("has no valid header");
