@@ -130,8 +130,19 @@ TTF_Font* FontLibrary::Open(const std::string& path, int size, std::string& erro
     if (!entry.font) entry.error = "font " + path + " cannot be opened: " + sdl::LoadedSdl().SDL_GetError();
     it = fonts_.emplace(std::move(key), std::move(entry)).first;
   }
+  it->second.lastUsed = ++uses_;
   error = it->second.error;
   return it->second.font.get();
+}
+
+void FontLibrary::Trim() {
+  while (fonts_.size() > OpenFontLimit) {
+    auto oldest = fonts_.begin();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    fonts_.erase(oldest);
+  }
 }
 
 TTF_Font* FontLibrary::Fallback(int size) {
@@ -174,6 +185,7 @@ void FontLibrary::SplitWrapped(std::string_view paragraph, float wrapWidth, TTF_
 bool FontLibrary::Layout(std::string_view text, const std::string& fontPath, int size, float wrapWidth, TextLayout& out,
                          std::string& error) {
   out = {};
+  Trim();
   TTF_Font* primary = Open(fontPath, size, error);
   if (!primary) return false;
   TTF_Font* fallback = Fallback(size);
@@ -205,6 +217,7 @@ bool FontLibrary::Layout(std::string_view text, const std::string& fontPath, int
 bool FontLibrary::Rasterize(const TextLayout& layout, const std::string& fontPath, int size, LineAlign align,
                             Image& out, std::string& error) {
   out = {};
+  Trim();
   TTF_Font* primary = Open(fontPath, size, error);
   if (!primary) return false;
   TTF_Font* fallback = Fallback(size);
