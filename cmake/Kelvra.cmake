@@ -7,6 +7,14 @@ set(KELVRA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND KELVRA_WARNINGS -Wno-restrict)
 endif()
+# GCC 12 at -O3 also reports a false overflow when a std::vector grows by an inserted list
+# (its bug 106199). Only the files where it fires take this exception; call it from the
+# folder that adds their target.
+function(kelvra_gcc12_vector_insert_exception)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-stringop-overflow)
+  endif()
+endfunction()
 # Float results must match across builds: no contraction into FMA, no fast-math.
 set(KELVRA_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 

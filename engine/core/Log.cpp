@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -19,8 +20,8 @@ LogState& State() {
 
 void WriteStderr(LogLevel level, std::string_view message) {
   auto name = Log::LevelName(level);
-  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
-               static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(message.size()),
+               message.data());
 }
 
 } // namespace
@@ -29,9 +30,15 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view text) {
   auto& state = State();
   if (!state.enabled || static_cast<int>(level) > static_cast<int>(state.level)) return;
+  std::string shortened;
+  std::string_view message = text;
+  if (text.size() > kMaxLineBytes) {
+    shortened = Shorten(text);
+    message = shortened;
+  }
   if (state.sink) {
     state.sink(level, message);
   } else {
@@ -54,6 +61,23 @@ std::string_view Log::LevelName(LogLevel level) {
   return "info";
 }
 
+std::string Log::Shorten(std::string_view message) {
+  if (message.size() <= kMaxLineBytes) return std::string(message);
+  // Room for the note: " [... " + up to 20 digits + " bytes cut]".
+  constexpr std::size_t kNoteRoom = 40;
+  std::size_t keep = kMaxLineBytes - kNoteRoom;
+  // Back off a continuation byte to the start of its character; a valid sequence has at
+  // most three, so longer runs are not UTF-8 and are cut where they are.
+  for (int step = 0; step < 3 && keep > 0 && (static_cast<unsigned char>(message[keep]) & 0xC0) == 0x80; ++step)
+    --keep;
+  if ((static_cast<unsigned char>(message[keep]) & 0xC0) == 0x80) keep = kMaxLineBytes - kNoteRoom;
+  std::string line(message.substr(0, keep));
+  line += " [... ";
+  line += std::to_string(message.size() - keep);
+  line += " bytes cut]";
+  return line;
+}
+
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
   for (auto level : {LogLevel::Error, LogLevel::Warning, LogLevel::Info}) {
     if (text == LevelName(level)) {
@@ -64,15 +88,12 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
   return false;
 }
 
-LogCapture::LogCapture(bool captureAll)
-    : previousEnabled_(Log::Enabled()), previousLevel_(Log::Level()) {
+LogCapture::LogCapture(bool captureAll) : previousEnabled_(Log::Enabled()), previousLevel_(Log::Level()) {
   if (captureAll) {
     Log::SetEnabled(true);
     Log::SetLevel(LogLevel::Info);
   }
-  Log::SetSink([this](LogLevel level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
-  });
+  Log::SetSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
 }
 
 LogCapture::~LogCapture() {

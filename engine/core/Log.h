@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,9 +12,14 @@ enum class LogLevel { Error = 0, Warning = 1, Info = 2 };
 
 // The engine's log. Lines go to the sink (stderr by default) when output is on and the
 // line's level is at or above the threshold. Never log secrets or decrypted save text.
+// A line longer than kMaxLineBytes keeps its start, cut on a character boundary and
+// followed by a note of how many bytes went, so that data echoed into a message (an id,
+// a script error) cannot flood the log.
 class Log {
 public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static constexpr std::size_t kMaxLineBytes = 2000;
 
   static void Error(std::string_view message);
   static void Warning(std::string_view message);
@@ -34,6 +40,10 @@ public:
   static std::string_view LevelName(LogLevel level);
   // "error", "warning", "info"; false when the text names no level.
   static bool ParseLevel(std::string_view text, LogLevel& out);
+
+  // `message` as it is written: unchanged when it fits, otherwise its start (never a
+  // partial UTF-8 sequence) and " [... N bytes cut]", kMaxLineBytes at most in all.
+  static std::string Shorten(std::string_view message);
 };
 
 // Captures every line written while it lives (ignoring the off switch and threshold

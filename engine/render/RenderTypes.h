@@ -18,12 +18,23 @@ struct Image {
   bool Empty() const { return width <= 0 || height <= 0; }
 };
 
+// How a texture is sampled when it is drawn larger or smaller than its pixels. Pixel art
+// keeps its hard texel edges with Nearest; smooth images (rasterized text) blend with Linear.
+enum class TextureFilter { Nearest, Linear };
+
 // A texture made by the active render backend. The null backend keeps only the size.
 class Texture {
 public:
   virtual ~Texture() = default;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  TextureFilter Filter() const { return filter_; }
+
+protected:
+  explicit Texture(TextureFilter filter = TextureFilter::Nearest) : filter_(filter) {}
+
+private:
+  TextureFilter filter_;
 };
 
 struct RectF {
@@ -87,7 +98,9 @@ struct DrawItem {
 class IRenderBackend {
 public:
   virtual ~IRenderBackend() = default;
-  virtual std::shared_ptr<Texture> CreateTexture(const Image& image) = 0;
+  // Every backend samples the texture with `filter`, so the window shows what offscreen
+  // frames show.
+  virtual std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter) = 0;
   // Screen size in pixels of what is drawn (the reference resolution, 720x1280).
   virtual int ScreenWidth() const = 0;
   virtual int ScreenHeight() const = 0;

@@ -79,6 +79,21 @@ bool ReadBorder(Reader& reader, const json& sprite, SpriteAtlasEntry& entry) {
   return true;
 }
 
+// The optional "filter": "nearest" or "linear".
+bool ReadFilter(Reader& reader, const json& root, TextureFilter& out) {
+  if (!root.contains("filter")) return true;
+  std::string name;
+  if (!reader.Text(root, "filter", name, true)) return false;
+  if (name == "nearest") {
+    out = TextureFilter::Nearest;
+  } else if (name == "linear") {
+    out = TextureFilter::Linear;
+  } else {
+    return reader.Fail("\"filter\" is neither \"nearest\" nor \"linear\"");
+  }
+  return true;
+}
+
 // `relative` taken from the folder of `file` ("Sprites/a.json", "a.png" -> "Sprites/a.png").
 std::string Sibling(std::string_view file, std::string_view relative) {
   std::size_t slash = file.find_last_of('/');
@@ -100,6 +115,7 @@ std::optional<SpriteAtlasDescription> ParseSpriteAtlasDescription(std::string_vi
     reader.Text(root, "image", out.image, true);
     reader.Number(root, "pixelsPerUnit", out.pixelsPerUnit, false);
     reader.Text(root, "tag", out.tag, false);
+    ReadFilter(reader, root, out.filter);
     if (!reader.Failed() && !(out.pixelsPerUnit > 0)) reader.Fail("\"pixelsPerUnit\" is not positive");
   }
   if (!reader.Failed()) {
@@ -193,7 +209,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view jsonPath, IRende
     Log::Error("Sprite atlas " + std::string(jsonPath) + ": cannot decode " + imagePath);
     return nullptr;
   }
-  auto texture = backend.CreateTexture(image);
+  auto texture = backend.CreateTexture(image, description->filter);
   if (!texture) return nullptr;
   return std::make_shared<SpriteAtlas>(*description, std::move(texture), jsonPath);
 }

@@ -23,15 +23,18 @@ struct SpriteAtlasEntry {
 };
 
 // The JSON beside an atlas image:
-//   {"image": "x.png", "pixelsPerUnit": 100, "tag": "SpriteAt_...",
+//   {"image": "x.png", "pixelsPerUnit": 100, "tag": "SpriteAt_...", "filter": "nearest",
 //    "sprites": [{"name": "a", "x": 0, "y": 0, "w": 10, "h": 10, "pivotX": 0.5, "pivotY": 0.5,
 //                 "border": [left, bottom, right, top]}]}
-// "image" is relative to the description's folder; pixelsPerUnit, tag, the pivots and
-// the border (whole pixels that a sliced draw keeps unstretched) are optional.
+// "image" is relative to the description's folder; pixelsPerUnit, tag, filter, the pivots
+// and the border (whole pixels that a sliced draw keeps unstretched) are optional.
+// "filter" is how the image is sampled when scaled: "nearest" (the default, for pixel
+// art) or "linear" (for smooth painted art).
 struct SpriteAtlasDescription {
   std::string image;
   float pixelsPerUnit = Sprite::DefaultPixelsPerUnit;
   std::string tag;
+  TextureFilter filter = TextureFilter::Nearest;
   std::vector<SpriteAtlasEntry> sprites;
 };
 

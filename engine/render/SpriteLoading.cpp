@@ -29,7 +29,8 @@ std::vector<std::shared_ptr<Sprite>> LoadSpritesAt(std::string_view path) {
     Log::Error("Cannot make a sprite of " + imagePath);
     return {};
   }
-  auto texture = renderer->Backend().CreateTexture(image);
+  // A bare image has no description to say otherwise: our art is pixel art.
+  auto texture = renderer->Backend().CreateTexture(image, TextureFilter::Nearest);
   if (!texture) return {};
   std::string stem(path);
   if (auto slash = stem.find_last_of('/'); slash != std::string::npos) stem.erase(0, slash + 1);

@@ -39,8 +39,11 @@ struct Core : std::enable_shared_from_this<Core> {
   ~Core();
 
   lua_State* L = nullptr;
-  bool open = true; // false once closing was asked for: references and callbacks go inert
-  int depth = 0;    // calls from C++ into this state now running
+  Limits limits;
+  std::uint64_t instructions = 0; // counted in the outermost call now running
+  std::size_t memoryUsed = 0;     // bytes the interpreter holds
+  bool open = true;               // false once closing was asked for: references and callbacks go inert
+  int depth = 0;                  // calls from C++ into this state now running
   bool closeRequested = false;
   std::deque<Value> parking; // stable addresses: nested calls may park while a frame pushes
   std::vector<State::ModuleLoader> loaders;
@@ -48,12 +51,15 @@ struct Core : std::enable_shared_from_this<Core> {
   void Unref(int id) noexcept;
   void Truncate(std::size_t mark) noexcept;
   void CloseNow() noexcept;
+  // A fresh instruction budget for a call that starts from C++.
+  void StartBudget() noexcept;
 };
 
 Core* CoreOf(lua_State* L) noexcept;
 
-// Counts a call from C++ into the state; the last one out closes a state whose closing
-// was deferred.
+// Counts a call from C++ into the state; the outermost one starts the instruction budget,
+// and the last one out closes a state whose closing was deferred. While it lives, its
+// state is the one ChargeRunningScript charges.
 class EntryGuard {
 public:
   explicit EntryGuard(std::shared_ptr<Core> core);
@@ -63,6 +69,7 @@ public:
 
 private:
   std::shared_ptr<Core> core_;
+  Core* previous_;
 };
 
 // Puts the stack back to where it was when C++ code leaves a call.

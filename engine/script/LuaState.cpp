@@ -1,17 +1,86 @@
 #include "engine/script/LuaState.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/script/LuaInternal.h"
 
 namespace engine::lua {
 namespace detail {
+namespace {
+
+// The watchdog looks at the count every this many instructions: often enough to stop a
+// loop soon after its budget, rarely enough to cost nothing.
+constexpr int kHookStride = 1000;
+
+// The state whose call from C++ is running now, innermost first (main thread only).
+Core* running = nullptr;
+
+std::string TooLongText(const Core& core) {
+  return "script ran too long (more than " + std::to_string(core.limits.instructionsPerCall) +
+         " instructions in one call)";
+}
+
+void Count(Core& core, std::uint64_t units) noexcept {
+  core.instructions = units > UINT64_MAX - core.instructions ? UINT64_MAX : core.instructions + units;
+}
+
+// Only trivial locals: the error it raises is a longjmp.
+void Watchdog(lua_State* L, lua_Debug*) noexcept {
+  Core* core = CoreOf(L);
+  Count(*core, kHookStride);
+  if (core->instructions <= core->limits.instructionsPerCall) return;
+  // From now on every instruction of this thread fails, so a script that catches the
+  // error (pcall in a loop) cannot go on; the next call from C++ starts afresh.
+  lua_sethook(L, Watchdog, LUA_MASKCOUNT, 1);
+  luaL_where(L, 0);
+  lua_pushfstring(L, "script ran too long (more than %I instructions in one call)",
+                  static_cast<LUA_INTEGER>(core->limits.instructionsPerCall));
+  lua_concat(L, 2);
+  lua_error(L);
+}
+
+// Lua's allocator contract, with a ceiling: growing past the limit fails, which Lua
+// raises as its memory error; freeing and shrinking always work.
+void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) noexcept {
+  auto* core = static_cast<Core*>(ud);
+  const std::size_t held = block ? oldSize : 0; // without a block, oldSize names a type
+  if (newSize == 0) {
+    std::free(block);
+    core->memoryUsed -= held;
+    return nullptr;
+  }
+  if (newSize > held) {
+    const std::size_t used = core->memoryUsed - held;
+    if (used > core->limits.memoryBytes || newSize > core->limits.memoryBytes - used) return nullptr;
+  }
+  void* moved = std::realloc(block, newSize);
+  if (!moved) return nullptr;
+  core->memoryUsed = core->memoryUsed - held + newSize;
+  return moved;
+}
+
+int Panic(lua_State* L) noexcept {
+  const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "error object is not a string";
+  engine::Log::Error(std::string("Lua: unprotected error: ") + message);
+  return 0; // Lua aborts
+}
+
+} // namespace
 
 // ---- Core ------------------------------------------------------------------------------
 
 Core::~Core() { CloseNow(); }
+
+void Core::StartBudget() noexcept {
+  instructions = 0;
+  if (L) lua_sethook(L, Watchdog, LUA_MASKCOUNT, kHookStride);
+}
 
 void Core::Unref(int id) noexcept {
   if (!L || id < 0 || !lua_checkstack(L, 2)) return;
@@ -36,9 +105,13 @@ void Core::CloseNow() noexcept {
 
 Core* CoreOf(lua_State* L) noexcept { return *static_cast<Core**>(lua_getextraspace(L)); }
 
-EntryGuard::EntryGuard(std::shared_ptr<Core> core) : core_(std::move(core)) { ++core_->depth; }
+EntryGuard::EntryGuard(std::shared_ptr<Core> core) : core_(std::move(core)), previous_(running) {
+  if (core_->depth++ == 0) core_->StartBudget();
+  running = core_.get();
+}
 
 EntryGuard::~EntryGuard() {
+  running = previous_;
   if (--core_->depth > 0) return;
   if (core_->closeRequested) {
     core_->CloseNow();
@@ -137,6 +210,50 @@ int Require(lua_State* L) noexcept {
   return 2;
 }
 
+// Lua runs a message handler, and every finalizer, with hooks off, so the watchdog cannot
+// stop a loop in them. The xpcall handler is therefore skipped once the budget is spent
+// (the error then reaches xpcall as it is), and scripts get no finalizers at all.
+int GuardedHandler(lua_State* L) noexcept {
+  const Core* core = CoreOf(L);
+  if (core->instructions > core->limits.instructionsPerCall) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+int ReturnAll(lua_State* L, int, lua_KContext) noexcept { return lua_gettop(L); }
+
+int GuardedXpcall(lua_State* L) noexcept {
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, GuardedHandler, 1);
+  lua_replace(L, 2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  // With a continuation, so that a coroutine may still yield inside.
+  lua_callk(L, lua_gettop(L) - 1, LUA_MULTRET, 0, ReturnAll);
+  return lua_gettop(L);
+}
+
+int SetMetatableWithoutGc(lua_State* L) noexcept {
+  // The checks of the original, here so that its errors name setmetatable.
+  const int type = lua_type(L, 2);
+  luaL_checktype(L, 1, LUA_TTABLE);
+  luaL_argexpected(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table");
+  if (type == LUA_TTABLE) {
+    lua_pushliteral(L, "__gc");
+    const bool finalizer = lua_rawget(L, 2) != LUA_TNIL;
+    lua_pop(L, 1);
+    if (finalizer) return luaL_error(L, "scripts cannot have finalizers (__gc)");
+  }
+  lua_settop(L, 2);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 2, 1);
+  return 1;
+}
+
 int OpenSandbox(lua_State* L) noexcept {
   static const luaL_Reg kLibraries[] = {
       {LUA_GNAME, luaopen_base},        {LUA_COLIBNAME, luaopen_coroutine}, {LUA_TABLIBNAME, luaopen_table},
@@ -156,6 +273,12 @@ int OpenSandbox(lua_State* L) noexcept {
   lua_setglobal(L, "load");
   lua_pushcfunction(L, Require);
   lua_setglobal(L, "require");
+  lua_getglobal(L, "xpcall");
+  lua_pushcclosure(L, GuardedXpcall, 1);
+  lua_setglobal(L, "xpcall");
+  lua_getglobal(L, "setmetatable");
+  lua_pushcclosure(L, SetMetatableWithoutGc, 1);
+  lua_setglobal(L, "setmetatable");
   return 0;
 }
 
@@ -171,9 +294,18 @@ int RefGlobals(lua_State* L) noexcept {
 
 // ---- State -------------------------------------------------------------------------------
 
-State::State() : core_(std::make_shared<detail::Core>()) {
-  lua_State* L = luaL_newstate();
+void ChargeRunningScript(std::uint64_t units) {
+  detail::Core* core = detail::running;
+  if (!core) return;
+  detail::Count(*core, units);
+  if (core->instructions > core->limits.instructionsPerCall) throw std::runtime_error(detail::TooLongText(*core));
+}
+
+State::State(Limits limits) : core_(std::make_shared<detail::Core>()) {
+  core_->limits = limits;
+  lua_State* L = lua_newstate(detail::Allocate, core_.get());
   if (!L) throw std::bad_alloc();
+  lua_atpanic(L, detail::Panic);
   core_->L = L;
   *static_cast<detail::Core**>(lua_getextraspace(L)) = core_.get();
   std::string failure;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,9 +16,33 @@ struct lua_State;
 
 namespace engine::lua {
 
+// Enough for any honest script many times over; what goes past it loops for ever or
+// hoards memory, and would otherwise hang the game or take the machine's memory.
+inline constexpr std::uint64_t kMaxInstructionsPerCall = 100'000'000;
+inline constexpr std::size_t kMaxMemoryBytes = std::size_t{64} << 20;
+
+// What one state may use. Each call from C++ into the state (a chunk, a callback, a
+// table access) may run `instructionsPerCall` VM instructions, counted together with the
+// calls that it makes in turn and with the work bound methods charge for it; past that
+// the script fails with "script ran too long" at its next instruction, and keeps failing
+// until the call has returned. The count is of instructions, not of time, so a run is the
+// same on every machine. `memoryBytes` bounds everything the state holds; an allocation
+// past it fails as Lua's own "not enough memory".
+struct Limits {
+  std::uint64_t instructionsPerCall = kMaxInstructionsPerCall;
+  std::size_t memoryBytes = kMaxMemoryBytes;
+};
+
+// Counts `units` of work that a bound method does on behalf of the script now running
+// against that call's instruction budget, so that a cheap script call cannot buy work
+// that outlasts the watchdog. Throws std::runtime_error ("script ran too long") once the
+// budget is spent; outside any script it does nothing.
+void ChargeRunningScript(std::uint64_t units);
+
 // One sandboxed Lua 5.4 interpreter. Scripts get the base library (without dofile and
-// loadfile, and with load limited to text chunks), string, table, math, utf8 and
-// coroutine. There is no io, os, debug or package; `require` asks the loaders added with
+// loadfile, with load limited to text chunks, and with setmetatable refusing a __gc
+// field: Lua runs finalizers where no watchdog can stop them), string, table, math, utf8
+// and coroutine. There is no io, os, debug or package; `require` asks the loaders added with
 // AddModuleLoader, in order, and nothing else: no search path, no file system, no C
 // modules. A module runs once; later requires answer what it returned.
 //
@@ -29,7 +55,7 @@ public:
   // module. It may rewrite `path` to the name it found, which then names the chunk.
   using ModuleLoader = std::function<std::optional<std::string>(std::string& path)>;
 
-  State();
+  explicit State(Limits limits = {});
   ~State();
   State(const State&) = delete;
   State& operator=(const State&) = delete;

@@ -103,7 +103,8 @@ std::shared_ptr<Texture> Text::RenderedTexture() {
     return nullptr;
   }
   if (pixels.Empty()) return nullptr;
-  texture_ = renderer->Backend().CreateTexture(pixels);
+  // Glyphs are smooth, not pixel art: a window scaled down keeps their strokes whole.
+  texture_ = renderer->Backend().CreateTexture(pixels, TextureFilter::Linear);
   return texture_;
 }
 

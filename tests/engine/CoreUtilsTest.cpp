@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -12,7 +15,8 @@ using namespace engine;
 TEST(RandomTest, IntegerRangesExcludeTheTopFloatRangesIncludeBoth) {
   Random::InitState(42);
   std::set<int> seen;
-  for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(0, 4));
+  for (int i = 0; i < 2000; ++i)
+    seen.insert(Random::Range(0, 4));
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3}));
   EXPECT_EQ(Random::Range(5, 5), 5);
 
@@ -29,9 +33,11 @@ TEST(RandomTest, IntegerRangesExcludeTheTopFloatRangesIncludeBoth) {
 TEST(RandomTest, SameSeedSameSequence) {
   Random::InitState(7);
   std::vector<int> a;
-  for (int i = 0; i < 10; ++i) a.push_back(Random::Range(0, 1000));
+  for (int i = 0; i < 10; ++i)
+    a.push_back(Random::Range(0, 1000));
   Random::InitState(7);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(Random::Range(0, 1000), a[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(Random::Range(0, 1000), a[static_cast<std::size_t>(i)]);
 }
 
 TEST(ClockTest, ParsesAndFormatsUtcTimes) {
@@ -68,6 +74,80 @@ TEST(LogTest, ThresholdAndOffSwitch) {
   EXPECT_FALSE(capture.Contains("quiet"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "loud"));
   EXPECT_FALSE(capture.Contains("off"));
+}
+
+// True when `text` is a whole sequence of UTF-8 characters (no cut one at either end).
+bool IsWholeUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+TEST(LogTest, LongLinesKeepTheirStartCutOnACharacterBoundary) {
+  const std::size_t max = Log::kMaxLineBytes;
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  // Multi-byte characters laid across every position of the cut.
+  std::vector<Case> cases = {
+      {"ascii, 1 MB", std::string(1 << 20, 'a')},
+      {"one byte over", std::string(max + 1, 'b')},
+      {"two-byte characters", std::string(1, 'x') +
+                                  [] {
+                                    std::string s;
+                                    for (int i = 0; i < 3000; ++i)
+                                      s += "\xc3\xa4";
+                                    return s;
+                                  }()},
+  };
+  for (std::size_t shift = 0; shift < 4; ++shift) {
+    std::string s(shift, 'y');
+    for (int i = 0; i < 1500; ++i)
+      s += "\xf0\x9f\x98\x80"; // four bytes each
+    cases.push_back({"four-byte characters", s});
+    std::string t(shift, 'z');
+    for (int i = 0; i < 2000; ++i)
+      t += "\xe2\x82\xac"; // three bytes each
+    cases.push_back({"three-byte characters", t});
+  }
+  for (const auto& c : cases) {
+    LogCapture capture;
+    Log::Error(c.message);
+    ASSERT_EQ(capture.Lines().size(), 1u) << c.name;
+    const std::string& line = capture.Lines()[0].text;
+    EXPECT_LE(line.size(), max) << c.name;
+    const std::size_t note = line.rfind(" [... ");
+    ASSERT_NE(note, std::string::npos) << c.name;
+    const std::string kept = line.substr(0, note);
+    EXPECT_GT(kept.size(), max / 2) << c.name;
+    EXPECT_EQ(c.message.compare(0, kept.size(), kept), 0) << c.name << ": the start is kept as it was";
+    EXPECT_TRUE(IsWholeUtf8(kept)) << c.name;
+    EXPECT_EQ(line.substr(note), " [... " + std::to_string(c.message.size() - kept.size()) + " bytes cut]") << c.name;
+  }
+
+  // Lines that fit, and invalid UTF-8 past the limit, are written as they come.
+  LogCapture capture;
+  const std::string fits(max, 'c');
+  Log::Warning(fits);
+  Log::Info("");
+  Log::Info(std::string(max + 10, '\x80'));
+  ASSERT_EQ(capture.Lines().size(), 3u);
+  EXPECT_EQ(capture.Lines()[0].text, fits);
+  EXPECT_EQ(capture.Lines()[1].text, "");
+  EXPECT_LE(capture.Lines()[2].text.size(), max);
+  EXPECT_NE(capture.Lines()[2].text.find("bytes cut]"), std::string::npos);
 }
 
 TEST(MathTest, FloatToIntConversionsAreDefinedOutOfRange) {

@@ -141,6 +141,7 @@ TEST_F(RenderAssetTest, ADescriptionParsesWithItsDefaults) {
   EXPECT_EQ(d->image, "hero.png");
   EXPECT_EQ(d->pixelsPerUnit, 50);
   EXPECT_EQ(d->tag, "SpriteAt_Heroes");
+  EXPECT_EQ(d->filter, engine::TextureFilter::Nearest) << "our art is pixel art";
   ASSERT_EQ(d->sprites.size(), 3u);
   EXPECT_EQ(d->sprites[0].pivotX, 0.5f);
   EXPECT_EQ(d->sprites[0].pivotY, 0.5f);
@@ -182,6 +183,11 @@ TEST_F(RenderAssetTest, AMalformedDescriptionIsLoggedAndRejected) {
       {"a negative position", R"({"image": "a.png", "sprites": [{"name":"a","x":-1,"y":0,"w":1,"h":1}]})",
        "empty or negative"},
       {"zero pixels per unit", R"({"image": "a.png", "pixelsPerUnit": 0, "sprites": []})", "not positive"},
+      {"an unknown filter", R"({"image": "a.png", "filter": "bilinear", "sprites": []})",
+       "\"filter\" is neither \"nearest\" nor \"linear\""},
+      {"a filter in the wrong case", R"({"image": "a.png", "filter": "Linear", "sprites": []})",
+       "\"filter\" is neither"},
+      {"a filter as a number", R"({"image": "a.png", "filter": 1, "sprites": []})", "\"filter\" is not text"},
       {"the second sprite is bad",
        R"({"image": "a.png", "sprites": [{"name":"a","x":0,"y":0,"w":1,"h":1}, {"name":"b","x":0,"y":0,"w":1}]})",
        "sprite 1: no \"h\""},
@@ -225,6 +231,27 @@ TEST_F(RenderAssetTest, AnAtlasLoadsItsImageBesideItsDescription) {
   EXPECT_EQ(jump->GetTexture(), atlas->GetTexture());
 
   EXPECT_EQ(atlas->GetSprite("run"), nullptr);
+}
+
+TEST_F(RenderAssetTest, TheDescribedFilterIsTheTexturesFilter) {
+  ASSERT_TRUE(engine::SavePng(Gradient(2, 2), (root / "Atlases" / "a.png").string()));
+  struct Case {
+    const char* filter; // nullptr: none given
+    engine::TextureFilter expected;
+  };
+  const Case cases[] = {{nullptr, engine::TextureFilter::Nearest},
+                        {"nearest", engine::TextureFilter::Nearest},
+                        {"linear", engine::TextureFilter::Linear}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter ? c.filter : "none");
+    const std::string filter = c.filter ? std::string(R"("filter": ")") + c.filter + R"(", )" : "";
+    Write("Atlases/a.json",
+          R"({"image": "a.png", )" + filter + R"("sprites": [{"name": "a", "x": 0, "y": 0, "w": 2, "h": 2}]})");
+    auto atlas = engine::SpriteAtlas::Load("Atlases/a.json", backend);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->GetTexture()->Filter(), c.expected);
+    EXPECT_EQ(atlas->GetSprite("a")->GetTexture()->Filter(), c.expected);
+  }
 }
 
 TEST_F(RenderAssetTest, AtlasLoadFailuresAreLoggedAndGiveNothing) {

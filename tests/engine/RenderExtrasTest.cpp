@@ -210,7 +210,7 @@ protected:
     auto* object = scene->CreateGameObject("Panel");
     object->GetTransform()->SetPosition(position);
     auto* r = object->AddComponent<SpriteRenderer>();
-    auto texture = renderer->Backend().CreateTexture(Framed(40, 10, kRed, kGreen));
+    auto texture = renderer->Backend().CreateTexture(Framed(40, 10, kRed, kGreen), engine::TextureFilter::Nearest);
     auto sprite = engine::Sprite::Create("panel", texture, {0, 0, 40, 40}, {0.5f, 0.5f}, 40);
     sprite->SetBorder({10, 10, 10, 10});
     r->SetSprite(sprite);

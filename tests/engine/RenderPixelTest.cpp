@@ -95,7 +95,9 @@ protected:
     camera->SetBackgroundColor({0, 0, 1, 1});
   }
 
-  std::shared_ptr<engine::Texture> Texture(const Image& image) { return renderer->Backend().CreateTexture(image); }
+  std::shared_ptr<engine::Texture> Texture(const Image& image) {
+    return renderer->Backend().CreateTexture(image, engine::TextureFilter::Nearest);
+  }
 
   // A one-unit sprite (10 texture pixels at 10 per unit) at a world position.
   SpriteRenderer* Sprite(const Image& image, Vec3 position, const std::string& name = "sprite") {
@@ -314,6 +316,42 @@ TEST_F(RenderPixelCases, SpriteStateShowsInThePixels) {
   }
 }
 
+TEST_F(RenderPixelCases, MagnifiedPixelArtKeepsEveryTexelWhole) {
+  // Ten texels in a row, red and green by turns, one unit wide: ten pixels a texel.
+  Image stripes = Solid(10, 1, kRed);
+  for (int x = 1; x < 10; x += 2) {
+    for (int k = 0; k < 3; ++k)
+      stripes.rgba[x * 4 + k] = static_cast<std::uint8_t>(k == 1 ? 255 : 0);
+  }
+  struct Case {
+    const char* name;
+    bool flipX;
+    float scale;
+  };
+  const Case cases[] = {{"upright", false, 1}, {"flipped", true, 1}, {"three times wider", false, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* r = Sprite(stripes, {0, 0, 0});
+    r->SetFlipX(c.flipX);
+    r->GetTransform()->SetLocalScale({c.scale, 1, 1});
+    const Image image = Frame();
+    const int texel = static_cast<int>(10 * c.scale);
+    const int left = 360 - 5 * texel;
+    // The first and last pixel of each texel, the last texel too.
+    std::vector<Probe> probes;
+    for (int i = 0; i < 10; ++i) {
+      const int shown = c.flipX ? 9 - i : i;
+      const Rgba colour = shown % 2 == 0 ? kRed : kGreen;
+      probes.push_back({left + i * texel, 640, colour});
+      probes.push_back({left + i * texel + texel - 1, 640, colour});
+    }
+    probes.push_back({left - 1, 640, kBlue});
+    probes.push_back({left + 10 * texel, 640, kBlue});
+    ExpectPixels(image, probes);
+    engine::DestroyImmediate(r->Owner());
+  }
+}
+
 TEST_F(RenderPixelCases, ClipRectanglesLimitWhatAQuadCovers) {
   struct Case {
     const char* name;
@@ -427,7 +465,8 @@ TEST_F(RenderPixelTest, QuadsOfAnotherBackendAreSkippedWithOneWarning) {
   auto other = engine::sdl::SdlOffscreenBackend::Create(8, 8);
   ASSERT_TRUE(other);
   auto* r = Sprite(Solid(4, 4, kRed), {0, 0, 0});
-  r->SetSprite(engine::Sprite::FromTexture(other->CreateTexture(Solid(4, 4, kRed)), "foreign", {0.5f, 0.5f}, 4));
+  r->SetSprite(engine::Sprite::FromTexture(other->CreateTexture(Solid(4, 4, kRed), engine::TextureFilter::Nearest),
+                                           "foreign", {0.5f, 0.5f}, 4));
   engine::LogCapture log;
   Image first = Frame();
   Frame();

@@ -31,8 +31,8 @@ using ::testing::ElementsAreArray;
 // Keeps what it is asked to draw; a quad's id travels in uv.x.
 class RecordingBackend final : public engine::IRenderBackend {
 public:
-  std::shared_ptr<engine::Texture> CreateTexture(const engine::Image& image) override {
-    return null.CreateTexture(image);
+  std::shared_ptr<engine::Texture> CreateTexture(const engine::Image& image, engine::TextureFilter filter) override {
+    return null.CreateTexture(image, filter);
   }
   int ScreenWidth() const override { return engine::ReferenceWidth; }
   int ScreenHeight() const override { return engine::ReferenceHeight; }
@@ -244,8 +244,9 @@ protected:
     auto* cameraObject = engine.Scenes().ActiveScene()->CreateGameObject("Camera");
     cameraObject->GetTransform()->SetPosition({0, 0, -10});
     cameraObject->AddComponent<engine::Camera>();
-    sprite =
-        engine::Sprite::Create("s", backend->CreateTexture({4, 4, std::vector<std::uint8_t>(64, 255)}), {0, 0, 4, 4});
+    sprite = engine::Sprite::Create(
+        "s", backend->CreateTexture({4, 4, std::vector<std::uint8_t>(64, 255)}, engine::TextureFilter::Nearest),
+        {0, 0, 4, 4});
   }
 
   // Each renderer's sprite is tagged with its id through the texture rectangle.

@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -208,6 +210,50 @@ TEST_F(RenderWindowTest, ClosingTheWindowAsksTheEngineToQuit) {
     EXPECT_TRUE(window->CloseRequested());
     EXPECT_TRUE(fresh.QuitRequested());
   }
+}
+
+// The middle row of the window's frame after one quad of a red and a green texel covers
+// the screen; empty when no frame was kept.
+std::vector<std::uint32_t> MiddleRow(SdlWindowBackend& window, engine::TextureFilter filter) {
+  const engine::Image texels{2, 1, {255, 0, 0, 255, 0, 255, 0, 255}};
+  engine::DrawItem item;
+  item.texture = window.CreateTexture(texels, filter);
+  item.uv = {0, 0, 2, 1};
+  item.corners = {engine::Vec2{0, 0}, engine::Vec2{720, 0}, engine::Vec2{720, 1280}, engine::Vec2{0, 1280}};
+  window.BeginFrame(engine::Color::Black());
+  window.Draw(item);
+  window.EndFrame();
+  engine::Image frame;
+  if (!window.ReadPixels(frame)) return {};
+  std::vector<std::uint32_t> row;
+  const std::size_t start = static_cast<std::size_t>(frame.height / 2) * frame.width * 4;
+  for (int x = 0; x < frame.width; ++x) {
+    const std::uint8_t* p = &frame.rgba[start + static_cast<std::size_t>(x) * 4];
+    row.push_back(std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+  }
+  return row;
+}
+
+TEST_F(RenderWindowTest, EachTextureIsSampledWithItsOwnFilterWhenTheWindowScales) {
+  engine::Image none;
+  window->EndFrame();
+  EXPECT_FALSE(window->ReadPixels(none)) << "frames are kept only when asked";
+  window->KeepFrames(true);
+
+  // The window is half the reference size: each texel covers 180 window pixels.
+  const std::vector<std::uint32_t> nearest = MiddleRow(*window, engine::TextureFilter::Nearest);
+  ASSERT_EQ(nearest.size(), 360u);
+  EXPECT_EQ(std::count(nearest.begin(), nearest.begin() + 180, 0xff0000u), 180);
+  EXPECT_EQ(std::count(nearest.begin() + 180, nearest.end(), 0x00ff00u), 180);
+
+  const std::vector<std::uint32_t> linear = MiddleRow(*window, engine::TextureFilter::Linear);
+  ASSERT_EQ(linear.size(), 360u);
+  const auto blends =
+      std::count_if(linear.begin(), linear.end(), [](std::uint32_t c) { return c != 0xff0000u && c != 0x00ff00u; });
+  EXPECT_GT(blends, 20) << "a smooth texture blends its texels";
+
+  window->KeepFrames(false);
+  EXPECT_FALSE(window->ReadPixels(none));
 }
 
 TEST_F(RenderWindowTest, TheDriverStepsTheEngineUntilTheWindowCloses) {

@@ -55,7 +55,7 @@ private:
 // Keeps what it was given: the images turned into textures and the frame's quads in order.
 class RecordingBackend final : public engine::IRenderBackend {
 public:
-  std::shared_ptr<engine::Texture> CreateTexture(const engine::Image& image) override {
+  std::shared_ptr<engine::Texture> CreateTexture(const engine::Image& image, engine::TextureFilter) override {
     images.push_back(image);
     return std::make_shared<FakeTexture>(image.width, image.height);
   }

@@ -432,7 +432,7 @@ TEST_F(SpriteRepositoryTest, AtlasesLoadLazilyInTagOrderAndHandedOutSpritesAreCa
   EXPECT_EQ(bed->Name(), "bed");
   EXPECT_THAT(Loaded(repository, decorTags_), ElementsAre(true, true, true));
   EXPECT_THAT(RefCounts(repository, decorTags_), ElementsAre(1, 0, 1));
-  EXPECT_THAT(cache_->TempCacheIds(), ElementsAre("chair", "bed"));
+  EXPECT_THAT(cache_->TempCacheIds(), ElementsAre("SpriteAt_Decor0/chair", "SpriteAt_Decor2/bed"));
 
   const auto atlas2 = Loader(repository, "SpriteAt_Decor2").Atlas();
   EXPECT_EQ(repository.GetDecor("bed"), bed) << "answered from the cache";
@@ -440,16 +440,40 @@ TEST_F(SpriteRepositoryTest, AtlasesLoadLazilyInTagOrderAndHandedOutSpritesAreCa
   EXPECT_EQ(Loader(repository, "SpriteAt_Decor2").Atlas(), atlas2) << "nothing is loaded twice";
 }
 
-TEST_F(SpriteRepositoryTest, TheFirstAtlasToSupplyANameAnswersForEveryAtlas) {
+TEST_F(SpriteRepositoryTest, AtlasesSharingASpriteNameEachAnswerTheirOwn) {
   SpriteRepository& repository = Repository();
-  EXPECT_EQ(repository.GetDecor("lamp")->Rect().width, 2) << "Decor0 comes before Decor1";
+  // The pet and renter lookups each hold a "star"; whichever is asked first, neither
+  // answers the other's, now or from the cache later.
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<engine::Sprite>()> lookup;
+    float width;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {"renter icon", [&] { return repository.GetRenterIcon("star"); }, 4, "SpriteAt_RenterIcons"},
+      {"pet preview", [&] { return repository.GetPetPreview("star"); }, 2, "SpriteAt_PetPreview"},
+  };
+  std::vector<std::shared_ptr<engine::Sprite>> first;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      SCOPED_TRACE(std::string(c.what) + (round == 0 ? ", first lookup" : ", from the cache"));
+      const auto star = c.lookup();
+      ASSERT_NE(star, nullptr);
+      EXPECT_EQ(star->Rect().width, c.width);
+      EXPECT_EQ(star->GetTexture(), Loader(repository, c.tag).Atlas()->GetTexture());
+      EXPECT_EQ(Loader(repository, c.tag).RefCount(), 1) << "one user, however often it is asked";
+      if (round == 0)
+        first.push_back(star);
+      else
+        EXPECT_EQ(star, first[i]);
+    }
+  }
+  EXPECT_THAT(cache_->TempCacheIds(), ElementsAre("SpriteAt_RenterIcons/star", "SpriteAt_PetPreview/star"));
 
-  const auto star = repository.GetRenterIcon("star");
-  ASSERT_NE(star, nullptr);
-  EXPECT_EQ(star->Rect().width, 4);
-  EXPECT_EQ(repository.GetPetPreview("star"), star) << "the cache is keyed by name alone";
-  EXPECT_EQ(Loader(repository, "SpriteAt_PetPreview").RefCount(), 0);
-  EXPECT_EQ(Loader(repository, "SpriteAt_RenterIcons").RefCount(), 1);
+  // Within one lookup's list the earlier atlas still wins.
+  EXPECT_EQ(repository.GetDecor("lamp")->Rect().width, 2) << "Decor0 comes before Decor1";
 }
 
 TEST_F(SpriteRepositoryTest, MissesAnswerNothingAndCacheNothing) {
@@ -496,7 +520,7 @@ TEST_F(SpriteRepositoryTest, UnusedAtlasesAreReleasedAndSpritesHandedOutStayVali
   EXPECT_TRUE(atlases[2].expired());
   ASSERT_NE(bed->GetTexture(), nullptr);
   EXPECT_EQ(bed->GetTexture()->Width(), 3);
-  EXPECT_EQ(repository.GetDecor("bed"), bed) << "still cached under its name";
+  EXPECT_EQ(repository.GetDecor("bed"), bed) << "still cached";
 }
 
 TEST_F(SpriteRepositoryTest, UnloadingForgetsTheAtlasAndItsUsersWhateverTheirCount) {
@@ -567,7 +591,7 @@ TEST_F(SpriteRepositoryTest, WithoutACacheTheRepositoryKeepsItsOwn) {
   const auto cat = repository->GetPetPreview("cat");
   ASSERT_NE(cat, nullptr);
   EXPECT_EQ(repository->GetPetPreview("cat"), cat);
-  EXPECT_TRUE(repository->AssetCache()->HasCache("cat"));
+  EXPECT_TRUE(repository->AssetCache()->HasCache("SpriteAt_PetPreview/cat"));
 }
 
 } // namespace

@@ -82,14 +82,67 @@ TEST(SheetIdGenerator, ConstantsFormOfTheFixtureSheet) {
                       "};");
 }
 
-TEST(SheetIdGenerator, AnOverfullSheetRunsIntoTheNextSheetsNumbers) {
-  SheetIds big{"Big", {}};
-  for (int i = 0; i <= SheetDataIdGenerator::SheetStride; ++i)
-    big.ids.push_back("Row" + std::to_string(i));
-  SheetDataIdGenerator generator("Ids", {big, SheetIds{"Next", {"First"}}});
+// ---- Number ranges ----
+
+SheetIds Rows(const std::string& sheet, int count) {
+  SheetIds out{sheet, {}};
+  for (int i = 0; i < count; ++i)
+    out.ids.push_back(sheet + std::to_string(i));
+  return out;
+}
+
+TEST(SheetIdGenerator, AFullSheetEndsJustBeforeTheNextSheetsRange) {
+  const int stride = SheetDataIdGenerator::SheetStride;
+  SheetDataIdGenerator generator("Ids", {Rows("Full", stride), Rows("Next", 1)});
   const std::optional<std::string> text = generator.TransformText();
-  ASSERT_TRUE(text);
-  EXPECT_THAT(*text, HasSubstr("         Row10000 = 10000,\r\n         First = 10000,\r\n"));
+  ASSERT_TRUE(text) << ::testing::PrintToString(generator.Errors());
+  EXPECT_THAT(*text, HasSubstr("         Full9999 = 9999,\r\n         Next0 = 10000,\r\n"));
+}
+
+TEST(SheetIdGenerator, ASheetTooLargeForItsRangeRefusesTheNumberedForm) {
+  const int stride = SheetDataIdGenerator::SheetStride;
+  struct Case {
+    const char* what;
+    SheetIdMap sheets;
+    std::vector<std::string> errors;
+  };
+  // The last sheet too: its numbers would move into another sheet's once a sheet follows.
+  const std::vector<Case> cases = {
+      {"a first sheet one row over",
+       {Rows("Big", stride + 1), Rows("Next", 1)},
+       {"sheet: Big has 10001 rows; a sheet is numbered by at most 10000, or it would run into the next sheet's "
+        "numbers"}},
+      {"the last sheet over", {Rows("Small", 2), Rows("Big", stride + 5)}, {"sheet: Big has 10005 rows; a sheet"}},
+      {"every sheet over is named", {Rows("A", stride + 1), Rows("B", stride + 2)}, {"sheet: A has", "sheet: B has"}},
+  };
+  for (const Case& c : cases) {
+    SheetDataIdGenerator generator("Ids", c.sheets);
+    EXPECT_EQ(generator.TransformText(), std::nullopt) << c.what;
+    ASSERT_THAT(generator.Errors(), SizeIs(c.errors.size())) << c.what;
+    for (std::size_t i = 0; i < c.errors.size(); ++i)
+      EXPECT_THAT(generator.Errors()[i], HasSubstr(c.errors[i])) << c.what;
+    // Text constants have no numbers to collide.
+    EXPECT_TRUE(generator.TransformTextStaticClass()) << c.what;
+    EXPECT_THAT(generator.Errors(), IsEmpty()) << c.what;
+  }
+}
+
+TEST(SheetIdGenerator, NumbersPastTheRangeOfIntAreRefused) {
+  // 214747 * 10000 + 9999 is the last range that fits an int.
+  const std::size_t lastSheet = (2147483647u - 9999u) / 10000u;
+  SheetIdMap sheets(lastSheet + 2);
+  for (std::size_t i = 0; i < sheets.size(); ++i)
+    sheets[i].sheetName = "S" + std::to_string(i);
+  sheets[lastSheet].ids = {"Last"};
+  sheets[lastSheet + 1].ids = {"Over"};
+  SheetDataIdGenerator generator("Ids", sheets);
+  EXPECT_EQ(generator.TransformText(), std::nullopt);
+  EXPECT_THAT(generator.Errors(),
+              ElementsAre("sheet: S214748 is sheet 214748, past the last sheet whose numbers fit an int"));
+
+  sheets.pop_back();
+  SheetDataIdGenerator fits("Ids", sheets);
+  EXPECT_THAT(fits.TransformText().value_or(""), HasSubstr("Last = 2147470000,"));
 }
 
 // ---- Refusals ----

@@ -92,7 +92,7 @@ protected:
   std::shared_ptr<engine::Sprite> Box(float widthUnits, float heightUnits, engine::Vec2 pivot = {0.5f, 0.5f}) {
     const int w = static_cast<int>(widthUnits * 100), h = static_cast<int>(heightUnits * 100);
     engine::Image image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)};
-    return engine::Sprite::Create("box", renderer->Backend().CreateTexture(image),
+    return engine::Sprite::Create("box", renderer->Backend().CreateTexture(image, engine::TextureFilter::Nearest),
                                   engine::RectF{0, 0, static_cast<float>(w), static_cast<float>(h)}, pivot);
   }
   SpriteRenderer* SpriteAt(const std::string& name, Vec3 position, engine::Transform* parent = nullptr, int order = 0) {

@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include "level/fixtures/ShippedSheet.h"
+#include "support/FrameCompare.h"
 #include "support/SourceFile.h"
 
 #include <cstdlib>
@@ -60,21 +61,6 @@ namespace fs = std::filesystem;
 fs::path ReferenceDir() {
   const char* source = std::getenv("KELVRA_SOURCE_DIR");
   return fs::path(source ? source : ".") / "tests" / "level" / "fixtures" / "cutscene";
-}
-
-// Pixels whose channels differ by more than `tolerance`, out of all.
-double DifferingShare(const engine::Image& a, const engine::Image& b, int tolerance) {
-  if (a.width != b.width || a.height != b.height) return 1.0;
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  return static_cast<double>(differing) / static_cast<double>(a.width * a.height);
 }
 
 TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
@@ -150,10 +136,10 @@ TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
       ASSERT_TRUE(engine::SavePng(shot, reference.string()));
       continue;
     }
-    engine::Image expected = engine::LoadImage(testsupport::ReadSourceFile(
-        "tests/level/fixtures/cutscene/frame" + std::to_string(frame) + ".png"));
-    const double share = DifferingShare(shot, expected, 8);
-    if (share > 0.005) {
+    engine::Image expected = engine::LoadImage(
+        testsupport::ReadSourceFile("tests/level/fixtures/cutscene/frame" + std::to_string(frame) + ".png"));
+    const double share = testsupport::DifferingShare(shot, expected);
+    if (share > testsupport::kFrameDifferingShare) {
       mismatches.push_back("frame " + std::to_string(frame) + ": " + std::to_string(share * 100) + "% differ");
       engine::SavePng(shot, (fs::temp_directory_path() / ("cutscene-frame" + std::to_string(frame) + ".png")).string());
     }
@@ -162,11 +148,13 @@ TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
 
   // Every command ran: the level completed, nothing failed.
   EXPECT_GT(completedAt, 0) << "the scene never completed";
-  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  for (const auto& line : log.Lines())
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 
   // The sounds, in the order the scene asked for them.
   std::vector<std::string> played;
-  for (const auto& entry : journal->Entries(engine::AudioJournalEntry::Kind::Play)) played.push_back(entry.sound);
+  for (const auto& entry : journal->Entries(engine::AudioJournalEntry::Kind::Play))
+    played.push_back(entry.sound);
   ASSERT_GE(played.size(), 3u) << ::testing::PrintToString(played);
   EXPECT_EQ(played[0], "Theme");
   EXPECT_NE(std::find(played.begin(), played.end(), "Click"), played.end());

@@ -20,6 +20,8 @@ using SheetIdMap = std::vector<SheetIds>;
 // form a struct of text constants whose values are the ids. Ids become source code, so
 // the whole header is refused when any id, or the class name, is not a plain C++ name or
 // an id repeats (across all sheets, since all land in one type); Errors() then says why.
+// The numbered form also refuses a sheet of more than 10000 rows, whose numbers would run
+// into the next sheet's, and numbers past the range of int.
 class SheetDataIdGenerator {
 public:
   static constexpr int SheetStride = 10000;
@@ -37,6 +39,8 @@ private:
   enum class Form { Numbered, Constants };
   std::optional<std::string> Transform(Form form);
   bool Check();
+  // Appends an error for each sheet whose numbers leave its own range.
+  bool CheckNumbers();
 
   std::string className;
   SheetIdMap sheetIds;

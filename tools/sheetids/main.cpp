@@ -26,7 +26,8 @@ constexpr std::string_view kUsage =
     "  --form FORM    numbered: an enumeration, sheet index * 10000 + row (default)\n"
     "                 constants: a struct of text constants holding the ids\n"
     "  --sheet NAME   take only the named sheets, numbered in the order given\n"
-    "Nothing is written when an id cannot be a C++ name or repeats; the reasons go to stderr.\n";
+    "Nothing is written when an id cannot be a C++ name or repeats, or, numbered, when a sheet\n"
+    "has more than 10000 rows; the reasons go to stderr.\n";
 
 struct Options {
   std::string className = "SheetIds";

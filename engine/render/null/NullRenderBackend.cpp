@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 class NullTexture final : public Texture {
 public:
-  NullTexture(int width, int height) : width_(width), height_(height) {}
+  NullTexture(int width, int height, TextureFilter filter) : Texture(filter), width_(width), height_(height) {}
   int Width() const override { return width_; }
   int Height() const override { return height_; }
 
@@ -17,8 +17,8 @@ private:
 NullRenderBackend::NullRenderBackend(int width, int height, Draws draws)
     : width_(width), height_(height), draws_(draws) {}
 
-std::shared_ptr<Texture> NullRenderBackend::CreateTexture(const Image& image) {
-  return std::make_shared<NullTexture>(image.width, image.height);
+std::shared_ptr<Texture> NullRenderBackend::CreateTexture(const Image& image, TextureFilter filter) {
+  return std::make_shared<NullTexture>(image.width, image.height, filter);
 }
 
 void NullRenderBackend::BeginFrame(Color) {}

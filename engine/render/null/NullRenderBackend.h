@@ -17,7 +17,7 @@ public:
 
   explicit NullRenderBackend(int width = ReferenceWidth, int height = ReferenceHeight, Draws draws = Draws::Collect);
 
-  std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+  std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter) override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   void BeginFrame(Color clear) override;

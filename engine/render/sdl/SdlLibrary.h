@@ -34,6 +34,10 @@ namespace engine::sdl {
   X(SDL_RenderFlush)                                                                                                   \
   X(SDL_RenderClear)                                                                                                   \
   X(SDL_RenderGeometry)                                                                                                \
+  X(SDL_RenderCopyF)                                                                                                   \
+  X(SDL_RenderCopyExF)                                                                                                 \
+  X(SDL_RenderReadPixels)                                                                                              \
+  X(SDL_GetRendererOutputSize)                                                                                         \
   X(SDL_RenderSetClipRect)                                                                                             \
   X(SDL_SetRenderDrawBlendMode)                                                                                        \
   X(SDL_SetRenderDrawColor)                                                                                            \
@@ -42,6 +46,8 @@ namespace engine::sdl {
   X(SDL_UpdateTexture)                                                                                                 \
   X(SDL_SetTextureBlendMode)                                                                                           \
   X(SDL_SetTextureScaleMode)                                                                                           \
+  X(SDL_SetTextureColorMod)                                                                                            \
+  X(SDL_SetTextureAlphaMod)                                                                                            \
   X(SDL_CreateRGBSurfaceWithFormat)                                                                                    \
   X(SDL_CreateRGBSurfaceWithFormatFrom)                                                                                \
   X(SDL_ConvertSurfaceFormat)                                                                                          \

@@ -25,7 +25,7 @@ std::unique_ptr<SdlOffscreenBackend> SdlOffscreenBackend::Create(int width, int 
 }
 
 SdlOffscreenBackend::SdlOffscreenBackend(Key, SurfacePtr surface, RendererPtr renderer)
-    : SdlRenderBackend(std::move(renderer), surface->w, surface->h, /*smooth=*/false), surface_(std::move(surface)) {}
+    : SdlRenderBackend(std::move(renderer), surface->w, surface->h), surface_(std::move(surface)) {}
 
 SdlOffscreenBackend::~SdlOffscreenBackend() { ReleaseRenderer(); }
 

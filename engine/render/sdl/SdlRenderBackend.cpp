@@ -1,5 +1,6 @@
 #include "engine/render/sdl/SdlRenderBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -10,8 +11,9 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(math::Clamp01
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 } // namespace
 
-SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height)
-    : owner_(std::move(owner)), texture_(std::move(texture)), width_(width), height_(height) {}
+SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height,
+                       TextureFilter filter)
+    : Texture(filter), owner_(std::move(owner)), texture_(std::move(texture)), width_(width), height_(height) {}
 
 SdlTexture::~SdlTexture() {
   // SDL_DestroyRenderer has freed it already.
@@ -23,9 +25,8 @@ bool SdlTexture::MadeBy(const RendererHandle* handle) const {
   return owner && owner.get() == handle;
 }
 
-SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth)
-    : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height),
-      smooth_(smooth) {
+SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height)
+    : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height) {
   LoadedSdl().SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
 }
 
@@ -33,7 +34,7 @@ SdlRenderBackend::~SdlRenderBackend() { ReleaseRenderer(); }
 
 void SdlRenderBackend::ReleaseRenderer() { handle_.reset(); }
 
-std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image) {
+std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image, TextureFilter filter) {
   if (!Renderer()) return nullptr;
   if (image.Empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     Log::Error("Cannot make a texture from an empty or inconsistent image");
@@ -47,8 +48,9 @@ std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image) {
     return nullptr;
   }
   LoadedSdl().SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  LoadedSdl().SDL_SetTextureScaleMode(texture.get(), smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height);
+  LoadedSdl().SDL_SetTextureScaleMode(texture.get(),
+                                      filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height, filter);
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
@@ -100,6 +102,7 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
     DrawMesh(item, texture, tw, th);
     return;
   }
+  if (texture && DrawUpright(item, texture)) return;
 
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   if (texture) {
@@ -121,6 +124,40 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
   if (LoadedSdl().SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
     Log::Error(std::string("Cannot draw a quad: ") + LoadedSdl().SDL_GetError());
   }
+}
+
+bool SdlRenderBackend::DrawUpright(const DrawItem& item, SDL_Texture* texture) {
+  // SDL's software renderer spreads a textured triangle's texture over one texel fewer
+  // than it covers, so pixel art drawn offscreen would not be what a window shows. A
+  // rectangle copy samples exactly in every renderer; its edges go to whole pixels so
+  // that every renderer covers the same ones.
+  constexpr float kSlack = 1.0f / 1024.0f;
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+  const auto whole = [&](float v) { return same(v, std::round(v)); };
+  const RectF& uv = item.uv;
+  if (!(uv.width > 0) || !(uv.height > 0) || !whole(uv.x) || !whole(uv.y) || !whole(uv.width) || !whole(uv.height)) {
+    return false;
+  }
+  const auto& c = item.corners; // bottom-left, bottom-right, top-right, top-left
+  if (!same(c[0].y, c[1].y) || !same(c[2].y, c[3].y) || !same(c[0].x, c[3].x) || !same(c[1].x, c[2].x)) return false;
+  const float left = std::round(std::min(c[0].x, c[1].x)), right = std::round(std::max(c[0].x, c[1].x));
+  const float bottom = std::round(std::min(c[0].y, c[3].y)), top = std::round(std::max(c[0].y, c[3].y));
+  if (right <= left || top <= bottom) return true; // narrower than half a pixel: covers none
+  const SDL_Rect source{static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)),
+                        static_cast<int>(std::lround(uv.width)), static_cast<int>(std::lround(uv.height))};
+  const SDL_FRect target{left, static_cast<float>(height_) - top, right - left, top - bottom};
+  int flip = SDL_FLIP_NONE;
+  if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
+  if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
+  const SDL_Color color = ToSdl(item.color);
+  LoadedSdl().SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  LoadedSdl().SDL_SetTextureAlphaMod(texture, color.a);
+  const int result = flip == SDL_FLIP_NONE
+                         ? LoadedSdl().SDL_RenderCopyF(Renderer(), texture, &source, &target)
+                         : LoadedSdl().SDL_RenderCopyExF(Renderer(), texture, &source, &target, 0.0, nullptr,
+                                                         static_cast<SDL_RendererFlip>(flip));
+  if (result != 0) Log::Error(std::string("Cannot draw a quad: ") + LoadedSdl().SDL_GetError());
+  return true;
 }
 
 void SdlRenderBackend::DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight) {

@@ -20,7 +20,7 @@ struct RendererHandle {
 
 class SdlTexture final : public Texture {
 public:
-  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height);
+  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height, TextureFilter filter);
   ~SdlTexture() override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -41,7 +41,7 @@ class SdlRenderBackend : public IRenderBackend {
 public:
   ~SdlRenderBackend() override;
 
-  std::shared_ptr<Texture> CreateTexture(const Image& image) override;
+  std::shared_ptr<Texture> CreateTexture(const Image& image, TextureFilter filter) override;
   int ScreenWidth() const override { return width_; }
   int ScreenHeight() const override { return height_; }
   void BeginFrame(Color clear) override;
@@ -50,8 +50,7 @@ public:
   SDL_Renderer* Renderer() const { return handle_ ? handle_->renderer.get() : nullptr; }
 
 protected:
-  // `smooth` filters scaled textures linearly; nearest keeps offscreen pixels exact.
-  SdlRenderBackend(RendererPtr renderer, int width, int height, bool smooth);
+  SdlRenderBackend(RendererPtr renderer, int width, int height);
   // Destroys the renderer (and so its textures) before what it draws into goes.
   void ReleaseRenderer();
   bool InFrame() const { return inFrame_; }
@@ -59,12 +58,14 @@ protected:
 
 private:
   void ApplyClip(const DrawItem& item);
+  // An upright textured quad (flipped or not) with a whole-pixel texture rectangle, as a
+  // rectangle copy; false, drawing nothing, for any other.
+  bool DrawUpright(const DrawItem& item, SDL_Texture* texture);
   void DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight);
 
   std::shared_ptr<RendererHandle> handle_;
   int width_;
   int height_;
-  bool smooth_;
   bool inFrame_ = false;
   bool clipOn_ = false;
   SDL_Rect clip_{};

@@ -50,7 +50,6 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
   }
   // Touch makes its own finger events; the mouse copies SDL would add are skipped anyway.
   LoadedSdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  LoadedSdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) FitToDisplay(width, height);
   WindowPtr window(LoadedSdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -79,8 +78,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
 }
 
 SdlWindowBackend::SdlWindowBackend(Key, WindowPtr window, RendererPtr renderer, bool vsync)
-    : SdlRenderBackend(std::move(renderer), ReferenceWidth, ReferenceHeight, /*smooth=*/true),
-      window_(std::move(window)), vsync_(vsync) {}
+    : SdlRenderBackend(std::move(renderer), ReferenceWidth, ReferenceHeight), window_(std::move(window)),
+      vsync_(vsync) {}
 
 SdlWindowBackend::~SdlWindowBackend() {
   ReleaseRenderer();
@@ -89,11 +88,40 @@ SdlWindowBackend::~SdlWindowBackend() {
 }
 
 void SdlWindowBackend::EndFrame() {
+  // After the present the back buffer's contents are undefined: read it first.
+  if (keepFrames_) KeepFrame();
   LoadedSdl().SDL_RenderPresent(Renderer());
   SetInFrame(false);
 }
 
-bool SdlWindowBackend::ReadPixels(Image&) { return false; }
+void SdlWindowBackend::KeepFrame() {
+  kept_ = {};
+  int width = 0, height = 0;
+  bool read = LoadedSdl().SDL_GetRendererOutputSize(Renderer(), &width, &height) == 0 && width > 0 && height > 0;
+  Image frame{width, height, std::vector<std::uint8_t>(read ? static_cast<std::size_t>(width) * height * 4 : 0, 0)};
+  // SDL reads only the scaled game area; the letterbox bars stay transparent black.
+  const SDL_Rect all{0, 0, width, height};
+  read = read &&
+         LoadedSdl().SDL_RenderReadPixels(Renderer(), &all, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), width * 4) == 0;
+  if (read) {
+    kept_ = std::move(frame);
+  } else if (!warnedRead_) {
+    // Once: a renderer that cannot read back fails every frame alike.
+    Log::Error(std::string("Cannot read the window's frame: ") + LoadedSdl().SDL_GetError());
+    warnedRead_ = true;
+  }
+}
+
+void SdlWindowBackend::KeepFrames(bool keep) {
+  keepFrames_ = keep;
+  if (!keep) kept_ = {};
+}
+
+bool SdlWindowBackend::ReadPixels(Image& out) {
+  if (kept_.Empty() || InFrame()) return false;
+  out = kept_;
+  return true;
+}
 
 std::unique_ptr<IInputSource> SdlWindowBackend::CreateInputSource() {
   auto queue = std::make_shared<Queue>();

@@ -30,8 +30,12 @@ public:
   ~SdlWindowBackend() override;
 
   void EndFrame() override;
-  // Window frames are not read back: screenshots are drawn offscreen.
+  // The last frame kept (see KeepFrames) at the window's pixel size, letterbox included;
+  // false when none is kept and while a frame is being drawn.
   bool ReadPixels(Image& out) override;
+  // Reads every finished frame back from the window before it is shown. Off by default:
+  // it stalls the frame on the read.
+  void KeepFrames(bool keep);
 
   // The fingers of the events pumped from now on; a newer source replaces the older,
   // and with no source alive finger events are dropped.
@@ -71,6 +75,7 @@ private:
   Vec2 FromLogical(float x, float y) const;
   Vec2 FromTouch(float normalizedX, float normalizedY) const;
   void ReleaseAllFingers();
+  void KeepFrame();
 
   WindowPtr window_;
   bool vsync_;
@@ -80,6 +85,9 @@ private:
   std::vector<ActiveFinger> fingers_;
   bool closeRequested_ = false;
   bool minimized_ = false;
+  bool keepFrames_ = false;
+  bool warnedRead_ = false;
+  Image kept_;
   Event<bool> focusChanged_;
   Event<bool> pauseChanged_;
 };

@@ -90,13 +90,19 @@ std::shared_ptr<engine::Sprite> SpriteRepository::GetFirst(std::string_view name
   return nullptr;
 }
 
+std::string SpriteRepository::CacheId(std::string_view tag, std::string_view name) {
+  std::string id(tag);
+  id += '/';
+  id += name;
+  return id;
+}
+
 std::shared_ptr<engine::Sprite> SpriteRepository::GetIcon(std::string_view name, std::string_view tag) {
   AtlasSet* set = ChosenAtlasSet();
   SpriteAtlasLoader* loader = set ? set->GetSpriteLoader(tag) : nullptr;
   if (!loader || !assetCache) return nullptr;
   const std::shared_ptr<engine::SpriteAtlas>& atlas = loader->Atlas();
-  const std::string key(name);
-  // Keyed by name alone, so the first atlas to supply a name answers for every atlas.
+  const std::string key = CacheId(tag, name);
   if (assetCache->HasCache(key)) return assetCache->GetCache<engine::Sprite>(key);
   if (!atlas) return nullptr;
   std::shared_ptr<engine::Sprite> sprite = atlas->GetSprite(name);

@@ -20,8 +20,9 @@
 namespace framework {
 
 // Icons and previews by sprite name from the atlas set of the device's class. Atlases load
-// on first use; every sprite handed out is remembered in the asset cache under its name
-// (temporary) and counted on the atlas it came from.
+// on first use; every sprite handed out is remembered in the asset cache under its atlas's
+// tag and its name (temporary), so atlases that share a sprite name each answer their own;
+// each is counted on the atlas it came from.
 class SpriteRepository : public engine::Component {
 public:
   // The atlases authored for one device class.
@@ -82,6 +83,10 @@ public:
   // The chosen set; null before Initialize or when the device's class has none.
   AtlasSet* ChosenAtlasSet() { return atlasSet_ ? &atlasSets[*atlasSet_] : nullptr; }
   const std::shared_ptr<IAssetCache>& AssetCache() const { return assetCache; }
+
+  // The asset cache id of the sprite `name` of the atlas tagged `tag`: "tag/name". The
+  // lookups' tags hold no slash, so no two atlases' sprites share an id.
+  static std::string CacheId(std::string_view tag, std::string_view name);
 
 private:
   std::shared_ptr<engine::Sprite> GetFirst(std::string_view name, std::initializer_list<std::string_view> tags);

@@ -7,12 +7,12 @@
 namespace quillora::commands {
 
 std::shared_ptr<kelvra::commands::ICommand> DragListener::OnSelect(std::shared_ptr<BaseCommand> command) {
-  onSelectCommand_ = std::move(command);
+  templates_.SetSelect(*this, std::move(command));
   return shared_from_this();
 }
 
 std::shared_ptr<kelvra::commands::ICommand> DragListener::OnDeselect(std::shared_ptr<BaseCommand> command) {
-  onDeselectCommand_ = std::move(command);
+  templates_.SetDeselect(*this, std::move(command));
   return shared_from_this();
 }
 
@@ -21,18 +21,15 @@ engine::Task<void> DragListener::RunSelectTemplate(std::shared_ptr<const level::
     auto hint = RemoveMechanicHint(*factory);
     co_await hint;
   }
-  auto run = curSelectCmd_.RunFresh(onSelectCommand_);
+  auto run = templates_.SelectCopy().RunFresh(templates_.Select());
   co_await run;
 }
 
 engine::Task<void> DragListener::RunDeselectTemplate() {
-  auto run = curDeselectCmd_.RunFresh(onDeselectCommand_);
+  auto run = templates_.DeselectCopy().RunFresh(templates_.Deselect());
   co_await run;
 }
 
-void DragListener::CancelTemplateCopies() noexcept {
-  curDeselectCmd_.Cancel();
-  curSelectCmd_.Cancel();
-}
+void DragListener::CancelTemplateCopies() noexcept { templates_.CancelCopies(); }
 
 } // namespace quillora::commands

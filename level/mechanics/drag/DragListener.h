@@ -18,15 +18,23 @@ namespace quillora::commands {
 // below); the others just keep them.
 class DragListener : public AutoCancelCommand {
 public:
-  // Store the template (null clears it) and hand the command back for chaining.
+  // Store the template (null clears it) and hand the command back for chaining. A template
+  // that would make this command contain itself is refused (std::invalid_argument).
   std::shared_ptr<kelvra::commands::ICommand> OnSelect(std::shared_ptr<BaseCommand> command);
   std::shared_ptr<kelvra::commands::ICommand> OnDeselect(std::shared_ptr<BaseCommand> command);
 
-  const std::shared_ptr<BaseCommand>& OnSelectCommand() const { return onSelectCommand_; }
-  const std::shared_ptr<BaseCommand>& OnDeselectCommand() const { return onDeselectCommand_; }
+  const std::shared_ptr<BaseCommand>& OnSelectCommand() const { return templates_.Select(); }
+  const std::shared_ptr<BaseCommand>& OnDeselectCommand() const { return templates_.Deselect(); }
   // The copies running now (or last), null before the first event.
-  const std::shared_ptr<BaseCommand>& CurrentSelectCommand() const { return curSelectCmd_.Current(); }
-  const std::shared_ptr<BaseCommand>& CurrentDeselectCommand() const { return curDeselectCmd_.Current(); }
+  const std::shared_ptr<BaseCommand>& CurrentSelectCommand() const { return templates_.SelectCopy().Current(); }
+  const std::shared_ptr<BaseCommand>& CurrentDeselectCommand() const { return templates_.DeselectCopy().Current(); }
+
+  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+    templates_.Visit(visit);
+  }
+  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+    templates_.TakeAll(out);
+  }
 
 protected:
   DragListener() = default;
@@ -41,10 +49,7 @@ protected:
   void CancelTemplateCopies() noexcept;
 
 private:
-  std::shared_ptr<BaseCommand> onSelectCommand_;
-  std::shared_ptr<BaseCommand> onDeselectCommand_;
-  TemplateCopy curSelectCmd_;
-  TemplateCopy curDeselectCmd_;
+  SelectTemplates templates_;
 };
 
 } // namespace quillora::commands

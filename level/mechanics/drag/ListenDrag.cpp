@@ -10,12 +10,12 @@ ListenDrag::ListenDrag(level::WorldRef world, std::string actorId)
     : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnSelect(std::shared_ptr<BaseCommand> command) {
-  onSelectCommand_ = std::move(command);
+  templates_.SetSelect(*this, std::move(command));
   return shared_from_this();
 }
 
 std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnDeselect(std::shared_ptr<BaseCommand> command) {
-  onDeselectCommand_ = std::move(command);
+  templates_.SetDeselect(*this, std::move(command));
   return shared_from_this();
 }
 
@@ -26,9 +26,9 @@ engine::Task<void> ListenDrag::OnExecute() {
   co_return;
 }
 
-void ListenDrag::HandleSelected() { curSelectCmd_.RunFresh(onSelectCommand_).Forget(); }
+void ListenDrag::HandleSelected() { templates_.SelectCopy().RunFresh(templates_.Select()).Forget(); }
 
-void ListenDrag::HandleDeselected() { curDeselectCmd_.RunFresh(onDeselectCommand_).Forget(); }
+void ListenDrag::HandleDeselected() { templates_.DeselectCopy().RunFresh(templates_.Deselect()).Forget(); }
 
 void ListenDrag::Cancel() noexcept {
   AutoCancelCommand::Cancel();

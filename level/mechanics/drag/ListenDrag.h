@@ -26,8 +26,15 @@ public:
   void Cancel() noexcept override;
 
   const std::string& ActorId() const { return actorId_; }
-  const std::shared_ptr<BaseCommand>& CurrentSelectCommand() const { return curSelectCmd_.Current(); }
-  const std::shared_ptr<BaseCommand>& CurrentDeselectCommand() const { return curDeselectCmd_.Current(); }
+  const std::shared_ptr<BaseCommand>& CurrentSelectCommand() const { return templates_.SelectCopy().Current(); }
+  const std::shared_ptr<BaseCommand>& CurrentDeselectCommand() const { return templates_.DeselectCopy().Current(); }
+
+  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+    templates_.Visit(visit);
+  }
+  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+    templates_.TakeAll(out);
+  }
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -40,10 +47,7 @@ private:
   level::WorldRef world_;
   std::string actorId_;
   std::shared_ptr<level::IActor> actor_;
-  std::shared_ptr<BaseCommand> onSelectCommand_;
-  std::shared_ptr<BaseCommand> onDeselectCommand_;
-  TemplateCopy curSelectCmd_;
-  TemplateCopy curDeselectCmd_;
+  SelectTemplates templates_;
   InputHandlers inputHandlers_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/input/Fingers.h"
 #include "framework/ServiceLocator.h"
 #include "level/runtime/actors/ActorParts.h"
+#include "level/runtime/commands/CommandNesting.h"
 #include "level/runtime/factory/CommandFactory.h"
 #include "level/runtime/world/World.h"
 #include "services/vibration/IVibrationService.h"
@@ -64,6 +65,55 @@ engine::Task<void> TemplateCopy::RunFresh(const std::shared_ptr<kelvra::commands
 
 void TemplateCopy::Cancel() noexcept {
   if (current_) current_->Cancel();
+}
+
+SelectTemplates::~SelectTemplates() {
+  std::vector<std::shared_ptr<ICommand>> doomed;
+  TakeAll(doomed);
+  kelvra::commands::ReleaseChain(std::move(doomed));
+}
+
+void SelectTemplates::SetSelect(const BaseCommand& holder, std::shared_ptr<BaseCommand> command) {
+  kelvra::commands::CheckCanHold(holder, command.get());
+  select_ = std::move(command);
+}
+
+void SelectTemplates::SetDeselect(const BaseCommand& holder, std::shared_ptr<BaseCommand> command) {
+  kelvra::commands::CheckCanHold(holder, command.get());
+  deselect_ = std::move(command);
+}
+
+void SelectTemplates::CancelCopies() noexcept {
+  std::vector<std::shared_ptr<BaseCommand>> copies;
+  try {
+    copies = {deselectCopy_.Current(), selectCopy_.Current()};
+  } catch (...) {
+    deselectCopy_.Cancel();
+    selectCopy_.Cancel();
+    return;
+  }
+  kelvra::commands::CancelChildren(this, copies);
+}
+
+void SelectTemplates::Visit(const std::function<void(const ICommand*)>& visit) const {
+  visit(select_.get());
+  visit(deselect_.get());
+  visit(selectCopy_.Current().get());
+  visit(deselectCopy_.Current().get());
+}
+
+void SelectTemplates::TakeAll(std::vector<std::shared_ptr<ICommand>>& out) noexcept {
+  try {
+    out.reserve(out.size() + 4);
+  } catch (...) {
+    return; // without memory, they go the ordinary way
+  }
+  for (std::shared_ptr<BaseCommand>* held : {&select_, &deselect_}) {
+    if (*held) out.push_back(std::move(*held));
+  }
+  for (TemplateCopy* copy : {&selectCopy_, &deselectCopy_}) {
+    if (auto current = copy->Take()) out.push_back(std::move(current));
+  }
 }
 
 void InputHandlers::Add(level::IInput& input) const {

@@ -65,9 +65,48 @@ public:
   engine::Task<void> RunFresh(const std::shared_ptr<kelvra::commands::BaseCommand>& templateCommand);
   void Cancel() noexcept;
   const std::shared_ptr<kelvra::commands::BaseCommand>& Current() const { return current_; }
+  std::shared_ptr<kelvra::commands::BaseCommand> Take() noexcept { return std::move(current_); }
 
 private:
   std::shared_ptr<kelvra::commands::BaseCommand> current_;
+};
+
+// A mechanic's select and deselect templates with the copies of them running now. They are
+// commands the mechanic holds (CommandNesting.h): a template may not hold the mechanic, and
+// they go without recursion when it goes. A copy (a mechanic's shallow clone) shares them.
+class SelectTemplates {
+public:
+  using BaseCommand = kelvra::commands::BaseCommand;
+  using ICommand = kelvra::commands::ICommand;
+
+  SelectTemplates() = default;
+  SelectTemplates(const SelectTemplates&) = default;
+  SelectTemplates& operator=(const SelectTemplates&) = delete;
+  ~SelectTemplates();
+
+  // Stores a template (null clears it). Throws std::invalid_argument, storing nothing,
+  // when it would make `holder` contain itself or nest too deep.
+  void SetSelect(const BaseCommand& holder, std::shared_ptr<BaseCommand> command);
+  void SetDeselect(const BaseCommand& holder, std::shared_ptr<BaseCommand> command);
+
+  const std::shared_ptr<BaseCommand>& Select() const { return select_; }
+  const std::shared_ptr<BaseCommand>& Deselect() const { return deselect_; }
+  TemplateCopy& SelectCopy() { return selectCopy_; }
+  TemplateCopy& DeselectCopy() { return deselectCopy_; }
+  const TemplateCopy& SelectCopy() const { return selectCopy_; }
+  const TemplateCopy& DeselectCopy() const { return deselectCopy_; }
+
+  // Cancels the deselect copy, then the select copy, as a composite passes a cancel on.
+  void CancelCopies() noexcept;
+
+  void Visit(const std::function<void(const ICommand*)>& visit) const;
+  void TakeAll(std::vector<std::shared_ptr<ICommand>>& out) noexcept;
+
+private:
+  std::shared_ptr<BaseCommand> select_;
+  std::shared_ptr<BaseCommand> deselect_;
+  TemplateCopy selectCopy_;
+  TemplateCopy deselectCopy_;
 };
 
 // The select and deselect handlers a mechanic puts on its actor's input. They call the

@@ -21,43 +21,51 @@ Sequence::Sequence(int capacity) : commands_(std::make_shared<Children>()) {
 }
 
 std::shared_ptr<Sequence> Sequence::Add(std::shared_ptr<BaseCommand> command) {
+  kelvra::commands::CheckCanHold(*this, command.get());
   commands_->list.push_back(std::move(command));
   ++commands_->version;
   return SelfAs<Sequence>();
 }
 
+void Sequence::VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const {
+  for (const auto& child : commands_->list)
+    visit(child.get());
+}
+
+void Sequence::TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept {
+  Children::TakeFrom(commands_, out);
+}
+
 engine::Task<void> Sequence::OnExecute() {
+  const kelvra::commands::NestingLevel nesting;
   auto children = commands_;
   const auto version = children->version;
   for (std::size_t i = 0; i < children->list.size(); ++i) {
     auto child = kelvra::commands::RequireChild(children->list[i]);
-    auto run = child->Execute();
+    auto run = nesting.Enter([&] { return child->Execute(); });
     co_await run;
     if (children->version != version) throw kelvra::commands::CollectionModified();
   }
 }
 
 engine::Task<void> Sequence::OnUndo() {
+  const kelvra::commands::NestingLevel nesting;
   auto children = commands_;
   for (std::size_t i = children->list.size(); i-- > 0;) {
     auto child = kelvra::commands::RequireChild(children->list[i]);
-    auto run = child->Undo();
+    auto run = nesting.Enter([&] { return child->Undo(); });
     co_await run;
   }
 }
 
 void Sequence::Cancel() noexcept {
   BaseCommand::Cancel();
-  // Copy: a child's cancel must not be able to invalidate the walk.
-  auto children = commands_->list;
-  for (const auto& child : children) {
-    if (child) child->Cancel();
-  }
+  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 void Sequence::TakeOwnCancellation() {
   // Cancelling a sequence cancels its children, so each copy runs children of its own.
-  commands_ = std::make_shared<Children>(Children{OwnCopies(commands_->list), 0});
+  commands_ = std::make_shared<Children>(OwnCopies(commands_->list));
 }
 
 void AutoCancelSequence::SubscribeAutoCancel() {

@@ -6,6 +6,7 @@
 
 #include "framework/Callback.h"
 #include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/commands/CommandNesting.h"
 
 namespace quillora::commands {
 
@@ -32,7 +33,8 @@ private:
 };
 
 // Runs its children one after another. Cancel reaches every child; the run itself ends
-// through the child that is awaited.
+// through the child that is awaited. Add refuses a child that would make the sequence
+// contain itself or nest too deep.
 class Sequence : public BaseCommand {
   KELVRA_COMMAND(Sequence)
 
@@ -42,16 +44,17 @@ public:
   void Cancel() noexcept override;
   const std::vector<std::shared_ptr<BaseCommand>>& Commands() const { return commands_->list; }
 
+  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override;
+  const void* ChildrenIdentity() const override { return commands_.get(); }
+  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override;
+
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
   void TakeOwnCancellation() override;
 
 private:
-  struct Children {
-    std::vector<std::shared_ptr<BaseCommand>> list;
-    std::uint64_t version = 0;
-  };
+  using Children = kelvra::commands::ChildStore<BaseCommand>;
   std::shared_ptr<Children> commands_; // shared by clones
 };
 

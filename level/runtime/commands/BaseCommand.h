@@ -44,6 +44,13 @@ public:
 
   virtual std::string_view TypeName() const = 0;
 
+  // What keeps a command tree a tree (CommandNesting.h). A command that holds commands it
+  // runs (children, templates) shows them to `visit`, names its children by an identity
+  // its clones share, and hands them over to a release when it is about to go.
+  virtual void VisitChildren(const std::function<void(const ICommand*)>& visit) const { (void)visit; }
+  virtual const void* ChildrenIdentity() const { return this; }
+  virtual void TakeChildren(std::vector<std::shared_ptr<ICommand>>& out) noexcept { (void)out; }
+
 protected:
   BaseCommand() = default;
   BaseCommand(const BaseCommand& other);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/commands/CommandNesting.h"
 
 namespace kelvra::commands::decorators {
 
@@ -17,15 +18,16 @@ public:
   std::shared_ptr<Sequential> Add(std::shared_ptr<ICommand> command);
   const std::vector<std::shared_ptr<ICommand>>& Commands() const { return commands_->list; }
 
+  void VisitChildren(const std::function<void(const ICommand*)>& visit) const override;
+  const void* ChildrenIdentity() const override { return commands_.get(); }
+  void TakeChildren(std::vector<std::shared_ptr<ICommand>>& out) noexcept override;
+
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
 
 private:
-  struct Children {
-    std::vector<std::shared_ptr<ICommand>> list;
-    std::uint64_t version = 0;
-  };
+  using Children = ChildStore<ICommand>;
   std::shared_ptr<Children> commands_;
 };
 
@@ -37,14 +39,18 @@ class WaitAll : public BaseCommand {
 public:
   explicit WaitAll(int capacity = 1);
   std::shared_ptr<WaitAll> Add(std::shared_ptr<ICommand> command);
-  const std::vector<std::shared_ptr<ICommand>>& Commands() const { return *commands_; }
+  const std::vector<std::shared_ptr<ICommand>>& Commands() const { return commands_->list; }
+
+  void VisitChildren(const std::function<void(const ICommand*)>& visit) const override;
+  const void* ChildrenIdentity() const override { return commands_.get(); }
+  void TakeChildren(std::vector<std::shared_ptr<ICommand>>& out) noexcept override;
 
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
 
 private:
-  std::shared_ptr<std::vector<std::shared_ptr<ICommand>>> commands_;
+  std::shared_ptr<ChildStore<ICommand>> commands_;
 };
 
 } // namespace kelvra::commands::decorators

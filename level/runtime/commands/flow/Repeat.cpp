@@ -9,6 +9,7 @@ namespace quillora::commands {
 Repeat::Repeat() : commands_(std::make_shared<Children>()) {}
 
 std::shared_ptr<Repeat> Repeat::Add(std::shared_ptr<BaseCommand> command) {
+  kelvra::commands::CheckCanHold(*this, command.get());
   commands_->list.push_back(std::move(command));
   ++commands_->version;
   return SelfAs<Repeat>();
@@ -22,13 +23,22 @@ std::function<void()> Repeat::Break() {
   };
 }
 
+void Repeat::VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const {
+  VisitEach(commands_->list, visit);
+}
+
+void Repeat::TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept {
+  Children::TakeFrom(commands_, out);
+}
+
 void Repeat::Cancel() noexcept {
   AutoCancelCommand::Cancel();
-  CancelEach(commands_->list);
+  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
   cancellationTokenSource_.Cancel();
 }
 
 engine::Task<void> Repeat::OnExecute() {
+  const kelvra::commands::NestingLevel nesting;
   auto children = commands_;
   while (!complete_) {
     // A cycle in which nothing waits would spin inside one frame for as long as the flag
@@ -38,7 +48,7 @@ engine::Task<void> Repeat::OnExecute() {
     auto version = children->version;
     for (std::size_t i = 0; i < children->list.size(); ++i) {
       auto child = kelvra::commands::RequireChild(children->list[i]);
-      auto run = child->Execute();
+      auto run = nesting.Enter([&] { return child->Execute(); });
       waited = waited || !run.IsDone();
       co_await run;
       if (children->version != version) throw kelvra::commands::CollectionModified();
@@ -46,7 +56,7 @@ engine::Task<void> Repeat::OnExecute() {
     version = children->version;
     for (std::size_t i = 0; i < children->list.size(); ++i) {
       auto child = kelvra::commands::RequireChild(children->list[i]);
-      auto undo = child->Undo();
+      auto undo = nesting.Enter([&] { return child->Undo(); });
       waited = waited || !undo.IsDone();
       co_await undo;
       if (children->version != version) throw kelvra::commands::CollectionModified();
@@ -64,13 +74,13 @@ engine::Task<void> Repeat::OnExecute() {
       },
       cancellationTokenSource_.Token());
   co_await wait;
-  CancelEach(children->list);
+  kelvra::commands::CancelChildren(children.get(), children->list);
 }
 
 engine::Task<void> Repeat::OnUndo() { co_return; }
 
 void Repeat::TakeOwnCancellation() {
-  commands_ = std::make_shared<Children>(Children{OwnCopies(commands_->list), 0});
+  commands_ = std::make_shared<Children>(OwnCopies(commands_->list));
   cancellationTokenSource_ = OwnSource(cancellationTokenSource_);
 }
 

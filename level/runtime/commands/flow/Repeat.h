@@ -7,6 +7,7 @@
 
 #include "engine/async/CancellationToken.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
+#include "level/runtime/commands/CommandNesting.h"
 
 namespace quillora::commands {
 
@@ -26,16 +27,17 @@ public:
   void Cancel() noexcept override;
   const std::vector<std::shared_ptr<BaseCommand>>& Commands() const { return commands_->list; }
 
+  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override;
+  const void* ChildrenIdentity() const override { return commands_.get(); }
+  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override;
+
 protected:
   engine::Task<void> OnExecute() override;
   engine::Task<void> OnUndo() override;
   void TakeOwnCancellation() override;
 
 private:
-  struct Children {
-    std::vector<std::shared_ptr<BaseCommand>> list;
-    std::uint64_t version = 0;
-  };
+  using Children = kelvra::commands::ChildStore<BaseCommand>;
   std::shared_ptr<Children> commands_; // shared by clones
   bool complete_ = false;
   engine::CancellationTokenSource cancellationTokenSource_;

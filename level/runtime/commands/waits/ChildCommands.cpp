@@ -18,10 +18,9 @@ std::vector<engine::Task<void>> StartEach(const ChildList& children) {
   return runs;
 }
 
-void CancelEach(ChildList children) noexcept {
-  for (const auto& child : children) {
-    if (child) child->Cancel();
-  }
+void VisitEach(const ChildList& children, const std::function<void(const kelvra::commands::ICommand*)>& visit) {
+  for (const auto& child : children)
+    visit(child.get());
 }
 
 } // namespace quillora::commands

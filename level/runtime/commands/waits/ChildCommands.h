@@ -1,14 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/async/Task.h"
 #include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/commands/CommandNesting.h"
 
 namespace quillora::commands {
 
 using ChildList = std::vector<std::shared_ptr<kelvra::commands::BaseCommand>>;
+// The child list of a wait composite, shared by its clones.
+using ChildListStore = kelvra::commands::ChildStore<kelvra::commands::BaseCommand>;
+
+// Shows every child of `children` to `visit` (a composite's VisitChildren).
+void VisitEach(const ChildList& children, const std::function<void(const kelvra::commands::ICommand*)>& visit);
 
 // A copy of `children` with every entry checked before any child starts: a nil child
 // (a script can hand one over) fails the run without leaving half the others running.
@@ -16,9 +23,5 @@ ChildList CheckedChildren(const ChildList& children);
 
 // Calls Execute on each child in list order without awaiting in between.
 std::vector<engine::Task<void>> StartEach(const ChildList& children);
-
-// Calls Cancel on each child in list order, skipping nil entries. Walks a copy, so a
-// child's Cancel cannot disturb the walk.
-void CancelEach(ChildList children) noexcept;
 
 } // namespace quillora::commands

@@ -4,28 +4,30 @@
 
 namespace quillora::commands {
 
-WaitAll::WaitAll(int capacity) : commands_(std::make_shared<ChildList>()) {
-  if (capacity > 0) commands_->reserve(static_cast<std::size_t>(capacity));
+WaitAll::WaitAll(int capacity) : commands_(std::make_shared<ChildListStore>()) {
+  if (capacity > 0) commands_->list.reserve(static_cast<std::size_t>(capacity));
 }
 
 std::shared_ptr<WaitAll> WaitAll::Add(std::shared_ptr<BaseCommand> command) {
-  commands_->push_back(std::move(command));
+  kelvra::commands::CheckCanHold(*this, command.get());
+  commands_->list.push_back(std::move(command));
   return SelfAs<WaitAll>();
 }
 
 void WaitAll::Cancel() noexcept {
   BaseCommand::Cancel();
-  CancelEach(*commands_);
+  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitAll::OnExecute() {
-  auto runs = StartEach(CheckedChildren(*commands_));
+  const kelvra::commands::NestingLevel nesting;
+  auto runs = nesting.Enter([&] { return StartEach(CheckedChildren(commands_->list)); });
   auto all = engine::WhenAll(std::move(runs));
   co_await all;
 }
 
 engine::Task<void> WaitAll::OnUndo() { co_return; }
 
-void WaitAll::TakeOwnCancellation() { commands_ = std::make_shared<ChildList>(OwnCopies(*commands_)); }
+void WaitAll::TakeOwnCancellation() { commands_ = std::make_shared<ChildListStore>(OwnCopies(commands_->list)); }
 
 } // namespace quillora::commands

@@ -17,7 +17,15 @@ public:
   explicit WaitAll(int capacity = 1);
   std::shared_ptr<WaitAll> Add(std::shared_ptr<BaseCommand> command);
   void Cancel() noexcept override;
-  const ChildList& Commands() const { return *commands_; }
+  const ChildList& Commands() const { return commands_->list; }
+
+  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+    VisitEach(commands_->list, visit);
+  }
+  const void* ChildrenIdentity() const override { return commands_.get(); }
+  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+    ChildListStore::TakeFrom(commands_, out);
+  }
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -25,7 +33,7 @@ protected:
   void TakeOwnCancellation() override;
 
 private:
-  std::shared_ptr<ChildList> commands_; // shared by clones
+  std::shared_ptr<ChildListStore> commands_; // shared by clones
 };
 
 } // namespace quillora::commands

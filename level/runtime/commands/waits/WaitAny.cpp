@@ -4,23 +4,25 @@
 
 namespace quillora::commands {
 
-WaitAny::WaitAny() : commands_(std::make_shared<ChildList>()) {}
+WaitAny::WaitAny() : commands_(std::make_shared<ChildListStore>()) {}
 
 std::shared_ptr<WaitAny> WaitAny::Add(std::shared_ptr<BaseCommand> command) {
-  commands_->push_back(std::move(command));
+  kelvra::commands::CheckCanHold(*this, command.get());
+  commands_->list.push_back(std::move(command));
   return SelfAs<WaitAny>();
 }
 
 void WaitAny::Cancel() noexcept {
   AutoCancelCommand::Cancel();
   cancelSource_.Cancel();
-  CancelEach(*commands_);
+  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitAny::OnExecute() {
+  const kelvra::commands::NestingLevel nesting;
   // Weak: a child may end long after this command is gone.
   std::weak_ptr<WaitAny> weak = SelfAs<WaitAny>();
-  for (const auto& run : StartEach(CheckedChildren(*commands_))) {
+  for (const auto& run : nesting.Enter([&] { return StartEach(CheckedChildren(commands_->list)); })) {
     run.OnDone([weak] {
       if (auto self = weak.lock()) self->complete_ = true;
     });
@@ -32,13 +34,13 @@ engine::Task<void> WaitAny::OnExecute() {
       },
       cancelSource_.Token());
   co_await wait;
-  CancelEach(*commands_);
+  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitAny::OnUndo() { co_return; }
 
 void WaitAny::TakeOwnCancellation() {
-  commands_ = std::make_shared<ChildList>(OwnCopies(*commands_));
+  commands_ = std::make_shared<ChildListStore>(OwnCopies(commands_->list));
   cancelSource_ = OwnSource(cancelSource_);
 }
 

@@ -6,13 +6,29 @@
 namespace quillora::commands {
 
 WaitOne::WaitOne(std::shared_ptr<BaseCommand> commandWaitComplete)
-    : commands_(std::make_shared<ChildList>()), commandWaitComplete_(std::move(commandWaitComplete)) {
-  commands_->reserve(1);
+    : commands_(std::make_shared<ChildListStore>()), commandWaitComplete_(std::move(commandWaitComplete)) {
+  kelvra::commands::CheckNestingDepth(commandWaitComplete_.get());
+  commands_->list.reserve(1);
 }
 
 std::shared_ptr<WaitOne> WaitOne::Add(std::shared_ptr<BaseCommand> command) {
-  commands_->push_back(std::move(command));
+  kelvra::commands::CheckCanHold(*this, command.get());
+  commands_->list.push_back(std::move(command));
   return SelfAs<WaitOne>();
+}
+
+void WaitOne::VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const {
+  visit(commandWaitComplete_.get());
+  VisitEach(commands_->list, visit);
+}
+
+void WaitOne::TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept {
+  try {
+    if (commandWaitComplete_) out.push_back(std::move(commandWaitComplete_));
+  } catch (...) {
+    // Without memory, the main command goes the ordinary way.
+  }
+  ChildListStore::TakeFrom(commands_, out);
 }
 
 void WaitOne::Cancel() noexcept {
@@ -21,9 +37,10 @@ void WaitOne::Cancel() noexcept {
 }
 
 engine::Task<void> WaitOne::OnExecute() {
+  const kelvra::commands::NestingLevel nesting;
   auto main = kelvra::commands::RequireChild(commandWaitComplete_);
-  auto sides = CheckedChildren(*commands_);
-  (void)StartEach(sides);
+  auto sides = CheckedChildren(commands_->list);
+  (void)nesting.Enter([&] { return StartEach(sides); });
 
   // The hook goes in before the main command starts, so one that completes at once
   // still counts. Weak: the main command can outlive this one.
@@ -31,7 +48,7 @@ engine::Task<void> WaitOne::OnExecute() {
   main->OnComplete([weak] {
     if (auto self = weak.lock()) self->complete_ = true;
   });
-  (void)main->Execute();
+  (void)nesting.Enter([&] { return main->Execute(); });
 
   auto wait = engine::WaitUntil(
       [weak] {
@@ -40,14 +57,14 @@ engine::Task<void> WaitOne::OnExecute() {
       },
       cancelSource_.Token());
   co_await wait;
-  CancelEach(*commands_);
+  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitOne::OnUndo() { co_return; }
 
 void WaitOne::TakeOwnCancellation() {
   // The side commands are cancelled when the main one completes, and each run hooks the main one.
-  commands_ = std::make_shared<ChildList>(OwnCopies(*commands_));
+  commands_ = std::make_shared<ChildListStore>(OwnCopies(commands_->list));
   commandWaitComplete_ = OwnCopies({commandWaitComplete_}).front();
   cancelSource_ = OwnSource(cancelSource_);
 }

@@ -20,8 +20,12 @@ public:
   explicit WaitOne(std::shared_ptr<BaseCommand> commandWaitComplete);
   std::shared_ptr<WaitOne> Add(std::shared_ptr<BaseCommand> command);
   void Cancel() noexcept override;
-  const ChildList& Commands() const { return *commands_; }
+  const ChildList& Commands() const { return commands_->list; }
   const std::shared_ptr<BaseCommand>& CommandWaitComplete() const { return commandWaitComplete_; }
+
+  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override;
+  const void* ChildrenIdentity() const override { return commands_.get(); }
+  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override;
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -29,7 +33,7 @@ protected:
   void TakeOwnCancellation() override;
 
 private:
-  std::shared_ptr<ChildList> commands_; // the side commands, shared by clones
+  std::shared_ptr<ChildListStore> commands_; // the side commands, shared by clones
   std::shared_ptr<BaseCommand> commandWaitComplete_;
   bool complete_ = false;
   engine::CancellationTokenSource cancelSource_;
