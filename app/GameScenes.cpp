@@ -1,5 +1,8 @@
 #include "GameScenes.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,9 +24,6 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/home/MenuSceneContent.h"
 #include "services/network/NetworkMonitor.h"
-
-#include <memory>
-#include <vector>
 
 namespace app {
 

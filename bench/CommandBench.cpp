@@ -5,7 +5,7 @@
 #include "framework/EventBus.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 
-using namespace quillora::commands;
+using namespace level::commands;
 
 namespace {
 
@@ -35,10 +35,10 @@ private:
   engine::CancellationTokenSource source_;
 };
 
-template <class Child>
-std::shared_ptr<AutoCancelSequence> BuildSequence(int n) {
+template <class Child> std::shared_ptr<AutoCancelSequence> BuildSequence(int n) {
   auto root = MakeCommand<AutoCancelSequence>();
-  for (int i = 0; i < n; ++i) root->Add(MakeCommand<Child>());
+  for (int i = 0; i < n; ++i)
+    root->Add(MakeCommand<Child>());
   return root;
 }
 
@@ -53,7 +53,8 @@ static void BM_Sequence100WaitingCommands(benchmark::State& state) {
     auto root = BuildSequence<WaitFrame>(100);
     state.ResumeTiming();
     auto run = root->Execute();
-    while (!run.IsDone()) engine.Step(1.0f / 60.0f);
+    while (!run.IsDone())
+      engine.Step(1.0f / 60.0f);
     benchmark::DoNotOptimize(run.IsCompletedSuccessfully());
   }
   state.SetItemsProcessed(state.iterations() * 100);

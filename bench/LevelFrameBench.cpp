@@ -1,7 +1,13 @@
 // One frame of a level: 30 actors from the shipped rows through the real builders, 10 of
 // them with dynamic bodies falling onto a ground, drawn by the null renderer.
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -15,7 +21,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/null/NullRenderBackend.h"
-#include "engine/core/Log.h"
 #include "framework/ServiceLocator.h"
 #include "framework/data/RSDAssetFile.h"
 #include "framework/pool/InternalPoolService.h"
@@ -24,11 +29,6 @@
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -58,8 +58,8 @@ void BM_LevelFrame30Actors10Bodies(benchmark::State& state) {
   level::RegisterLevelBuilders(*factory, camera);
   level::World world(*view, factory, camera);
 
-  const char* rows[] = {"Box", "Key", "Door", "Apple", "Ball", "Cake", "Phone", "Lamp", "Star", "Rock", "Bottle",
-                        "Cup", "Coin", "Bucket", "Mom", "Hero"};
+  const char* rows[] = {"Box",  "Key",  "Door",   "Apple", "Ball", "Cake",   "Phone", "Lamp",
+                        "Star", "Rock", "Bottle", "Cup",   "Coin", "Bucket", "Mom",   "Hero"};
   for (int i = 0; i < 30; ++i) {
     auto row = models.ActorRepo().Get(rows[i % 16]);
     auto actor = world.BuildActor(std::string(rows[i % 16]) + std::to_string(i), row);
@@ -73,8 +73,10 @@ void BM_LevelFrame30Actors10Bodies(benchmark::State& state) {
   ground->GetTransform()->SetPosition({0, -6, 0});
   ground->AddComponent<engine::BoxCollider2D>()->SetSize({20, 1});
 
-  for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f); // settle
-  for (auto _ : state) engine.Step(1.0f / 60.0f);
+  for (int i = 0; i < 30; ++i)
+    engine.Step(1.0f / 60.0f); // settle
+  for (auto _ : state)
+    engine.Step(1.0f / 60.0f);
   framework::ServiceLocator::Clear();
   engine::Log::SetEnabled(true);
 }

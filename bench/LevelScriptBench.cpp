@@ -1,3 +1,8 @@
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -20,11 +25,6 @@
 #include "level/runtime/lua/adapters/LuaResourceLoader.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
-
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -111,8 +111,8 @@ public:
     bool complete = false;
     framework::EventBus::AddListener(framework::EventKey::LevelComplete,
                                      framework::Callback<>([&] { complete = true; }));
-    auto env = std::make_unique<Kelvra::Lua::Adapters::LuaEnvAdapter>();
-    env->AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+    auto env = std::make_unique<level::lua::adapters::LuaEnvAdapter>();
+    env->AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
     env->Global()->Set("cmdFactory", factory);
     env->Global()->Set("currentSkin", std::string("Classic"));
     env->DoString(kScript, "Level Script");
@@ -165,7 +165,7 @@ BENCHMARK(BM_LevelScriptStartToFinish)->Unit(benchmark::kMicrosecond);
 static void BM_LevelScriptBuildTree(benchmark::State& state) {
   BenchLevel level;
   for (auto _ : state) {
-    auto env = std::make_unique<Kelvra::Lua::Adapters::LuaEnvAdapter>();
+    auto env = std::make_unique<level::lua::adapters::LuaEnvAdapter>();
     env->Global()->Set("cmdFactory", level.factory);
     env->DoString(kScript, "Level Script");
     state.PauseTiming();

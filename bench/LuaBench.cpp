@@ -1,8 +1,8 @@
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/script/Lua.h"
 
@@ -21,7 +21,7 @@ struct Counter {
 
 void Bind() {
   static const bool bound = [] {
-    engine::lua::Class<Counter>("Counter").Method("Add", &Counter::Add).Method("Then", &Counter::Then);
+    engine::script::Class<Counter>("Counter").Method("Add", &Counter::Add).Method("Then", &Counter::Then);
     return true;
   }();
   (void)bound;
@@ -37,9 +37,9 @@ std::shared_ptr<Counter> MakeCounter() {
 void BM_LuaFreshStateThousandCalls(benchmark::State& bench) {
   Bind();
   for (auto _ : bench) {
-    engine::lua::State lua;
+    engine::script::State lua;
     auto counter = MakeCounter();
-    lua.Globals().Set(engine::lua::Value::From("counter"), engine::lua::Value::From(counter));
+    lua.Globals().Set(engine::script::Value::From("counter"), engine::script::Value::From(counter));
     lua.DoString("for i = 1, 1000 do counter:Add(i) end", "bench");
     benchmark::DoNotOptimize(counter->total);
   }
@@ -49,9 +49,9 @@ BENCHMARK(BM_LuaFreshStateThousandCalls);
 // The same calls on one state, each returning the object for chaining.
 void BM_LuaThousandChainCalls(benchmark::State& bench) {
   Bind();
-  engine::lua::State lua;
+  engine::script::State lua;
   auto counter = MakeCounter();
-  lua.Globals().Set(engine::lua::Value::From("counter"), engine::lua::Value::From(counter));
+  lua.Globals().Set(engine::script::Value::From("counter"), engine::script::Value::From(counter));
   for (auto _ : bench) {
     lua.DoString("local c = counter for i = 1, 1000 do c = c:Then(i, 'x') end", "bench");
     benchmark::DoNotOptimize(counter->total);

@@ -1,5 +1,3 @@
-#include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"

@@ -1,14 +1,14 @@
 #include "actors/stats/Stat.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Math.h"
-#include "framework/utils/InvariantNumber.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-namespace Halvek::Stats {
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "framework/utils/InvariantNumber.h"
+
+namespace actors {
 namespace {
 
 // General format with up to 7 significant digits: 3.402823E+38, 10, 0.5, 1E-05.
@@ -16,7 +16,8 @@ std::string General7(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   char buffer[48];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 7);
   std::string text(buffer, result.ptr);
   for (char& c : text) {
     if (c == 'e') c = 'E';
@@ -128,8 +129,8 @@ bool Stat::RemoveAllModifiersFromSource(StatModifier::SourceId source) {
 }
 
 int Stat::CountModifiersFromSource(StatModifier::SourceId source) const {
-  return static_cast<int>(
-      std::count_if(modifiers_.begin(), modifiers_.end(), [source](const ModifierPtr& m) { return m->Source == source; }));
+  return static_cast<int>(std::count_if(modifiers_.begin(), modifiers_.end(),
+                                        [source](const ModifierPtr& m) { return m->Source == source; }));
 }
 
 int Stat::CompareModifierOrder(const StatModifier& a, const StatModifier& b) const {
@@ -145,7 +146,8 @@ void Stat::RecalculateValue() {
     notifiedValue_ = value_;
     // A snapshot, so listeners may add or remove listeners; changes apply from the next round.
     const auto snapshot = listeners_;
-    for (const auto& entry : snapshot) entry.callback(value_);
+    for (const auto& entry : snapshot)
+      entry.callback(value_);
   }
 }
 
@@ -156,15 +158,15 @@ float Stat::CalculateFinalValuePOE(float baseValue) const {
   float less = 0.0f;
   for (const auto& mod : modifiers_) {
     switch (mod->Type()) {
-      case StatModType::Flat: flat += mod->Value(); break;
-      case StatModType::PercentAdd: increased += mod->Value(); break;
-      case StatModType::PercentMul:
-        if (mod->Value() >= 0.0f) {
-          more += mod->Value();
-        } else {
-          less += mod->Value();
-        }
-        break;
+    case StatModType::Flat: flat += mod->Value(); break;
+    case StatModType::PercentAdd: increased += mod->Value(); break;
+    case StatModType::PercentMul:
+      if (mod->Value() >= 0.0f) {
+        more += mod->Value();
+      } else {
+        less += mod->Value();
+      }
+      break;
     }
   }
   const float inner = flat * (1.0f + increased);
@@ -178,15 +180,15 @@ float Stat::CalculateFinalValue(float baseValue) const {
   for (std::size_t i = 0; i < modifiers_.size(); ++i) {
     const StatModifier& mod = *modifiers_[i];
     switch (mod.Type()) {
-      case StatModType::Flat: result += mod.Value(); break;
-      case StatModType::PercentMul: result *= 1.0f + mod.Value(); break;
-      case StatModType::PercentAdd:
-        sumPercentAdd += mod.Value();
-        if (i + 1 >= modifiers_.size() || modifiers_[i + 1]->Type() != StatModType::PercentAdd) {
-          result *= 1.0f + sumPercentAdd;
-          sumPercentAdd = 0.0f;
-        }
-        break;
+    case StatModType::Flat: result += mod.Value(); break;
+    case StatModType::PercentMul: result *= 1.0f + mod.Value(); break;
+    case StatModType::PercentAdd:
+      sumPercentAdd += mod.Value();
+      if (i + 1 >= modifiers_.size() || modifiers_[i + 1]->Type() != StatModType::PercentAdd) {
+        result *= 1.0f + sumPercentAdd;
+        sumPercentAdd = 0.0f;
+      }
+      break;
     }
   }
   // Two decimals, halves to even (the default rounding mode of nearbyint).
@@ -204,4 +206,4 @@ std::string Stat::ToString() const {
          ", attributeModifiers count: " + InvariantNumber::ToText(static_cast<int>(modifiers_.size()));
 }
 
-} // namespace Halvek::Stats
+} // namespace actors

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "actors/stats/StatModifier.h"
-
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -9,7 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace Halvek::Stats {
+#include "actors/stats/StatModifier.h"
+
+namespace actors {
 
 // A value computed from a base and ordered modifiers, kept within bounds. Not copyable:
 // modifiers point back at the stat that holds them.
@@ -77,4 +77,4 @@ private:
   ListenerId nextListenerId_ = 1;
 };
 
-} // namespace Halvek::Stats
+} // namespace actors

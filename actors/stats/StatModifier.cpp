@@ -1,26 +1,26 @@
 #include "actors/stats/StatModifier.h"
 
+#include <stdexcept>
+
 #include "actors/stats/Stat.h"
 #include "framework/utils/InvariantNumber.h"
 
-#include <stdexcept>
-
-namespace Halvek::Stats {
+namespace actors {
 
 std::string_view StatModTypeHelper::FormatString(StatModType modType) {
   switch (modType) {
-    case StatModType::Flat: return "{0:0}";
-    case StatModType::PercentAdd:
-    case StatModType::PercentMul: return "{0:p}";
+  case StatModType::Flat: return "{0:0}";
+  case StatModType::PercentAdd:
+  case StatModType::PercentMul: return "{0:p}";
   }
   throw std::out_of_range("modType");
 }
 
 std::string_view StatModTypeHelper::Name(StatModType modType) {
   switch (modType) {
-    case StatModType::Flat: return "Flat";
-    case StatModType::PercentAdd: return "PercentAdd";
-    case StatModType::PercentMul: return "PercentMul";
+  case StatModType::Flat: return "Flat";
+  case StatModType::PercentAdd: return "PercentAdd";
+  case StatModType::PercentMul: return "PercentMul";
   }
   return "";
 }
@@ -54,4 +54,4 @@ StatModType StatModifier::StringToType(std::string_view text) {
   return StatModType::Flat;
 }
 
-} // namespace Halvek::Stats
+} // namespace actors

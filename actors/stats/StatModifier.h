@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace Halvek::Stats {
+namespace actors {
 
 class Stat;
 
@@ -49,4 +49,4 @@ private:
   Stat* stat_ = nullptr;
 };
 
-} // namespace Halvek::Stats
+} // namespace actors

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace Halvek::Actors {
+namespace actors {
 
 class ITagger {
 public:
@@ -20,7 +20,8 @@ public:
 class Tagger : public ITagger {
 public:
   void AddTags(const std::vector<std::string>& tags) override {
-    for (const auto& tag : tags) AddTag(tag);
+    for (const auto& tag : tags)
+      AddTag(tag);
   }
   void AddTag(const std::string& tag) override {
     if (lookup_.insert(tag).second) tags_.push_back(tag);
@@ -33,4 +34,4 @@ private:
   std::unordered_set<std::string> lookup_;
 };
 
-} // namespace Halvek::Actors
+} // namespace actors

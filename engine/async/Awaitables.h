@@ -29,8 +29,7 @@ struct FrameWait {
     if (kind == Kind::Delay && ms < 0) throw std::out_of_range("Delay must not be negative");
     return token.IsCancellationRequested() || AmbientScopeEnded();
   }
-  template <class P>
-  void await_suspend(std::coroutine_handle<P> h) {
+  template <class P> void await_suspend(std::coroutine_handle<P> h) {
     Resumer resume{LifeOf(h)};
     auto& scheduler = FrameScheduler::Current();
     switch (kind) {
@@ -58,8 +57,7 @@ struct AllDone {
     }
     return true;
   }
-  template <class P>
-  void await_suspend(std::coroutine_handle<P> h) {
+  template <class P> void await_suspend(std::coroutine_handle<P> h) {
     auto remaining = std::make_shared<std::size_t>(0);
     for (const auto& s : states) {
       if (!s->IsDone()) ++*remaining;
@@ -92,8 +90,7 @@ struct FirstDone {
     }
     return false;
   }
-  template <class P>
-  void await_suspend(std::coroutine_handle<P> h) {
+  template <class P> void await_suspend(std::coroutine_handle<P> h) {
     Resumer resume{LifeOf(h)};
     auto pending = states;
     auto won = winner;
@@ -111,8 +108,7 @@ struct FirstDone {
   }
 };
 
-template <class T>
-std::vector<std::shared_ptr<TaskStateBase>> StatesOf(const std::vector<Task<T>>& tasks) {
+template <class T> std::vector<std::shared_ptr<TaskStateBase>> StatesOf(const std::vector<Task<T>>& tasks) {
   std::vector<std::shared_ptr<TaskStateBase>> states;
   states.reserve(tasks.size());
   for (const auto& t : tasks) {
@@ -134,8 +130,8 @@ inline Task<void> Delay(double ms, CancellationToken token = {}, TimeKind kind =
 
 // Tests `predicate` once per frame at the scheduler step, first on the next frame.
 inline Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token = {}) {
-  detail::FrameWait wait{detail::FrameWait::Kind::WaitUntil, 0, TimeKind::Scaled, std::move(predicate),
-                         std::move(token), {}};
+  detail::FrameWait wait{
+      detail::FrameWait::Kind::WaitUntil, 0, TimeKind::Scaled, std::move(predicate), std::move(token), {}};
   co_await wait;
 }
 
@@ -153,8 +149,7 @@ inline Task<void> EndOfFrame() {
 
 // Ends when every task has ended: failed if any failed (the one failure, or an
 // AggregateException of several), otherwise cancelled if any was, otherwise completed.
-template <class T>
-Task<void> WhenAll(std::vector<Task<T>> tasks) {
+template <class T> Task<void> WhenAll(std::vector<Task<T>> tasks) {
   auto states = detail::StatesOf(tasks);
   detail::AllDone waiter{states};
   co_await waiter;
@@ -171,8 +166,7 @@ Task<void> WhenAll(std::vector<Task<T>> tasks) {
 
 // Ends with the index of the first task to end (list order when several already have).
 // The winner's outcome is not rethrown; an empty list fails.
-template <class T>
-Task<int> WhenAny(std::vector<Task<T>> tasks) {
+template <class T> Task<int> WhenAny(std::vector<Task<T>> tasks) {
   if (tasks.empty()) throw std::invalid_argument("WhenAny needs at least one task");
   auto states = detail::StatesOf(tasks);
   detail::FirstDone waiter{states};

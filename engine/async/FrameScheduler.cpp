@@ -28,15 +28,23 @@ void FrameScheduler::AddDelay(double ms, TimeKind kind, CancellationToken token,
   Add({Kind::Delay, Time::FrameCount(), ms, 0.0, kind, {}, std::move(token), std::move(resume), outcome, false});
 }
 
-void FrameScheduler::AddWaitUntil(std::function<bool()> predicate, CancellationToken token,
-                                  detail::Resumer resume, WaitOutcome* outcome) {
+void FrameScheduler::AddWaitUntil(std::function<bool()> predicate, CancellationToken token, detail::Resumer resume,
+                                  WaitOutcome* outcome) {
   Add({Kind::WaitUntil, Time::FrameCount(), 0.0, 0.0, TimeKind::Scaled, std::move(predicate), std::move(token),
        std::move(resume), outcome, false});
 }
 
 void FrameScheduler::AddNextFrame(CancellationToken token, detail::Resumer resume, WaitOutcome* outcome) {
-  Add({Kind::NextFrame, Time::FrameCount(), 0.0, 0.0, TimeKind::Scaled, {}, std::move(token), std::move(resume),
-       outcome, false});
+  Add({Kind::NextFrame,
+       Time::FrameCount(),
+       0.0,
+       0.0,
+       TimeKind::Scaled,
+       {},
+       std::move(token),
+       std::move(resume),
+       outcome,
+       false});
 }
 
 void FrameScheduler::AddEndOfFrame(detail::Resumer resume, WaitOutcome* outcome) {
@@ -92,9 +100,7 @@ void FrameScheduler::Step() {
         e.elapsedMs += e.timeKind == TimeKind::Scaled ? scaledMs : unscaledMs;
         if (e.elapsedMs >= e.targetMs) status = TaskStatus::Completed;
         break;
-      case Kind::NextFrame:
-        status = TaskStatus::Completed;
-        break;
+      case Kind::NextFrame: status = TaskStatus::Completed; break;
       case Kind::WaitUntil:
         try {
           if (e.predicate()) status = TaskStatus::Completed;

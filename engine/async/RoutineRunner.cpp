@@ -35,7 +35,8 @@ void RoutineRunner::Stop(const Task<void>& routine) {
 void RoutineRunner::StopAll() {
   auto stopping = std::move(routines_);
   routines_.clear();
-  for (const auto& routine : stopping) StopFrame(routine);
+  for (const auto& routine : stopping)
+    StopFrame(routine);
 }
 
 std::size_t RoutineRunner::RunningCount() {
@@ -44,4 +45,3 @@ std::size_t RoutineRunner::RunningCount() {
 }
 
 } // namespace engine
-

@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 std::string JoinMessages(const std::vector<std::exception_ptr>& errors) {
   std::string text = std::to_string(errors.size()) + " errors occurred:";
-  for (const auto& e : errors) text += " [" + DescribeException(e) + "]";
+  for (const auto& e : errors)
+    text += " [" + DescribeException(e) + "]";
   return text;
 }
 

@@ -43,8 +43,7 @@ enum class TaskStatus { Pending, Completed, Faulted, Canceled };
 // The message of an exception_ptr, for logs.
 std::string DescribeException(const std::exception_ptr& error);
 
-template <class T>
-class Task;
+template <class T> class Task;
 
 namespace detail {
 
@@ -100,13 +99,9 @@ struct TaskStateBase {
   void OnDone(std::function<void()> fn);
 };
 
-template <class T>
-struct TaskState : TaskStateBase {
-  std::optional<T> value;
-};
+template <class T> struct TaskState : TaskStateBase { std::optional<T> value; };
 
-template <>
-struct TaskState<void> : TaskStateBase {};
+template <> struct TaskState<void> : TaskStateBase {};
 
 // The part of every task promise that awaiters need.
 struct PromiseBase {
@@ -146,11 +141,9 @@ struct PromiseBase {
 
 // Frames destroy themselves when they finish; the outcome goes to the shared state, and
 // its continuations run after the frame is gone.
-template <class State>
-struct FinalAwaiter {
+template <class State> struct FinalAwaiter {
   bool await_ready() const noexcept { return false; }
-  template <class P>
-  void await_suspend(std::coroutine_handle<P> h) const noexcept {
+  template <class P> void await_suspend(std::coroutine_handle<P> h) const noexcept {
     auto& promise = h.promise();
     std::shared_ptr<State> state = std::move(promise.state);
     TaskStatus status = promise.pendingStatus;
@@ -161,8 +154,7 @@ struct FinalAwaiter {
   void await_resume() const noexcept {}
 };
 
-template <class T>
-struct PromiseStorage : PromiseBase {
+template <class T> struct PromiseStorage : PromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
   ~PromiseStorage() {
     // Destroyed before finishing (stopped, or shut down): the task counts as cancelled.
@@ -173,34 +165,26 @@ struct PromiseStorage : PromiseBase {
 
 // A member coroutine of an object owned by shared_ptr keeps that object alive until the
 // frame ends, so a stopped caller cannot leave a waiting frame with a dangling `this`.
-template <class Storage>
-struct KeepsOwnerAlive : Storage {
+template <class Storage> struct KeepsOwnerAlive : Storage {
   KeepsOwnerAlive() = default;
-  template <class First, class... Rest>
-  explicit KeepsOwnerAlive(First& first, Rest&...) {
+  template <class First, class... Rest> explicit KeepsOwnerAlive(First& first, Rest&...) {
     if constexpr (requires { first.weak_from_this(); }) this->keepAlive = first.weak_from_this().lock();
   }
 };
 
-template <class T>
-struct Promise : KeepsOwnerAlive<PromiseStorage<T>> {
+template <class T> struct Promise : KeepsOwnerAlive<PromiseStorage<T>> {
   using KeepsOwnerAlive<PromiseStorage<T>>::KeepsOwnerAlive;
   Task<T> get_return_object();
-  template <class U>
-  void return_value(U&& v) {
-    this->state->value.emplace(std::forward<U>(v));
-  }
+  template <class U> void return_value(U&& v) { this->state->value.emplace(std::forward<U>(v)); }
 };
 
-template <>
-struct Promise<void> : KeepsOwnerAlive<PromiseStorage<void>> {
+template <> struct Promise<void> : KeepsOwnerAlive<PromiseStorage<void>> {
   using KeepsOwnerAlive<PromiseStorage<void>>::KeepsOwnerAlive;
   Task<void> get_return_object();
   void return_void() {}
 };
 
-template <class P>
-std::shared_ptr<FrameLife> LifeOf(std::coroutine_handle<P> h) {
+template <class P> std::shared_ptr<FrameLife> LifeOf(std::coroutine_handle<P> h) {
   static_assert(std::is_base_of_v<PromiseBase, P>, "only engine tasks can await engine awaitables");
   return h.promise().life;
 }
@@ -210,8 +194,7 @@ std::shared_ptr<FrameLife> LifeOf(std::coroutine_handle<P> h) {
 // A coroutine task that starts at once and runs synchronously until its first real wait.
 // It ends completed, failed or cancelled. Copies share one outcome. A failure that nobody
 // observes is logged when the last copy goes, never thrown.
-template <class T = void>
-class [[nodiscard]] Task {
+template <class T = void> class [[nodiscard]] Task {
 public:
   using promise_type = detail::Promise<T>;
   using State = detail::TaskState<T>;
@@ -234,9 +217,7 @@ public:
   }
 
   // The result of a completed task; throws as awaiting would otherwise.
-  decltype(auto) Result() const
-    requires(!std::is_void_v<T>)
-  {
+  decltype(auto) Result() const requires(!std::is_void_v<T>) {
     Check();
     return static_cast<const T&>(*state_->value);
   }
@@ -263,16 +244,13 @@ public:
     return Task(std::move(s));
   }
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  static Task FromResult(U value) {
+  requires(!std::is_void_v<U>) static Task FromResult(U value) {
     auto s = std::make_shared<State>();
     s->value.emplace(std::move(value));
     s->Finish(TaskStatus::Completed);
     return Task(std::move(s));
   }
-  static Task CompletedTask()
-    requires std::is_void_v<T>
-  {
+  static Task CompletedTask() requires std::is_void_v<T> {
     auto s = std::make_shared<State>();
     s->Finish(TaskStatus::Completed);
     return Task(std::move(s));
@@ -281,8 +259,7 @@ public:
   struct Awaiter {
     std::shared_ptr<State> state;
     bool await_ready() const noexcept { return !state || state->IsDone(); }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    template <class P> void await_suspend(std::coroutine_handle<P> h) const {
       state->OnDone(detail::Resumer{detail::LifeOf(h)});
     }
     decltype(auto) await_resume() const {
@@ -311,8 +288,7 @@ private:
 };
 
 namespace detail {
-template <class T>
-Task<T> Promise<T>::get_return_object() {
+template <class T> Task<T> Promise<T>::get_return_object() {
   this->life->handle = std::coroutine_handle<Promise<T>>::from_promise(*this);
   this->state->frame = this->life;
   return Task<T>(this->state);
@@ -325,8 +301,7 @@ inline Task<void> Promise<void>::get_return_object() {
 } // namespace detail
 
 // A task ended by hand: SDK callbacks, tween completions, anything that is not a coroutine.
-template <class T = void>
-class TaskCompletionSource {
+template <class T = void> class TaskCompletionSource {
 public:
   using State = detail::TaskState<T>;
   TaskCompletionSource() : state_(std::make_shared<State>()) {}
@@ -335,16 +310,13 @@ public:
   bool IsDone() const { return state_->IsDone(); }
 
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  bool TrySetResult(U value) {
+  requires(!std::is_void_v<U>) bool TrySetResult(U value) {
     if (state_->IsDone()) return false;
     state_->value.emplace(std::move(value));
     state_->Finish(TaskStatus::Completed);
     return true;
   }
-  bool TrySetResult()
-    requires std::is_void_v<T>
-  {
+  bool TrySetResult() requires std::is_void_v<T> {
     if (state_->IsDone()) return false;
     state_->Finish(TaskStatus::Completed);
     return true;

@@ -30,12 +30,9 @@ bool ReadInt(std::string_view text, std::size_t pos, std::size_t len, int& out) 
 UtcTime Clock::UtcNow() {
   auto& s = S();
   switch (s.mode) {
-  case ClockState::Mode::System:
-    return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
-  case ClockState::Mode::Fixed:
-    return s.fixed + Ticks(static_cast<std::int64_t>(std::llround(s.fixedOffset * 1e7)));
-  case ClockState::Mode::Source:
-    return s.source();
+  case ClockState::Mode::System: return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+  case ClockState::Mode::Fixed: return s.fixed + Ticks(static_cast<std::int64_t>(std::llround(s.fixedOffset * 1e7)));
+  case ClockState::Mode::Source: return s.source();
   }
   return {};
 }
@@ -64,8 +61,8 @@ void Clock::Advance(double seconds) {
 
 std::optional<UtcTime> Clock::ParseIso8601(std::string_view text) {
   int y, mo, d, h, mi, sec;
-  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
-      text[13] != ':' || text[16] != ':')
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') || text[13] != ':' ||
+      text[16] != ':')
     return std::nullopt;
   if (!ReadInt(text, 0, 4, y) || !ReadInt(text, 5, 2, mo) || !ReadInt(text, 8, 2, d) || !ReadInt(text, 11, 2, h) ||
       !ReadInt(text, 14, 2, mi) || !ReadInt(text, 17, 2, sec))
@@ -83,7 +80,8 @@ std::optional<UtcTime> Clock::ParseIso8601(std::string_view text) {
       ++pos;
     }
     if (digits == 0) return std::nullopt;
-    for (; digits < 7; ++digits) fraction *= 10;
+    for (; digits < 7; ++digits)
+      fraction *= 10;
   }
   if (pos < text.size() && text[pos] == 'Z') ++pos;
   if (pos != text.size()) return std::nullopt;

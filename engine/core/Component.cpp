@@ -1,13 +1,13 @@
 #include "engine/core/Component.h"
 
+#include <exception>
+#include <string>
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
-
-#include <exception>
-#include <string>
-#include <typeinfo>
 
 namespace engine {
 namespace {

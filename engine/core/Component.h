@@ -29,8 +29,7 @@ public:
   bool IsActiveAndEnabled() const;
 
   // Shorthand for Owner()->GetComponent<T>() (defined in GameObject.h).
-  template <class T>
-  T* GetComponent() const;
+  template <class T> T* GetComponent() const;
 
 protected:
   Component();

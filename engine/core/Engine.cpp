@@ -107,7 +107,8 @@ void Engine::Step(float unscaledDelta) {
 }
 
 void Engine::RunFrames(std::int64_t frames) {
-  for (std::int64_t i = 0; i < frames && !quitRequested_; ++i) Step(options_.fixedDeltaTime);
+  for (std::int64_t i = 0; i < frames && !quitRequested_; ++i)
+    Step(options_.fixedDeltaTime);
 }
 
 } // namespace engine

@@ -43,8 +43,7 @@ private:
 // ones (called from the next dispatch on). A handler subscribed inside a work scope that
 // binds handlers (a level's) belongs to it: it runs in that scope, and once the scope
 // has ended it is dropped instead of called. Other handlers run in the root scope.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
   using Handler = std::function<void(Args...)>;
 

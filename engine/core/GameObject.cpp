@@ -15,7 +15,8 @@ GameObject::GameObject(CreateKey, Scene& scene, std::string name) : name_(std::m
 // Reverse order, so the Transform (and with it the children) goes last and a
 // component's destructor still finds its object whole.
 GameObject::~GameObject() {
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty())
+    components_.pop_back();
 }
 
 Transform* GameObject::GetTransform() const { return static_cast<Transform*>(components_.front().get()); }
@@ -79,7 +80,8 @@ void GameObject::SyncHierarchyState() {
   CollectHierarchy(nodes, true);
   std::vector<Ref<Component>> components;
   for (const GameObject* node : nodes) {
-    for (const auto& component : node->components_) components.emplace_back(component.get());
+    for (const auto& component : node->components_)
+      components.emplace_back(component.get());
   }
   for (const Ref<Component>& ref : components) {
     if (Component* component = ref.Get()) component->SyncState();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -50,24 +50,18 @@ public:
 
   // Constructs T, attaches it, then runs Awake and OnEnable as far as the object's
   // state allows. Null when a hook destroyed the new component at once.
-  template <class T, class... Args>
-  T* AddComponent(Args&&... args);
+  template <class T, class... Args> T* AddComponent(Args&&... args);
 
   // Lookups skip components waiting for a deferred destroy, so a component removed
   // and added again in one frame is found fresh.
-  template <class T>
-  T* GetComponent() const;
-  template <class T>
-  std::vector<T*> GetComponents() const;
+  template <class T> T* GetComponent() const;
+  template <class T> std::vector<T*> GetComponents() const;
   // This object, then its descendants depth first. Without `includeInactive` only
   // objects active in the hierarchy are searched.
-  template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   // This object, then its ancestors.
-  template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
   std::size_t ComponentCount() const { return components_.size(); }
   Component* ComponentAt(std::size_t index) const {
@@ -97,8 +91,7 @@ private:
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
+template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs T derived from engine::Component");
   static_assert(!std::is_base_of_v<Transform, T>, "a game object has exactly one Transform, made with it");
   std::unique_ptr<T> component;
@@ -111,8 +104,7 @@ T* GameObject::AddComponent(Args&&... args) {
   return ref.Get();
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
     if (component->IsPendingDestroy()) continue;
     if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
@@ -120,8 +112,7 @@ T* GameObject::GetComponent() const {
   return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& component : components_) {
     if (component->IsPendingDestroy()) continue;
@@ -130,8 +121,7 @@ std::vector<T*> GameObject::GetComponents() const {
   return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
   std::vector<const GameObject*> nodes;
   CollectHierarchy(nodes, includeInactive);
   for (const GameObject* node : nodes) {
@@ -140,24 +130,20 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<const GameObject*> nodes;
   CollectHierarchy(nodes, includeInactive);
   std::vector<T*> out;
   for (const GameObject* node : nodes) {
-    for (T* found : node->GetComponents<T>()) out.push_back(found);
+    for (T* found : node->GetComponents<T>())
+      out.push_back(found);
   }
   return out;
 }
 
-template <class T>
-T* Component::GetComponent() const {
-  return owner_ ? owner_->GetComponent<T>() : nullptr;
-}
+template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }
 
-template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
   std::vector<const GameObject*> nodes;
   CollectAncestors(nodes, includeInactive);
   for (const GameObject* node : nodes) {

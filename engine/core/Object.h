@@ -52,8 +52,7 @@ private:
 };
 
 // Weak handle to an Object: Get() is null once the object is destroyed.
-template <class T>
-class Ref {
+template <class T> class Ref {
   static_assert(std::is_base_of_v<Object, std::remove_cv_t<T>>, "Ref<T> needs T derived from engine::Object");
 
 public:
@@ -64,8 +63,7 @@ public:
   // Upcasts. The pointer is taken from a live source only, so a dead handle never
   // converts a dangling pointer.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : anchor_(other.anchor_), ptr_(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : anchor_(other.anchor_), ptr_(other.Get()) {}
 
   T* Get() const { return anchor_ && anchor_->object ? ptr_ : nullptr; }
   explicit operator bool() const { return Get() != nullptr; }
@@ -73,10 +71,7 @@ public:
   T& operator*() const { return *Get(); }
 
   // Dynamic downcast or cross-cast; null when the object is gone or is no U.
-  template <class U>
-  Ref<U> Cast() const {
-    return Ref<U>(dynamic_cast<U*>(Get()));
-  }
+  template <class U> Ref<U> Cast() const { return Ref<U>(dynamic_cast<U*>(Get())); }
 
   void Reset() {
     anchor_.reset();
@@ -84,16 +79,14 @@ public:
   }
 
   // Identity of the live objects: every destroyed handle equals null.
-  template <class U>
-  bool operator==(const Ref<U>& other) const {
+  template <class U> bool operator==(const Ref<U>& other) const {
     return static_cast<const Object*>(Get()) == static_cast<const Object*>(other.Get());
   }
   bool operator==(const T* object) const { return Get() == object; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
-  template <class U>
-  friend class Ref;
+  template <class U> friend class Ref;
 
   std::shared_ptr<ObjectAnchor> anchor_;
   T* ptr_ = nullptr;

@@ -9,7 +9,8 @@ namespace engine {
 Scene::Scene(CreateKey, SceneManager& manager, std::string name) : manager_(&manager), name_(std::move(name)) {}
 
 Scene::~Scene() {
-  while (!roots_.empty()) roots_.pop_back();
+  while (!roots_.empty())
+    roots_.pop_back();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -36,7 +37,8 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 std::vector<GameObject*> Scene::RootObjects() const {
   std::vector<GameObject*> out;
   out.reserve(roots_.size());
-  for (const auto& root : roots_) out.push_back(root.get());
+  for (const auto& root : roots_)
+    out.push_back(root.get());
   return out;
 }
 

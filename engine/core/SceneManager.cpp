@@ -1,12 +1,12 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-
-#include <algorithm>
 
 namespace engine {
 namespace {
@@ -238,16 +238,19 @@ void SceneManager::DestroyHierarchiesNow(const std::vector<GameObject*>& roots) 
         doomed.emplace_back(node);
       }
       const auto& children = node->GetTransform()->children_;
-      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+      for (auto it = children.rbegin(); it != children.rend(); ++it)
+        stack.push_back(it->get());
     }
   };
   auto componentsOf = [](const GameObject* object) {
     std::vector<Ref<Component>> out;
-    for (const auto& component : object->components_) out.emplace_back(component.get());
+    for (const auto& component : object->components_)
+      out.emplace_back(component.get());
     return out;
   };
 
-  for (GameObject* root : roots) collect(root);
+  for (GameObject* root : roots)
+    collect(root);
 
   // All OnDisable first, then all OnDestroy, so no OnDestroy sees a live component
   // of the hierarchy it goes with. Hooks may hang new children under a doomed
@@ -272,7 +275,8 @@ void SceneManager::DestroyHierarchiesNow(const std::vector<GameObject*>& roots) 
     done = end;
     for (std::size_t i = 0; i < done; ++i) {
       if (GameObject* object = doomed[i].Get()) {
-        for (const auto& child : object->GetTransform()->children_) collect(child.get());
+        for (const auto& child : object->GetTransform()->children_)
+          collect(child.get());
       }
     }
   }
@@ -283,15 +287,18 @@ void SceneManager::DestroyHierarchiesNow(const std::vector<GameObject*>& roots) 
     if (GameObject* object = ref.Get()) alive.push_back(object);
   }
   for (GameObject* object : alive) {
-    for (const auto& component : object->components_) component->ClearAnchor();
+    for (const auto& component : object->components_)
+      component->ClearAnchor();
     object->ClearAnchor();
   }
   // Take every object out of its list before freeing any, so no free reaches an
   // object through a parent that hooks may have reordered.
   std::vector<std::unique_ptr<GameObject>> held;
   held.reserve(alive.size());
-  for (GameObject* object : alive) held.push_back(object->GetTransform()->TakeFromSiblings());
-  while (!held.empty()) held.pop_back();
+  for (GameObject* object : alive)
+    held.push_back(object->GetTransform()->TakeFromSiblings());
+  while (!held.empty())
+    held.pop_back();
   registryHasDead_ = true;
 }
 

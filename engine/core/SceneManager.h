@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Object.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -101,12 +101,10 @@ void Destroy(GameObject* object);
 void Destroy(Component* component);
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
-template <class T>
-void Destroy(const Ref<T>& ref) {
+template <class T> void Destroy(const Ref<T>& ref) {
   if (T* object = ref.Get()) Destroy(object);
 }
-template <class T>
-void DestroyImmediate(const Ref<T>& ref) {
+template <class T> void DestroyImmediate(const Ref<T>& ref) {
   if (T* object = ref.Get()) DestroyImmediate(object);
 }
 void DontDestroyOnLoad(GameObject* object);

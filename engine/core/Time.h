@@ -8,15 +8,15 @@ namespace engine {
 // a time-scale change takes effect from the next frame.
 class Time {
 public:
-  static float DeltaTime();          // scaled seconds of this frame
-  static float UnscaledDeltaTime();  // real seconds of this frame
-  static float FixedDeltaTime();     // seconds of one physics step
+  static float DeltaTime();         // scaled seconds of this frame
+  static float UnscaledDeltaTime(); // real seconds of this frame
+  static float FixedDeltaTime();    // seconds of one physics step
   static float TimeScale();
   static void SetTimeScale(float scale);
-  static double TimeSinceStart();    // scaled seconds since the engine started
-  static double UnscaledTime();      // unscaled seconds since the engine started
+  static double TimeSinceStart(); // scaled seconds since the engine started
+  static double UnscaledTime();   // unscaled seconds since the engine started
   static double RealtimeSinceStartup();
-  static std::int64_t FrameCount();  // 1 during the first frame
+  static std::int64_t FrameCount(); // 1 during the first frame
 
   // Engine side.
   static void Reset(float fixedDeltaTime);

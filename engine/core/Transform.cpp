@@ -1,11 +1,11 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-
-#include <algorithm>
-#include <string>
 
 namespace engine {
 namespace {
@@ -26,7 +26,8 @@ std::string NameOf(const Transform* t) { return t && t->Owner() ? "'" + t->Owner
 Transform::Transform() = default;
 
 Transform::~Transform() {
-  while (!children_.empty()) children_.pop_back();
+  while (!children_.empty())
+    children_.pop_back();
 }
 
 void Transform::SetLocalPosition(Vec3 position) {
@@ -108,12 +109,11 @@ void Transform::UpdateWorld() const {
 void Transform::MarkWorldDirty() {
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (const auto& child : children_) child->GetTransform()->MarkWorldDirty();
+  for (const auto& child : children_)
+    child->GetTransform()->MarkWorldDirty();
 }
 
-Transform::Container& Transform::Siblings() const {
-  return parent_ ? parent_->children_ : Owner()->GetScene()->roots_;
-}
+Transform::Container& Transform::Siblings() const { return parent_ ? parent_->children_ : Owner()->GetScene()->roots_; }
 
 std::size_t Transform::IndexAmongSiblings() const {
   const Container& siblings = Siblings();
@@ -134,7 +134,8 @@ std::unique_ptr<GameObject> Transform::TakeFromSiblings() {
 
 void Transform::SetSceneInHierarchy(Scene* scene) {
   Owner()->scene_ = scene;
-  for (const auto& child : children_) child->GetTransform()->SetSceneInHierarchy(scene);
+  for (const auto& child : children_)
+    child->GetTransform()->SetSceneInHierarchy(scene);
 }
 
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -177,7 +178,8 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Root() const {
   const Transform* node = this;
-  while (node->parent_) node = node->parent_;
+  while (node->parent_)
+    node = node->parent_;
   return const_cast<Transform*>(node);
 }
 

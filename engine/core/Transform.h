@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -9,15 +9,13 @@ namespace engine {
 // Readable type names for log and error texts (typeid names are mangled).
 std::string Demangle(const char* mangled);
 
-template <class T>
-struct TypeNameOf {
+template <class T> struct TypeNameOf {
   static std::string Get() { return Demangle(typeid(T).name()); }
 };
 
-#define ENGINE_SIMPLE_TYPE_NAME(T, text) \
-  template <>                            \
-  struct TypeNameOf<T> {                 \
-    static std::string Get() { return text; } \
+#define ENGINE_SIMPLE_TYPE_NAME(T, text)                                                                               \
+  template <> struct TypeNameOf<T> {                                                                                   \
+    static std::string Get() { return text; }                                                                          \
   };
 
 ENGINE_SIMPLE_TYPE_NAME(bool, "bool")
@@ -29,14 +27,10 @@ ENGINE_SIMPLE_TYPE_NAME(double, "double")
 ENGINE_SIMPLE_TYPE_NAME(std::string, "string")
 #undef ENGINE_SIMPLE_TYPE_NAME
 
-template <class T>
-std::string TypeName() {
-  return TypeNameOf<T>::Get();
-}
+template <class T> std::string TypeName() { return TypeNameOf<T>::Get(); }
 
 // "A, B, C" for a parameter pack.
-template <class... Ts>
-std::string TypeNameList() {
+template <class... Ts> std::string TypeNameList() {
   std::string out;
   ((out += (out.empty() ? "" : ", ") + TypeName<Ts>()), ...);
   return out;

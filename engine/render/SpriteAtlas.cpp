@@ -1,6 +1,7 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"

@@ -1,12 +1,12 @@
 #include "engine/render/SpriteLoading.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/resources/Resources.h"
-
-#include <string>
 
 namespace engine {
 

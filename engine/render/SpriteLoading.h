@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/render/Sprite.h"
-
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/Sprite.h"
 
 namespace engine {
 

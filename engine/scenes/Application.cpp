@@ -43,7 +43,9 @@ int g_targetFrameRate = 60;
 int g_sleepTimeout = Application::NeverSleep;
 } // namespace
 
-void Application::SetTargetFrameRate(int framesPerSecond) { g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60; }
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
+}
 int Application::TargetFrameRate() { return g_targetFrameRate; }
 void Application::SetSleepTimeout(int seconds) { g_sleepTimeout = seconds; }
 int Application::SleepTimeout() { return g_sleepTimeout; }

@@ -6,7 +6,7 @@
 
 #include "engine/script/LuaInternal.h"
 
-namespace engine::lua::detail {
+namespace engine::script::detail {
 namespace {
 
 [[noreturn]] void BadArgument(CallFrame& frame, int arg, const std::string& problem) {
@@ -237,4 +237,4 @@ int NativeTrampoline(lua_State* L) noexcept {
   return Finish(L, core, mark, status);
 }
 
-} // namespace engine::lua::detail
+} // namespace engine::script::detail

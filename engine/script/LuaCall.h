@@ -20,7 +20,7 @@
 
 // How one call of a bound method converts its arguments and results. Internal to
 // engine/script; LuaClass.h is the interface.
-namespace engine::lua::detail {
+namespace engine::script::detail {
 
 // A bad argument from a script; the message is the whole Lua-style text.
 class ArgumentError : public std::runtime_error {
@@ -215,4 +215,4 @@ private:
   DefaultValues defaults_;
 };
 
-} // namespace engine::lua::detail
+} // namespace engine::script::detail

@@ -10,7 +10,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaClassInfo.h"
 
-namespace engine::lua {
+namespace engine::script {
 
 // Values for a method's trailing parameters, so that scripts may leave them out:
 //   .Method("PlayAnim", &Factory::PlayAnim, Defaults(0, 0, 0))
@@ -25,7 +25,7 @@ template <class... D> Defaults(D...) -> Defaults<D...>;
 // metatable chain, and an object always shows its dynamic class, so a method that
 // returns the base type still leads to the derived class's methods.
 //
-//   engine::lua::Class<Sequence>("Sequence").Base<BaseCommand>().Method("Add", &Sequence::Add);
+//   engine::script::Class<Sequence>("Sequence").Base<BaseCommand>().Method("Add", &Sequence::Add);
 //
 // Methods of one name are told apart by their number of arguments; a method of a derived
 // class hides the base's methods of the same name, as in C++. Bind a class before any
@@ -76,4 +76,4 @@ private:
   detail::ClassInfo* info_;
 };
 
-} // namespace engine::lua
+} // namespace engine::script

@@ -5,7 +5,7 @@
 
 #include "engine/core/TypeName.h"
 
-namespace engine::lua::detail {
+namespace engine::script::detail {
 namespace {
 
 // Bindings are described once, at start-up, and shared by every state.
@@ -98,4 +98,4 @@ void Descend(const ClassInfo*& cls, void*& ptr) {
   }
 }
 
-} // namespace engine::lua::detail
+} // namespace engine::script::detail

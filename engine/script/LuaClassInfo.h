@@ -8,8 +8,8 @@
 struct lua_State;
 
 // What the binding knows about a bound C++ class. Internal to engine/script: use
-// engine::lua::Class<T> to describe a class.
-namespace engine::lua::detail {
+// engine::script::Class<T> to describe a class.
+namespace engine::script::detail {
 
 struct ClassInfo;
 struct CallFrame;
@@ -61,4 +61,4 @@ void* Upcast(const ClassInfo* from, void* ptr, const ClassInfo* to);
 // Moves (cls, ptr) down to the most derived bound class that the object really is.
 void Descend(const ClassInfo*& cls, void*& ptr);
 
-} // namespace engine::lua::detail
+} // namespace engine::script::detail

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-namespace engine::lua {
+namespace engine::script {
 
 // An error raised by a script or by the interpreter. what() is Lua's message (with the
 // chunk and line where Lua gives them); the stack trace, when one was taken, is kept
@@ -20,4 +20,4 @@ private:
   std::string traceback_;
 };
 
-} // namespace engine::lua
+} // namespace engine::script

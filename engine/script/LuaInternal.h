@@ -23,7 +23,7 @@
 // Lua API; what they produce waits in the state's parking area (heap, not stack) until a
 // frame with only trivial locals pushes it. C++ code outside any Lua call reaches the
 // interpreter only through lua_pcall of small C functions.
-namespace engine::lua::detail {
+namespace engine::script::detail {
 
 inline constexpr int kMaxArgs = 32;
 
@@ -119,9 +119,9 @@ LuaError ErrorFromHandler(lua_State* L, int index);
 int MethodTrampoline(lua_State* L) noexcept;
 int NativeTrampoline(lua_State* L) noexcept;
 
-} // namespace engine::lua::detail
+} // namespace engine::script::detail
 
-namespace engine::lua::detail {
+namespace engine::script::detail {
 
 // The text of the error value at `index` (a string, or a note of its type).
 std::string ErrorText(lua_State* L, int index);
@@ -147,4 +147,4 @@ struct NativeBox {
   Function* Callback() { return std::launder(reinterpret_cast<Function*>(storage)); }
 };
 
-} // namespace engine::lua::detail
+} // namespace engine::script::detail

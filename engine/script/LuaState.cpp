@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/script/LuaInternal.h"
 
-namespace engine::lua {
+namespace engine::script {
 namespace detail {
 namespace {
 
@@ -396,4 +396,4 @@ void State::AddModuleLoader(ModuleLoader loader) {
   RequireOpen().loaders.push_back(std::move(loader));
 }
 
-} // namespace engine::lua
+} // namespace engine::script

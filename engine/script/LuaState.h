@@ -14,7 +14,7 @@
 
 struct lua_State;
 
-namespace engine::lua {
+namespace engine::script {
 
 // Enough for any honest script many times over; what goes past it loops for ever or
 // hoards memory, and would otherwise hang the game or take the machine's memory.
@@ -84,4 +84,4 @@ private:
   TableRef globals_;
 };
 
-} // namespace engine::lua
+} // namespace engine::script

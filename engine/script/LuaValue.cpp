@@ -5,7 +5,7 @@
 
 #include "engine/script/LuaInternal.h"
 
-namespace engine::lua {
+namespace engine::script {
 
 // ---- Reference ------------------------------------------------------------------------
 
@@ -523,4 +523,4 @@ LuaError ErrorFromHandler(lua_State* L, int index) {
 }
 
 } // namespace detail
-} // namespace engine::lua
+} // namespace engine::script

@@ -15,7 +15,7 @@
 
 #include "engine/script/LuaClassInfo.h"
 
-namespace engine::lua {
+namespace engine::script {
 
 class Value;
 
@@ -212,4 +212,4 @@ template <class T> Value Value::From(T&& value) {
   }
 }
 
-} // namespace engine::lua
+} // namespace engine::script

@@ -1,11 +1,5 @@
 #include "engine/storage/SaveCipher.h"
 
-#include <openssl/core_names.h>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/kdf.h>
-#include <openssl/params.h>
-#include <openssl/rand.h>
 #include <sys/random.h>
 
 #include <array>
@@ -13,6 +7,13 @@
 #include <climits>
 #include <memory>
 #include <vector>
+
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/kdf.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 
 namespace engine {
 

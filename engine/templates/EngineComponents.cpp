@@ -17,8 +17,7 @@
 namespace engine {
 namespace {
 
-template <class T, class V, class Setter>
-void Apply(ComponentFields& f, std::string_view key, T& target, Setter set) {
+template <class T, class V, class Setter> void Apply(ComponentFields& f, std::string_view key, T& target, Setter set) {
   V value{};
   if (f.Read(key, value)) (target.*set)(value);
 }
@@ -26,8 +25,8 @@ void Apply(ComponentFields& f, std::string_view key, T& target, Setter set) {
 bool ReadAlignment(ComponentFields& f, ui::TextAlignment& out) {
   std::string name;
   if (!f.Read("alignment", name)) return false;
-  static constexpr const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
-                                           "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  static constexpr const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   for (int i = 0; i < 9; ++i) {
     if (name == kNames[i]) {
       out = static_cast<ui::TextAlignment>(i);

@@ -1,13 +1,5 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "framework/data/RSDSerializer.h"
-#include "framework/data/RSDSheetDesc.h"
-#include "framework/data/RSDTypeRegistry.h"
-
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +8,14 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "framework/data/RSDSerializer.h"
+#include "framework/data/RSDSheetDesc.h"
+#include "framework/data/RSDTypeRegistry.h"
 
 namespace framework {
 

@@ -1,9 +1,9 @@
 #include "framework/data/RSDAssetFile.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-
-#include <string>
 
 namespace framework {
 

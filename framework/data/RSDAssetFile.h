@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/data/RSDAsset.h"
-
 #include <memory>
 #include <string_view>
+
+#include "framework/data/RSDAsset.h"
 
 namespace framework {
 

@@ -1,13 +1,12 @@
 #include "framework/data/RSDConverter.h"
 
-#include "engine/core/Log.h"
-#include "framework/utils/InvariantNumber.h"
-
 #include <cstdint>
-
-#include "framework/utils/StringExtensions.h"
 #include <limits>
 #include <string>
+
+#include "engine/core/Log.h"
+#include "framework/utils/InvariantNumber.h"
+#include "framework/utils/StringExtensions.h"
 
 namespace framework {
 namespace {

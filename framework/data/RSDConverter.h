@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/data/RSDTypeRegistry.h"
-
 #include <string_view>
+
+#include "framework/data/RSDTypeRegistry.h"
 
 namespace framework {
 

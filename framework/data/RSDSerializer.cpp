@@ -1,9 +1,9 @@
 #include "framework/data/RSDSerializer.h"
 
+#include <variant>
+
 #include "engine/core/Log.h"
 #include "framework/utils/InvariantNumber.h"
-
-#include <variant>
 
 namespace framework {
 namespace {

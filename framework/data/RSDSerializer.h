@@ -1,10 +1,5 @@
 #pragma once
 
-#include "framework/data/RSDConverter.h"
-#include "framework/data/RSDSheetDesc.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,6 +8,11 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/data/RSDConverter.h"
+#include "framework/data/RSDSheetDesc.h"
 
 namespace framework {
 

@@ -1,8 +1,8 @@
 #include "framework/data/RSDTypeRegistry.h"
 
-#include "framework/localization/LocalizationData.h"
-
 #include <unordered_map>
+
+#include "framework/localization/LocalizationData.h"
 
 namespace framework {
 namespace {

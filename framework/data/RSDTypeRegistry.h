@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeName.h"
-
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -13,6 +11,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "engine/core/TypeName.h"
 
 namespace framework {
 

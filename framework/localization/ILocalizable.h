@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/localization/Language.h"
-
 #include <memory>
+
+#include "framework/localization/Language.h"
 
 namespace framework {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "framework/ServiceLocator.h"
-#include "framework/localization/ILocalizable.h"
-#include "framework/localization/Language.h"
-#include "framework/utils/CompositeFormat.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/ServiceLocator.h"
+#include "framework/localization/ILocalizable.h"
+#include "framework/localization/Language.h"
+#include "framework/utils/CompositeFormat.h"
 
 namespace framework {
 

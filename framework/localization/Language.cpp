@@ -1,8 +1,8 @@
 #include "framework/localization/Language.h"
 
-#include "framework/utils/InvariantNumber.h"
-
 #include <array>
+
+#include "framework/utils/InvariantNumber.h"
 
 namespace framework {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "framework/data/IRowData.h"
 #include "framework/data/RSDTypeRegistry.h"
 #include "framework/localization/Language.h"
-
-#include <string>
 
 namespace framework {
 

@@ -1,11 +1,11 @@
 #include "framework/localization/LocalizationService.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "engine/core/Log.h"
 #include "framework/data/RSDAsset.h"
 #include "framework/localization/LocalizationData.h"
-
-#include <algorithm>
-#include <unordered_set>
 
 namespace framework {
 namespace {

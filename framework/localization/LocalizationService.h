@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/localization/ILocalizationService.h"
-
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "framework/localization/ILocalizationService.h"
 
 namespace framework {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/utils/CompositeFormat.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/utils/CompositeFormat.h"
 
 namespace framework {
 

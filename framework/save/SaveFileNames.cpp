@@ -16,7 +16,8 @@ std::string SaveFileNames::KeptAside(std::string_view file, const engine::SaveFi
   }
   const std::string base = std::string(file) + std::string(UnreadableSuffix) + stamp;
   std::string name = base;
-  for (int n = 2; engine::SaveFiles::Exists(name, settings); ++n) name = base + "-" + std::to_string(n);
+  for (int n = 2; engine::SaveFiles::Exists(name, settings); ++n)
+    name = base + "-" + std::to_string(n);
   return name;
 }
 

@@ -1,10 +1,10 @@
 #include "framework/utils/CompositeFormat.h"
 
-#include "engine/core/Log.h"
-#include "framework/utils/InvariantNumber.h"
-
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "framework/utils/InvariantNumber.h"
 
 namespace framework {
 namespace {

@@ -1,10 +1,10 @@
 #include "framework/utils/DateTimeExtension.h"
 
-#include "framework/utils/CompositeFormat.h"
-#include "framework/utils/InvariantNumber.h"
-
 #include <chrono>
 #include <cstdio>
+
+#include "framework/utils/CompositeFormat.h"
+#include "framework/utils/InvariantNumber.h"
 
 namespace framework {
 namespace {

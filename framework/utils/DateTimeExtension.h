@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Clock.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "engine/core/Clock.h"
 
 namespace framework {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Random.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -14,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace framework {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <span>
+
+#include "engine/core/Math.h"
 
 namespace framework {
 

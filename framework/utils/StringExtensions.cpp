@@ -1,11 +1,11 @@
 #include "framework/utils/StringExtensions.h"
 
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "framework/utils/DateTimeExtension.h"
 #include "framework/utils/InvariantNumber.h"
 #include "framework/utils/TextCase.h"
-
-#include <cstdint>
 
 namespace framework {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Clock.h"
-
 #include <string>
 #include <string_view>
+
+#include "engine/core/Clock.h"
 
 namespace framework {
 

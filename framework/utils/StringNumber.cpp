@@ -1,8 +1,8 @@
 #include "framework/utils/StringNumber.h"
 
-#include "framework/utils/InvariantNumber.h"
-
 #include <cmath>
+
+#include "framework/utils/InvariantNumber.h"
 
 namespace framework {
 

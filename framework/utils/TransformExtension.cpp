@@ -1,5 +1,10 @@
 #include "framework/utils/TransformExtension.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -8,12 +13,6 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
-
-#include <algorithm>
-
-#include <cmath>
-#include <string>
-#include <vector>
 
 namespace framework {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/render/RenderTypes.h"
-
 #include <optional>
 #include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
 class Transform;

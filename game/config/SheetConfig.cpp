@@ -1,12 +1,11 @@
 #include "game/config/SheetConfig.h"
 
-#include "framework/data/RSDAsset.h"
-#include "framework/utils/InvariantNumber.h"
-
-#include "engine/core/Log.h"
-
 #include <stdexcept>
 #include <utility>
+
+#include "engine/core/Log.h"
+#include "framework/data/RSDAsset.h"
+#include "framework/utils/InvariantNumber.h"
 
 namespace game {
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "framework/data/IRowData.h"
-#include "framework/data/RSDTypeRegistry.h"
-
-#include "engine/async/Task.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "engine/async/Task.h"
+#include "framework/data/IRowData.h"
+#include "framework/data/RSDTypeRegistry.h"
 
 namespace framework {
 class RSDAsset;

@@ -1,5 +1,11 @@
 #include "game/context/GameContext.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <string_view>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,12 +51,6 @@
 #include "services/remoteconfig/NullConfigProvider.h"
 #include "services/vibration/IVibrationService.h"
 #include "services/vibration/VibrationSimple.h"
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <string>
-#include <string_view>
 
 #ifndef KELVRA_DEBUG_BUILD
 #define KELVRA_DEBUG_BUILD 0

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/async/RoutineRunner.h"
 #include "engine/core/Clock.h"
 #include "framework/context/BaseContext.h"
@@ -10,9 +13,6 @@
 #include "services/ads/IAdAdapter.h"
 #include "services/analytics/IAnalyticTracker.h"
 #include "services/remoteconfig/IConfigProvider.h"
-
-#include <memory>
-#include <vector>
 
 namespace engine::sdk {
 class IAdsSdk;

@@ -1,9 +1,9 @@
 #include "game/context/GameModels.h"
 
-#include "framework/data/RSDAsset.h"
-
 #include <limits>
 #include <string>
+
+#include "framework/data/RSDAsset.h"
 
 namespace game {
 
@@ -34,7 +34,8 @@ GameModels::GameModels(framework::RSDAsset& sheet) : playerData_(std::make_uniqu
   currencyRepo_->AddCurrency(std::make_unique<Currency>("coin", CurrencyType::Gold, std::numeric_limits<float>::max()));
 
   levelProgression_ = std::make_unique<game::LevelProgression>(worldRepo_->Count());
-  levelChanged_ = levelProgression_->OnChangeCurrentLevel().Subscribe([this](int level) { ChangeCurrentLevelHandler(level); });
+  levelChanged_ =
+      levelProgression_->OnChangeCurrentLevel().Subscribe([this](int level) { ChangeCurrentLevelHandler(level); });
 
   dailyRewardsRepository_ = std::make_unique<game::DailyRewardsRepository>(
       sheet.GetSheet<DailyRewardsData>(), skinRepository_->Skins(), *skinRepository_, *configRepository_);
@@ -45,8 +46,7 @@ void GameModels::SetPlayerData(std::unique_ptr<game::PlayerData> playerData) {
 }
 
 void GameModels::BindSkinRepository() {
-  skinRepository_->Bind([this](bool show) { playerData_->IsShowNotificationButtonSkinOnHome = show; },
-                        *currencyRepo_);
+  skinRepository_->Bind([this](bool show) { playerData_->IsShowNotificationButtonSkinOnHome = show; }, *currencyRepo_);
 }
 
 void GameModels::ChangeCurrentLevelHandler(int level) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "game/config/SheetConfig.h"
 #include "game/currency/Currency.h"
 #include "game/data/SheetRecords.h"
@@ -9,11 +13,6 @@
 #include "game/player/PlayerData.h"
 #include "game/repositories/Repositories.h"
 #include "game/repositories/SheetRepository.h"
-
-#include "engine/core/Event.h"
-
-#include <memory>
-#include <vector>
 
 namespace framework {
 class RSDAsset;

@@ -1,11 +1,11 @@
 #include "game/currency/Currency.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-
-#include <algorithm>
-#include <utility>
 
 namespace game {
 
@@ -37,13 +37,15 @@ bool CurrencyRepository::HasCurrencyType(CurrencyType type) const { return GetCu
 
 std::vector<CurrencyType> CurrencyRepository::CurrencyTypes() const {
   std::vector<CurrencyType> types;
-  for (const auto& c : currencies_) types.push_back(c->Type());
+  for (const auto& c : currencies_)
+    types.push_back(c->Type());
   return types;
 }
 
 std::vector<Currency*> CurrencyRepository::Currencies() const {
   std::vector<Currency*> result;
-  for (const auto& c : currencies_) result.push_back(c.get());
+  for (const auto& c : currencies_)
+    result.push_back(c.get());
   return result;
 }
 

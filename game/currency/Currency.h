@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/currency/ResourceValue.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/currency/ResourceValue.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "game/currency/ResourceValue.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-
-#include <algorithm>
-#include <utility>
-#include <cmath>
 
 namespace game {
 
@@ -58,14 +58,14 @@ void ResourceValue::RemoveListenter(ListenerId id) {
 
 void ResourceValue::ClearListeners() { listeners_.clear(); }
 
-void ResourceValue::AddModifier(const Halvek::Stats::Stat::ModifierPtr& modifier) { GainCalculator.AddModifier(modifier); }
+void ResourceValue::AddModifier(const actors::Stat::ModifierPtr& modifier) { GainCalculator.AddModifier(modifier); }
 
-void ResourceValue::RemoveModifier(const Halvek::Stats::Stat::ModifierPtr& modifier) {
+void ResourceValue::RemoveModifier(const actors::Stat::ModifierPtr& modifier) {
   GainCalculator.RemoveModifier(modifier);
 }
 
-void ResourceValue::RemoveModifierFromSource(const Halvek::Stats::Stat::ModifierPtr& /*modifier*/,
-                                             Halvek::Stats::StatModifier::SourceId source) {
+void ResourceValue::RemoveModifierFromSource(const actors::Stat::ModifierPtr& /*modifier*/,
+                                             actors::StatModifier::SourceId source) {
   GainCalculator.RemoveAllModifiersFromSource(source);
 }
 
@@ -76,7 +76,8 @@ void ResourceValue::SetConstrainMax(float max) { GainCalculator.SetConstraintMax
 void ResourceValue::Notify() {
   // A snapshot, so a listener may remove itself while being told.
   const auto snapshot = listeners_;
-  for (const auto& entry : snapshot) entry.callback(totalAmount_);
+  for (const auto& entry : snapshot)
+    entry.callback(totalAmount_);
 }
 
 } // namespace game

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "actors/stats/Stat.h"
-
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "actors/stats/Stat.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ public:
   int TotalAmount() const;
   float TotalAmountFloat() const { return totalAmount_; }
   float MaxValue() const { return maxValue_; }
-  const std::vector<Halvek::Stats::Stat::ModifierPtr>& Modifiers() const { return GainCalculator.Modifiers(); }
+  const std::vector<actors::Stat::ModifierPtr>& Modifiers() const { return GainCalculator.Modifiers(); }
 
   virtual void SetAmount(float amount, bool invokeEvent);
   virtual void Add(float amount, bool invokeEvent);
@@ -33,15 +33,14 @@ public:
   void RemoveListenter(ListenerId id);
   void ClearListeners();
 
-  void AddModifier(const Halvek::Stats::Stat::ModifierPtr& modifier);
-  void RemoveModifier(const Halvek::Stats::Stat::ModifierPtr& modifier);
+  void AddModifier(const actors::Stat::ModifierPtr& modifier);
+  void RemoveModifier(const actors::Stat::ModifierPtr& modifier);
   // Removes every modifier of `source`, whatever `modifier` is.
-  void RemoveModifierFromSource(const Halvek::Stats::Stat::ModifierPtr& modifier,
-                                Halvek::Stats::StatModifier::SourceId source);
+  void RemoveModifierFromSource(const actors::Stat::ModifierPtr& modifier, actors::StatModifier::SourceId source);
   void ClearModifiers();
   void SetConstrainMax(float max);
 
-  Halvek::Stats::Stat GainCalculator;
+  actors::Stat GainCalculator;
 
 protected:
   void SetMaxValue(float maxValue) { maxValue_ = maxValue; }

@@ -1,8 +1,8 @@
 #include "game/data/SheetRecords.h"
 
-#include "framework/utils/InvariantNumber.h"
-
 #include <utility>
+
+#include "framework/utils/InvariantNumber.h"
 
 namespace game {
 
@@ -162,9 +162,10 @@ RSDRecordType<ChatData> ChatData::RecordType() {
 
 void RegisterSheetRecords() {
   RSDTypeRegistry::RegisterEnum<RoomType>("game::RoomType", {{"Rent", RoomType::Rent}, {"Decor", RoomType::Decor}});
-  RSDTypeRegistry::RegisterEnum<DailyRewardsDataType>(
-      "game::DailyRewardsDataType",
-      {{"COIN", DailyRewardsDataType::COIN}, {"SKIN", DailyRewardsDataType::SKIN}, {"NULL", DailyRewardsDataType::Null}});
+  RSDTypeRegistry::RegisterEnum<DailyRewardsDataType>("game::DailyRewardsDataType",
+                                                      {{"COIN", DailyRewardsDataType::COIN},
+                                                       {"SKIN", DailyRewardsDataType::SKIN},
+                                                       {"NULL", DailyRewardsDataType::Null}});
   RSDTypeRegistry::Register(WorldData::RecordType());
   RSDTypeRegistry::Register(ActorData::RecordType());
   RSDTypeRegistry::Register(SkinData::RecordType());

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "framework/data/IRowData.h"
-#include "framework/data/RSDTypeRegistry.h"
-
 #include <string>
 #include <vector>
+
+#include "framework/data/IRowData.h"
+#include "framework/data/RSDTypeRegistry.h"
 
 namespace game {
 

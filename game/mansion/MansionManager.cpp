@@ -1,9 +1,9 @@
 #include "game/mansion/MansionManager.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "engine/core/Log.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "game/data/SheetRecords.h"
-
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/data/SheetRecords.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/mansion/RenterManager.h"
 
-#include "engine/core/Random.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "engine/core/Random.h"
 
 namespace game {
 
@@ -37,7 +37,8 @@ RenterManager::RenterManager(const std::vector<RoomRow>& roomData, int renterNum
 }
 
 void RenterManager::UnlockRooms(int currentLevel) {
-  for (RentRoom& room : rooms_) room.SetUnlocked(currentLevel >= room.UnlockLevel());
+  for (RentRoom& room : rooms_)
+    room.SetUnlocked(currentLevel >= room.UnlockLevel());
 }
 
 RentRoom* RenterManager::GetRoom(std::string_view id) {
@@ -77,7 +78,8 @@ const Renter* RenterManager::GetNextDueRenter() const {
   std::vector<const Renter*> due;
   for (const RentRoom& room : rooms_) {
     if (!room.IsUnlocked()) continue;
-    for (const Renter& renter : room.Renters()) due.push_back(&renter);
+    for (const Renter& renter : room.Renters())
+      due.push_back(&renter);
   }
   if (due.empty()) return nullptr;
   return due[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(due.size())))];

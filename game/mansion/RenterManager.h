@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/data/SheetRecords.h"
-
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "game/data/SheetRecords.h"
 
 namespace game {
 

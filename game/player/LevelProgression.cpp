@@ -1,8 +1,8 @@
 #include "game/player/LevelProgression.h"
 
-#include "framework/utils/InvariantNumber.h"
-
 #include <limits>
+
+#include "framework/utils/InvariantNumber.h"
 
 namespace game {
 

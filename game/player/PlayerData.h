@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Clock.h"
-#include "framework/localization/Language.h"
-
 #include <cstdint>
 #include <string>
+
+#include "engine/core/Clock.h"
+#include "framework/localization/Language.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/data/SheetRecords.h"
-
 #include <memory>
 #include <string>
+
+#include "game/data/SheetRecords.h"
 
 namespace game {
 

@@ -1,14 +1,13 @@
 #include "game/repositories/Repositories.h"
 
-#include "game/config/SheetConfig.h"
-#include "game/currency/Currency.h"
+#include <array>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "framework/utils/ListExtension.h"
 #include "framework/utils/MathUtils.h"
-
-#include <array>
-#include <utility>
+#include "game/config/SheetConfig.h"
+#include "game/currency/Currency.h"
 
 namespace game {
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "game/repositories/ItemRuntime.h"
-#include "game/repositories/SheetRepository.h"
-
-#include "game/data/SheetRecords.h"
-
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -12,6 +7,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "game/data/SheetRecords.h"
+#include "game/repositories/ItemRuntime.h"
+#include "game/repositories/SheetRepository.h"
 
 namespace game {
 

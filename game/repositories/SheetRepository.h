@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Log.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -9,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
 #include "game/save/GameSaveVer0.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "framework/utils/DateTimeExtension.h"
 #include "framework/utils/InvariantNumber.h"
 #include "game/context/GameModels.h"
-
-#include <algorithm>
-#include <memory>
 
 namespace game {
 

@@ -1,14 +1,14 @@
 #include "game/save/SaveRootVer0.h"
 
-#include "engine/core/Log.h"
-#include "framework/utils/InvariantNumber.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
+
+#include "engine/core/Log.h"
+#include "framework/utils/InvariantNumber.h"
 
 namespace game {
 

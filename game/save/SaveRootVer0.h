@@ -1,16 +1,15 @@
 #pragma once
 
-#include "framework/localization/Language.h"
-#include "framework/save/ISaveRoot.h"
-#include "game/currency/Currency.h"
-
-#include "engine/core/Clock.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Clock.h"
+#include "framework/localization/Language.h"
+#include "framework/save/ISaveRoot.h"
+#include "game/currency/Currency.h"
 
 namespace game {
 

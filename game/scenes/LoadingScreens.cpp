@@ -127,29 +127,30 @@ void WipeSceneTransition::EndTransition() {
 }
 
 void RegisterSceneScreenComponents() {
-  engine::RegisterComponent<ImageLoadingScene>("ImageLoadingScene", [](ImageLoadingScene& s, engine::ComponentFields& f) {
-    ReadComponent(f, "slider", s.slider);
-    f.Read("duration", s.duration);
-  });
-  engine::RegisterComponent<FadeImageLoadingScene>(
-      "FadeImageLoadingScene", [](FadeImageLoadingScene& s, engine::ComponentFields& f) {
-        ReadComponent(f, "bgImage", s.bgImage);
-        f.Read("fadeDuration", s.fadeDuration);
+  engine::RegisterComponent<ImageLoadingScene>("ImageLoadingScene",
+                                               [](ImageLoadingScene& s, engine::ComponentFields& f) {
+                                                 ReadComponent(f, "slider", s.slider);
+                                                 f.Read("duration", s.duration);
+                                               });
+  engine::RegisterComponent<FadeImageLoadingScene>("FadeImageLoadingScene",
+                                                   [](FadeImageLoadingScene& s, engine::ComponentFields& f) {
+                                                     ReadComponent(f, "bgImage", s.bgImage);
+                                                     f.Read("fadeDuration", s.fadeDuration);
+                                                   });
+  engine::RegisterComponent<WipeSceneTransition>(
+      "WipeSceneTransition", [](WipeSceneTransition& s, engine::ComponentFields& f) {
+        std::string mode;
+        if (f.Read("fadeMode", mode)) {
+          if (mode == "FadeIn") {
+            s.fadeMode = framework::FadeMode::FadeIn;
+          } else if (mode == "FadeOut") {
+            s.fadeMode = framework::FadeMode::FadeOut;
+          } else {
+            engine::Log::Warning("WipeSceneTransition: fadeMode " + mode + " is not FadeIn or FadeOut");
+          }
+        }
+        f.Read("duration", s.duration);
       });
-  engine::RegisterComponent<WipeSceneTransition>("WipeSceneTransition", [](WipeSceneTransition& s,
-                                                                           engine::ComponentFields& f) {
-    std::string mode;
-    if (f.Read("fadeMode", mode)) {
-      if (mode == "FadeIn") {
-        s.fadeMode = framework::FadeMode::FadeIn;
-      } else if (mode == "FadeOut") {
-        s.fadeMode = framework::FadeMode::FadeOut;
-      } else {
-        engine::Log::Warning("WipeSceneTransition: fadeMode " + mode + " is not FadeIn or FadeOut");
-      }
-    }
-    f.Read("duration", s.duration);
-  });
 }
 
 } // namespace game

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/physics/PhysicsTypes2D.h"
-#include "level/runtime/commands/waits/ITriggerWorld.h"
-
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+#include "engine/core/Component.h"
+#include "engine/physics/PhysicsTypes2D.h"
+#include "level/mechanics/MechanicsNamespace.h"
+#include "level/runtime/commands/waits/ITriggerWorld.h"
+
+namespace level::mechanics {
 
 // Records the 2D contacts of its object: the latest object that collided or overlapped, by
 // name. Nothing clears the record. The record is shared, so a command that waits on it
@@ -47,4 +48,4 @@ private:
   std::shared_ptr<Record> record_ = std::make_shared<Record>();
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "level/mechanics/ColliderCheck.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 std::shared_ptr<const IContactRecord> WorldTriggers::AddColliderCheck(const std::string& actorId) {
   if (!world_) return nullptr;
@@ -13,4 +13,4 @@ std::shared_ptr<const IContactRecord> WorldTriggers::AddColliderCheck(const std:
   return object->AddComponent<ColliderCheck>()->SharedRecord();
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

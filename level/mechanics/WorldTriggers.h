@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
+
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/commands/waits/ITriggerWorld.h"
 #include "level/runtime/world/World.h"
 
-#include <memory>
-
-namespace quillora::commands {
+namespace level::mechanics {
 
 // The trigger wait's view of the level world: a fresh ColliderCheck on the actor's object.
 class WorldTriggers : public ITriggerWorld {
@@ -17,4 +18,4 @@ private:
   level::WorldRef world_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -27,8 +27,8 @@ void RegisterGameComponents() {
   engine::skeleton::RegisterSkeletonComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
-  quillora::commands::RegisterEffectComponents();
-  quillora::commands::OverlayImage::Register();
+  level::commands::RegisterEffectComponents();
+  level::commands::OverlayImage::Register();
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();

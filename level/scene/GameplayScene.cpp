@@ -90,7 +90,7 @@ void GameplayScene::StartRoutine(engine::Task<void> routine) {
   }
 }
 
-void GameplayScene::RunDetached(const std::shared_ptr<kelvra::commands::ICommand>& command) {
+void GameplayScene::RunDetached(const std::shared_ptr<level::commands::ICommand>& command) {
   if (!command || !levelScope_) return;
   // Fire-and-forget work of the level ends with the level.
   levelScope_->Run([&] { command->Execute().Forget(); });
@@ -98,8 +98,8 @@ void GameplayScene::RunDetached(const std::shared_ptr<kelvra::commands::ICommand
 
 void GameplayScene::BeginLevel(int levelId) {
   EndLevel();
-  levelScope_ = std::make_unique<engine::WorkScope>("Level " + StringNumber::IntToText(levelId), true,
-                                                    engine::ScopeRef());
+  levelScope_ =
+      std::make_unique<engine::WorkScope>("Level " + StringNumber::IntToText(levelId), true, engine::ScopeRef());
   world_ = std::make_shared<World>(*worldView, actorFactory_, camera.Get());
 }
 
@@ -231,8 +231,8 @@ void GameplayScene::LogLevelStart(bool onEnter) {
 void GameplayScene::InitLuaEnv() {
   RegisterLevelLuaBindings();
   if (luaEnv_) luaEnv_->Dispose();
-  auto env = std::make_unique<Kelvra::Lua::Adapters::LuaEnvAdapter>();
-  env->AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+  auto env = std::make_unique<level::lua::adapters::LuaEnvAdapter>();
+  env->AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
   globalTable_ = env->Global();
   globalTable_->Set("cmdFactory", commandFactory_);
   game::GameContext* context = Context();
@@ -258,7 +258,7 @@ engine::Task<void> GameplayScene::ExecuteLua(engine::Ref<GameplayScene> self) {
   }
   // Errors are logged with the script's trace; what the chunk built stays in place.
   // Everything the script starts belongs to the level.
-  levelScope_->Run([&] { Kelvra::Lua::RunScript(*luaEnv_, *text, "Level Script"); });
+  levelScope_->Run([&] { level::lua::RunScript(*luaEnv_, *text, "Level Script"); });
   scriptDone_ = true;
 }
 

@@ -101,10 +101,10 @@ private:
   void ShowEndOfLevels();
   void LogLevelStart(bool onEnter);
   void StartRoutine(engine::Task<void> routine);
-  void RunDetached(const std::shared_ptr<kelvra::commands::ICommand>& command);
+  void RunDetached(const std::shared_ptr<level::commands::ICommand>& command);
   bool Live(const engine::Ref<GameplayScene>& self) const;
 
-  std::unique_ptr<Kelvra::Lua::ILuaEnv> luaEnv_;
+  std::unique_ptr<level::lua::ILuaEnv> luaEnv_;
   std::unique_ptr<engine::WorkScope> levelScope_;
   // The scene owns the level's world; commands hold it weakly (WorldRef).
   std::shared_ptr<World> world_;
@@ -113,7 +113,7 @@ private:
   std::shared_ptr<const game::WorldData> worldData_;
   bool useHelp_ = false;
   engine::UtcTime startTime_{};
-  std::shared_ptr<Kelvra::Lua::ILuaTable> globalTable_;
+  std::shared_ptr<level::lua::ILuaTable> globalTable_;
   bool showInterstitial_ = false;
   bool exited_ = false;
   bool scriptDone_ = false;

@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteLoading.h"
 #include "engine/ui/RectTransform.h"
-#include <nlohmann/json.hpp>
 
 namespace screens {
 void BoundPosition::LateUpdate() {

@@ -208,7 +208,8 @@ engine::Task<void> LevelCompletePresenter::ShakeLater(std::weak_ptr<BaseViewPres
   co_await wait;
   auto self = weak.lock();
   if (!self) co_return;
-  if (LevelCompleteView* view = static_cast<LevelCompletePresenter&>(*self).levelCompleteView_.Get()) view->ShakeAdButton();
+  if (LevelCompleteView* view = static_cast<LevelCompletePresenter&>(*self).levelCompleteView_.Get())
+    view->ShakeAdButton();
 }
 
 void LevelCompletePresenter::ShowRateDialog() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Object.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/async/Task.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "framework/presenters/BaseScenePresenter.h"
 #include "framework/presenters/BaseViewPresenter.h"

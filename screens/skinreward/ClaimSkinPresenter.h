@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Object.h"
 #include <memory>
 #include <string>
 
 #include "engine/async/Task.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "framework/presenters/BaseScenePresenter.h"
 #include "framework/presenters/BaseViewPresenter.h"

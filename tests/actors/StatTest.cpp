@@ -1,20 +1,20 @@
 #include "actors/stats/Stat.h"
 
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
 namespace {
 
-using Halvek::Stats::Stat;
-using Halvek::Stats::StatModifier;
-using Halvek::Stats::StatModType;
-using Halvek::Stats::StatModTypeHelper;
+using actors::Stat;
+using actors::StatModifier;
+using actors::StatModType;
+using actors::StatModTypeHelper;
 
 std::shared_ptr<StatModifier> Mod(float value, StatModType type, int order) {
   return std::make_shared<StatModifier>(value, type, order);
@@ -28,7 +28,7 @@ struct ModRow {
 struct FormulaCase {
   const char* name;
   float base;
-  std::vector<ModRow> mods;  // orders follow the list, so list order is kept
+  std::vector<ModRow> mods; // orders follow the list, so list order is kept
   float poe;
   float alternative;
 };
@@ -69,7 +69,8 @@ TEST(StatFormula, BothFormulasOverModifierTables) {
     SCOPED_TRACE(c.name);
     Stat stat(c.base);
     int order = 0;
-    for (const auto& m : c.mods) stat.AddModifier(Mod(m.value, m.type, order++));
+    for (const auto& m : c.mods)
+      stat.AddModifier(Mod(m.value, m.type, order++));
     EXPECT_FLOAT_EQ(stat.CalculateFinalValuePOE(c.base), c.poe);
     EXPECT_FLOAT_EQ(stat.Value(), c.poe);
     EXPECT_FLOAT_EQ(stat.CalculateFinalValue(c.base), c.alternative);
@@ -201,7 +202,7 @@ TEST(StatModifiers, KeptInOrderAndRemovedByIdentity) {
   Stat stat(10.0f);
   auto late = Mod(1.0f, StatModType::Flat, 5);
   auto early = Mod(2.0f, StatModType::Flat, -1);
-  auto twin = Mod(1.0f, StatModType::Flat, 5);  // equal but distinct
+  auto twin = Mod(1.0f, StatModType::Flat, 5); // equal but distinct
   stat.AddModifier(late);
   stat.AddModifier(early);
   EXPECT_EQ(stat.GetModifier(0), early);
@@ -240,7 +241,7 @@ TEST(StatModifiers, SourcesCountAndRemoveTogether) {
   stat.AddModifier(std::make_shared<StatModifier>(0.5f, StatModType::PercentMul, &ownerA));
   stat.AddModifier(std::make_shared<StatModifier>(2.0f, StatModType::Flat, &ownerB));
   stat.AddModifier(Mod(3.0f, StatModType::Flat, 0));
-  EXPECT_EQ(stat.GetModifier(3)->Order, 2);  // order from the kind
+  EXPECT_EQ(stat.GetModifier(3)->Order, 2); // order from the kind
   EXPECT_EQ(stat.CountModifiersFromSource(&ownerA), 2);
   EXPECT_EQ(stat.CountModifiersFromSource(nullptr), 1);
 
@@ -285,9 +286,12 @@ TEST(StatModType, TextsAndFormats) {
     const char* text;
     StatModType type;
   };
-  const Case cases[] = {{"Flat", StatModType::Flat},          {"", StatModType::Flat},
-                        {"PercentAdd", StatModType::PercentAdd}, {"PercentMult", StatModType::PercentMul},
-                        {"PercentMul", StatModType::Flat},    {"percentadd", StatModType::Flat}};
+  const Case cases[] = {{"Flat", StatModType::Flat},
+                        {"", StatModType::Flat},
+                        {"PercentAdd", StatModType::PercentAdd},
+                        {"PercentMult", StatModType::PercentMul},
+                        {"PercentMul", StatModType::Flat},
+                        {"percentadd", StatModType::Flat}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StatModifier::StringToType(c.text), c.type);
@@ -302,7 +306,8 @@ TEST(StatText, ToStringNamesEveryField) {
   Stat stat(2.5f, 0.0f, 10.0f);
   auto mod = Mod(0.25f, StatModType::PercentAdd, 3);
   stat.AddModifier(mod);
-  EXPECT_EQ(stat.ToString(), "_baseValue: 2.5, _value: 3.125, _minValue: 0, _maxValue: 10, attributeModifiers count: 1");
+  EXPECT_EQ(stat.ToString(),
+            "_baseValue: 2.5, _value: 3.125, _minValue: 0, _maxValue: 10, attributeModifiers count: 1");
   EXPECT_EQ(mod->ToString(), "value: 0.25, type: PercentAdd, Order: 3, Source: , stat: " + stat.ToString());
   EXPECT_EQ(mod->Clone()->ToString(), "value: 0.25, type: PercentAdd, Order: 3, Source: , stat: ");
 }

@@ -2,8 +2,6 @@
 
 // Runs of the real game executable, headless, and what they leave behind.
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/SaveFiles.h"

@@ -1,20 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "E2eSupport.h"
 #include "engine/render/ImageFile.h"
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
 #include "support/DamagedFile.h"
-
-#include <nlohmann/json.hpp>
-#include <vector>
 
 namespace fs = std::filesystem;
 using namespace e2e;

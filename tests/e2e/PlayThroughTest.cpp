@@ -1,7 +1,5 @@
 // The sample levels played through by the real game, headless, from an empty data folder,
 // each solved by its recorded solution.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "E2eSupport.h"
@@ -69,10 +68,12 @@ fs::path SolutionsWithMultiplier(const std::string& run) {
   const auto& last = events.back();
   const int nextX = last["x"], nextY = last["y"];
   std::size_t first = 0;
-  while (first < events.size() && !(events[first]["x"] == nextX && events[first]["y"] == nextY)) ++first;
+  while (first < events.size() && !(events[first]["x"] == nextX && events[first]["y"] == nextY))
+    ++first;
   EXPECT_LT(first, events.size());
   const int frame = events[first]["frame"];
-  for (std::size_t i = first; i < events.size(); ++i) events[i]["frame"] = events[i]["frame"].get<int>() + 480;
+  for (std::size_t i = first; i < events.size(); ++i)
+    events[i]["frame"] = events[i]["frame"].get<int>() + 480;
   nlohmann::json down{{"frame", frame}, {"finger", 0}, {"phase", "down"}, {"x", kMultiplierX}, {"y", kMultiplierY}};
   nlohmann::json up{{"frame", frame + 2}, {"finger", 0}, {"phase", "up"}, {"x", kMultiplierX}, {"y", kMultiplierY}};
   events.insert(events.begin() + static_cast<std::ptrdiff_t>(first), {down, up});
@@ -88,7 +89,8 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
 
   std::vector<std::string> starts;
-  for (int level = 1; level <= kLevels; ++level) starts.push_back("Level " + std::to_string(level) + " starts");
+  for (int level = 1; level <= kLevels; ++level)
+    starts.push_back("Level " + std::to_string(level) + " starts");
   ExpectInOrder(result.output, starts);
   EXPECT_NE(result.output.find("Playing the recorded solution of Level6"), std::string::npos);
 
@@ -128,7 +130,8 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
 
   // Every level's coins, and the multiplied ones once more for the video of level 1.
   int coins = 0;
-  for (int level = 1; level <= kLevels; ++level) coins += RewardCoin(sheet, level);
+  for (int level = 1; level <= kLevels; ++level)
+    coins += RewardCoin(sheet, level);
   coins += ConfigInt(sheet, "CoinAdMul") * RewardCoin(sheet, 1);
   const auto save = ReadSave(data);
   EXPECT_EQ(save["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
@@ -150,7 +153,8 @@ TEST(PlayThroughTest, ALostLevelShowsTheGameOverCountdownAndReloads) {
   const fs::path lose = fs::path(KELVRA_SOURCE) / "tests" / "e2e" / "solutions" / "lose";
   ASSERT_TRUE(fs::exists(lose)) << "a losing input for one level";
   fs::path file;
-  for (const auto& entry : fs::directory_iterator(lose)) file = entry.path();
+  for (const auto& entry : fs::directory_iterator(lose))
+    file = entry.path();
   ASSERT_FALSE(file.empty());
   const std::string script = file.stem().string(); // "LevelN"
   const int level = std::stoi(script.substr(5));

@@ -1,7 +1,5 @@
 // What the real game does with a hostile command line or broken files at start-up: a clear
 // message naming what is wrong, and either a clean refusal or a run that goes on.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "E2eSupport.h"
 #include "engine/render/ImageFile.h"

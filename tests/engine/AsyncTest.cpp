@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/Awaitables.h"
 #include "engine/async/RoutineRunner.h"
@@ -21,12 +21,13 @@ class AsyncTest : public ::testing::Test {
 protected:
   Engine engine_;
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.Step(kFrame);
+    for (int i = 0; i < n; ++i)
+      engine_.Step(kFrame);
   }
   // Steps until the task ends (or the limit); gives the frame count at which it ended.
-  template <class T>
-  std::int64_t FrameWhenDone(const Task<T>& task, int limit = 1000) {
-    for (int i = 0; i < limit && !task.IsDone(); ++i) engine_.Step(kFrame);
+  template <class T> std::int64_t FrameWhenDone(const Task<T>& task, int limit = 1000) {
+    for (int i = 0; i < limit && !task.IsDone(); ++i)
+      engine_.Step(kFrame);
     return task.IsDone() ? Time::FrameCount() : -1;
   }
 };

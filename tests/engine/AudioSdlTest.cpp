@@ -1,9 +1,9 @@
 // The SDL_mixer backend: the fallback when there is no sound output, and real voices on
 // SDL's "dummy" driver, which mixes into nothing at real-time pace.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendFactory.h"

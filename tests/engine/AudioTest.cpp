@@ -1,6 +1,6 @@
 // The engine's Audio over the null backend: what reaches the backend (sound, bus, gain,
 // loop, stops), how voices end on real frames, playlists, and the sound catalogue.
-#include <gtest/gtest.h>
+#include "engine/audio/Audio.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioCatalogue.h"
 #include "engine/audio/WavInfo.h"
 #include "engine/audio/null/NullAudioBackend.h"

@@ -1,11 +1,11 @@
 // The camera-fit helper: a number of world units spans the chosen side of the screen,
 // refitted only when asked, and tweened over a duration on real frames.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/camera/CameraFit.h"
 #include "engine/camera/CameraRig.h"

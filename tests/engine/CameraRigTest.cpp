@@ -1,6 +1,6 @@
 // The camera rig on real engine frames: following targets with offsets and influences,
 // smoothing, zooming with an ease, shaking back to rest, and which camera it drives.
-#include <gtest/gtest.h>
+#include "engine/camera/CameraRig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/camera/CameraFit.h"
-#include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

@@ -1,15 +1,15 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/input/Fingers.h"
-#include "engine/input/QueuedInputSource.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Fingers.h"
+#include "engine/input/QueuedInputSource.h"
 
 namespace {
 

@@ -1,12 +1,3 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Fingers.h"
-#include "engine/input/ScriptedInputSource.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -14,6 +5,15 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Fingers.h"
+#include "engine/input/ScriptedInputSource.h"
 
 namespace {
 

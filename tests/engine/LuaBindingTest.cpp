@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -9,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/Task.h"
 #include "engine/script/Lua.h"
 
-using engine::lua::Class;
-using engine::lua::Defaults;
-using engine::lua::LuaError;
-using engine::lua::State;
-using engine::lua::Value;
+using engine::script::Class;
+using engine::script::Defaults;
+using engine::script::LuaError;
+using engine::script::State;
+using engine::script::Value;
 
 namespace {
 

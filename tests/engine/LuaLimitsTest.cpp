@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/script/Lua.h"
 
-using engine::lua::Class;
-using engine::lua::Limits;
-using engine::lua::LuaError;
-using engine::lua::State;
-using engine::lua::Value;
+using engine::script::Class;
+using engine::script::Limits;
+using engine::script::LuaError;
+using engine::script::State;
+using engine::script::Value;
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Pump {
   void Fire() {
     if (callback) callback();
   }
-  void Work(std::int64_t units) { engine::lua::ChargeRunningScript(static_cast<std::uint64_t>(units)); }
+  void Work(std::int64_t units) { engine::script::ChargeRunningScript(static_cast<std::uint64_t>(units)); }
 };
 
 std::unique_ptr<State> MakeState(Limits limits, std::shared_ptr<Pump> pump = nullptr) {
@@ -117,7 +117,7 @@ TEST(LuaWatchdogTest, WorkThatBoundMethodsChargeCountsAgainstTheBudget) {
   EXPECT_TRUE(Contains(ErrorOf(*state, "pump:Work(2000000)"), "[string \"chunk\"]:1: script ran too long"));
   EXPECT_TRUE(Contains(ErrorOf(*state, "while true do pcall(pump.Work, pump, 100) end"), "script ran too long"));
   // Outside a script nobody is charged.
-  EXPECT_NO_THROW(engine::lua::ChargeRunningScript(UINT64_MAX));
+  EXPECT_NO_THROW(engine::script::ChargeRunningScript(UINT64_MAX));
   EXPECT_NO_THROW(state->DoString("pump:Work(1000)", "c"));
 }
 
@@ -170,7 +170,8 @@ TEST(LuaWatchdogTest, XpcallHandlersStillWorkButCannotOutlastTheBudget) {
 TEST(LuaWatchdogTest, TheDefaultBudgetStopsALoop) {
   State state;
   const std::string error = ErrorOf(state, "while true do end");
-  EXPECT_TRUE(Contains(error, "script ran too long (more than " + std::to_string(engine::lua::kMaxInstructionsPerCall)))
+  EXPECT_TRUE(
+      Contains(error, "script ran too long (more than " + std::to_string(engine::script::kMaxInstructionsPerCall)))
       << error;
 }
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/script/Lua.h"
 #include "support/TempDir.h"
 
-using engine::lua::Class;
-using engine::lua::LuaError;
-using engine::lua::State;
-using engine::lua::TableRef;
-using engine::lua::Value;
+using engine::script::Class;
+using engine::script::LuaError;
+using engine::script::State;
+using engine::script::TableRef;
+using engine::script::Value;
 
 namespace {
 

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <stdlib.h>
 
 #include <chrono>
@@ -9,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -18,6 +16,7 @@
 #include "engine/net/curl/CurlHttpClient.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
 #include "engine/storage/Storage.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::net;

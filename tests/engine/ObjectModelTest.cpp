@@ -1,3 +1,12 @@
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -5,15 +14,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <stdexcept>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -218,10 +218,9 @@ TEST_F(LifecycleTest, OnlyEnabledComponentsOnActiveObjectsGetFrameCalls) {
   disabled->SetEnabled(true);
   inactive->SetActive(true);
   RunFrame(scenes);
-  EXPECT_THAT(journal.Take(),
-              ElementsAre("disabled.OnEnable", "inactive.Awake", "inactive.OnEnable", "disabled.Start",
-                          "inactive.Start", "disabled.Update", "inactive.Update", "disabled.LateUpdate",
-                          "inactive.LateUpdate"));
+  EXPECT_THAT(journal.Take(), ElementsAre("disabled.OnEnable", "inactive.Awake", "inactive.OnEnable", "disabled.Start",
+                                          "inactive.Start", "disabled.Update", "inactive.Update", "disabled.LateUpdate",
+                                          "inactive.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, EnableStateHooksFireOnlyOnAnEffectiveChange) {
@@ -410,7 +409,8 @@ TEST_P(LookupHierarchyTest, HierarchySearchesHonourInactiveObjects) {
 
   auto labels = [](const std::vector<Probe*>& probes) {
     Lines out;
-    for (Probe* p : probes) out.push_back(p->Label());
+    for (Probe* p : probes)
+      out.push_back(p->Label());
     return out;
   };
   EXPECT_EQ(labels(root->GetComponentsInChildren<Probe>(c.includeInactive)), c.inChildren);
@@ -506,13 +506,13 @@ TEST_P(DestroyHooksTest, OnDisableAndOnDestroyDependOnWhatRanBefore) {
   EXPECT_EQ(journal.Take(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DestroyHooksTest,
-    ::testing::Values(DestroyHooksCase{"Live", true, false, false, {"p.OnDisable", "p.OnDestroy"}},
-                      DestroyHooksCase{"Disabled", true, true, false, {"p.OnDestroy"}},
-                      DestroyHooksCase{"DeactivatedAfterAwake", true, false, true, {"p.OnDestroy"}},
-                      DestroyHooksCase{"NeverAwoken", false, false, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DestroyHooksTest,
+                         ::testing::Values(DestroyHooksCase{"Live", true, false, false, {"p.OnDisable", "p.OnDestroy"}},
+                                           DestroyHooksCase{"Disabled", true, true, false, {"p.OnDestroy"}},
+                                           DestroyHooksCase{
+                                               "DeactivatedAfterAwake", true, false, true, {"p.OnDestroy"}},
+                                           DestroyHooksCase{"NeverAwoken", false, false, false, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DestroyTest, DestroyingAnObjectTakesItsHierarchy) {
   GameObject* parent = Make("p");
@@ -777,8 +777,8 @@ TEST_F(SceneTest, DontDestroyOnLoadSurvivesUnloadingTheActiveScene) {
   EXPECT_EQ(scenes.ActiveScene(), scenes.GetScene("Main"));
 
   RunFrame(scenes);
-  EXPECT_THAT(journal.Take(), ElementsAre("keeper.Update", "keeperChild.Update", "keeper.LateUpdate",
-                                          "keeperChild.LateUpdate"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("keeper.Update", "keeperChild.Update", "keeper.LateUpdate", "keeperChild.LateUpdate"));
 }
 
 TEST_F(SceneTest, DontDestroyOnLoadDetachesAChildKeepingItsWorldPosition) {

@@ -1,19 +1,19 @@
 // Images to and from PNG, and sprite atlases from their JSON descriptions.
-#include "engine/core/Log.h"
-#include "engine/render/ImageFile.h"
-#include "engine/render/SpriteAtlas.h"
-#include "engine/render/null/NullRenderBackend.h"
-#include "engine/resources/Resources.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/null/NullRenderBackend.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 

@@ -1,5 +1,13 @@
 // Sliced and tiled sprites with borders, sprite masks, and line renderers: the geometry
 // they hand the renderer, and real pixels through the SDL software renderer.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,14 +26,6 @@
 #include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <memory>
-#include <vector>
 
 namespace {
 

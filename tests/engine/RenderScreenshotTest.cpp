@@ -1,4 +1,13 @@
 // --screenshot FILE[@FRAME]: which frame lands in the file, and what failure looks like.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,15 +20,6 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/render/sdl/SdlOffscreenBackend.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace {
 

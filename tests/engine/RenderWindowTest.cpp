@@ -1,5 +1,15 @@
 // The window backend under SDL's dummy video driver: real SDL events in, finger events
 // and application callbacks out, and the real-time loop over it.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/FingerEvent.h"
@@ -7,16 +17,6 @@
 #include "engine/render/sdl/SdlLibrary.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/render/sdl/WindowDriver.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <ostream>
-#include <vector>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "engine/resources/Resources.h"
 
 #include <unistd.h>
 
@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,8 +1,3 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
@@ -20,6 +17,7 @@
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/storage/Storage.h"
+#include "support/TempDir.h"
 
 namespace {
 

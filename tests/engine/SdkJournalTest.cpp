@@ -1,19 +1,18 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
+#include "engine/sdk/SdkJournal.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/sdk/SdkJournal.h"
 #include "engine/storage/Storage.h"
+#include "support/TempDir.h"
 
 namespace {
 

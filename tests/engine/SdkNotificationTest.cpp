@@ -1,13 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
@@ -15,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::sdk;

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -14,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::sdk;

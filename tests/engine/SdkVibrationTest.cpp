@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/vibration/StandInVibrationSdk.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using namespace engine::sdk;

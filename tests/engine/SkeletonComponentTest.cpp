@@ -1,5 +1,13 @@
 // Skeleton components in the frame loop: animation, drawing (world and interface), bone
 // followers and templates.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,16 +30,7 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Canvas.h"
-
 #include "support/TempDir.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 

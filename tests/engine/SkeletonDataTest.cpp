@@ -1,15 +1,15 @@
 // Reading skeleton files: the format, its refusals, and the shipped skeletons.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/resources/Resources.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonDataAsset.h"
 #include "engine/skeleton/SkeletonJson.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 

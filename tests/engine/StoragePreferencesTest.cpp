@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <stdlib.h>
 
 #include <cerrno>
@@ -11,12 +7,14 @@
 #include <limits>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Storage.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -95,9 +93,8 @@ TEST_F(PreferencesTest, AValueOfAnotherTypeOrOutOfRangeAnswersTheDefault) {
     float asFloat;
     const char* asText;
   } cases[] = {
-      {"int", 3, -1.0f, "d"},       {"float", -1, 2.5f, "d"},      {"text", -1, -1.0f, "t"},
-      {"big", -1, -1.0f, "d"},      {"negbig", -1, -1.0f, "d"},    {"hugefloat", -1, -1.0f, "d"},
-      {"list", -1, -1.0f, "d"},     {"missing", -1, -1.0f, "d"},
+      {"int", 3, -1.0f, "d"},     {"float", -1, 2.5f, "d"},      {"text", -1, -1.0f, "t"}, {"big", -1, -1.0f, "d"},
+      {"negbig", -1, -1.0f, "d"}, {"hugefloat", -1, -1.0f, "d"}, {"list", -1, -1.0f, "d"}, {"missing", -1, -1.0f, "d"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "support/DamagedFile.h"
-#include "support/TempDir.h"
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -17,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -25,6 +21,8 @@
 #include "engine/storage/SaveCipher.h"
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
+#include "support/DamagedFile.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -1,10 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/templates/Template.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -15,7 +17,6 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/templates/ComponentRegistry.h"
-#include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
 
 using namespace engine;

@@ -1,12 +1,4 @@
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Math.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +6,15 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ protected:
   }
   static std::vector<std::string> ChildNames(const Transform* t) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < t->ChildCount(); ++i) names.push_back(t->GetChild(i)->Owner()->Name());
+    for (std::size_t i = 0; i < t->ChildCount(); ++i)
+      names.push_back(t->GetChild(i)->Owner()->Name());
     return names;
   }
 
@@ -249,10 +251,26 @@ TEST_F(ConversionTest, CachedMatricesFollowEveryChangeAbove) {
   };
   const Step steps[] = {
       {"start", [] {}, {2, 0, 0}},
-      {"move root", [&] { root->SetPosition({5, 5, 0}); }, {7, 5, 0}},
-      {"scale mid", [&] { mid->SetLocalScale({3, 3, 3}); }, {9, 5, 0}},
-      {"turn root", [&] { root->SetEulerAngles({0, 0, 90}); }, {5, 9, 0}},
-      {"move mid", [&] { mid->SetLocalPosition({0, 0, 0}); }, {5, 8, 0}},
+      {"move root",
+       [&] {
+         root->SetPosition({5, 5, 0});
+       },
+       {7, 5, 0}},
+      {"scale mid",
+       [&] {
+         mid->SetLocalScale({3, 3, 3});
+       },
+       {9, 5, 0}},
+      {"turn root",
+       [&] {
+         root->SetEulerAngles({0, 0, 90});
+       },
+       {5, 9, 0}},
+      {"move mid",
+       [&] {
+         mid->SetLocalPosition({0, 0, 0});
+       },
+       {5, 8, 0}},
       {"reparent leaf", [&] { leaf->SetParent(root, false); }, {5, 6, 0}},
   };
   for (const Step& step : steps) {
@@ -281,8 +299,16 @@ TEST_F(TransformTest, FindFollowsPathsOneLevelAtATime) {
     Transform* expected;
   };
   const Case cases[] = {
-      {"a", a},         {"a/b", b},      {"a/b/c", c},        {"b", nullptr},      {"a/x", nullptr},
-      {"inactive/deep", deep}, {"", nullptr}, {"a/", nullptr}, {"missing/b", nullptr}, {"a/b/c/d", nullptr},
+      {"a", a},
+      {"a/b", b},
+      {"a/b/c", c},
+      {"b", nullptr},
+      {"a/x", nullptr},
+      {"inactive/deep", deep},
+      {"", nullptr},
+      {"a/", nullptr},
+      {"missing/b", nullptr},
+      {"a/b/c/d", nullptr},
   };
   for (const Case& c2 : cases) {
     EXPECT_EQ(root->Find(c2.path), c2.expected) << "path '" << c2.path << "'";
@@ -304,7 +330,8 @@ TEST_P(SiblingTest, SiblingMovesReorderTheChildren) {
   const SiblingCase& c = GetParam();
   Transform* parent = Make("parent");
   std::map<std::string, Transform*> byName;
-  for (const char* name : {"a", "b", "c", "d"}) byName[name] = Make(name, parent);
+  for (const char* name : {"a", "b", "c", "d"})
+    byName[name] = Make(name, parent);
 
   Transform* mover = byName.at(c.mover);
   if (c.op == SiblingCase::Index) mover->SetSiblingIndex(c.index);

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "engine/tween/Tween.h"
 
 #include <cmath>
 #include <memory>
@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/Task.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 using namespace engine;

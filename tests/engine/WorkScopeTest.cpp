@@ -1,14 +1,15 @@
 // Work scopes: what a scope starts (coroutines, tweens, event handlers) stops acting once
 // the scope has ended, even where the work waits without a cancellation token.
-#include <gtest/gtest.h>
+#include "engine/async/WorkScope.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/Awaitables.h"
 #include "engine/async/RoutineRunner.h"
-#include "engine/async/WorkScope.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"

@@ -1,15 +1,5 @@
 // Asset caches (permanent and temporary entries, address loads), the device class and the
 // sprite repository over reference-counted atlases.
-#include "framework/assets/cache/DeviceInfo.h"
-#include "framework/assets/cache/IAssetCache.h"
-#include "framework/assets/cache/ResourceAssetCache.h"
-#include "framework/assets/cache/SpriteAtlasCache.h"
-#include "framework/assets/cache/SpriteAtlasLoader.h"
-#include "framework/assets/cache/SpriteRepository.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +9,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/async/Task.h"
 #include "engine/core/Engine.h"
@@ -31,6 +24,12 @@
 #include "engine/resources/Resources.h"
 #include "framework/assets/IAssetLoader.h"
 #include "framework/assets/LoadingRequest.h"
+#include "framework/assets/cache/DeviceInfo.h"
+#include "framework/assets/cache/IAssetCache.h"
+#include "framework/assets/cache/ResourceAssetCache.h"
+#include "framework/assets/cache/SpriteAtlasCache.h"
+#include "framework/assets/cache/SpriteAtlasLoader.h"
+#include "framework/assets/cache/SpriteRepository.h"
 
 namespace assetcachetest {
 

@@ -1,12 +1,12 @@
 #include "framework/Callback.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace framework {
 namespace {

@@ -1,13 +1,13 @@
 #include "framework/EventBus.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/WorkScope.h"
 #include "engine/core/Log.h"

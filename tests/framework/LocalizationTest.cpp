@@ -1,13 +1,3 @@
-#include "framework/localization/ILocalizationService.h"
-#include "framework/localization/LocalizationData.h"
-#include "framework/localization/LocalizationService.h"
-#include "framework/localization/LocalizeExtensions.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/SourceFile.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -17,9 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "framework/ServiceLocator.h"
 #include "framework/data/RSDAsset.h"
+#include "framework/localization/ILocalizationService.h"
+#include "framework/localization/LocalizationData.h"
+#include "framework/localization/LocalizationService.h"
+#include "framework/localization/LocalizeExtensions.h"
+#include "support/SourceFile.h"
 
 namespace framework {
 namespace {

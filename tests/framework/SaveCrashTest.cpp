@@ -2,12 +2,6 @@
 // chosen file step (or at a random moment); after each death the parent starts the game
 // again and checks that it loads the old or the new content, never a fresh one.
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/DamagedFile.h"
-#include "support/TempDir.h"
-
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -26,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -35,6 +31,8 @@
 #include "framework/save/BaseGameLoader.h"
 #include "framework/save/BaseGameSaver.h"
 #include "framework/save/ConvertibleSaveManager.h"
+#include "support/DamagedFile.h"
+#include "support/TempDir.h"
 
 namespace savecrashtest {
 

@@ -1,9 +1,3 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/DamagedFile.h"
-#include "support/TempDir.h"
-
 #include <stdlib.h>
 
 #include <cerrno>
@@ -18,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/async/RoutineRunner.h"
@@ -29,6 +25,8 @@
 #include "framework/save/BaseGameLoader.h"
 #include "framework/save/BaseGameSaver.h"
 #include "framework/save/ConvertibleSaveManager.h"
+#include "support/DamagedFile.h"
+#include "support/TempDir.h"
 
 namespace savetest {
 

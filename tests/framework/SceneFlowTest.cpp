@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/Awaitables.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +17,9 @@
 #include "engine/core/Time.h"
 #include "engine/scenes/Application.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/templates/EngineComponents.h"
 #include "engine/templates/Template.h"
+#include "engine/templates/Templates.h"
 #include "framework/EventBus.h"
 #include "framework/ServiceLocator.h"
 #include "framework/assets/IAssetLoader.h"
@@ -24,14 +28,6 @@
 #include "framework/context/SceneData.h"
 #include "framework/controllers/BaseSceneController.h"
 #include "framework/controllers/NullSceneController.h"
-#include "framework/transitions/BaseLoadingScene.h"
-#include "framework/transitions/BaseSceneTransition.h"
-#include "framework/transitions/NullLoadingScene.h"
-#include "framework/transitions/NullSceneTransition.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/null/NullAudioBackend.h"
-#include "engine/templates/EngineComponents.h"
-#include "engine/templates/Templates.h"
 #include "framework/dialogs/DialogComponents.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/dialogs/YesNoDialog.h"
@@ -39,6 +35,10 @@
 #include "framework/pool/InternalPoolService.h"
 #include "framework/services/AudioMaster.h"
 #include "framework/services/GameplayCamera.h"
+#include "framework/transitions/BaseLoadingScene.h"
+#include "framework/transitions/BaseSceneTransition.h"
+#include "framework/transitions/NullLoadingScene.h"
+#include "framework/transitions/NullSceneTransition.h"
 
 namespace sceneflowtest {
 
@@ -553,7 +553,8 @@ TEST_F(SceneFlowTest, ServicesInstalledAtStartUpOutliveASceneChange) {
   manager->Initialize();
 
   context->LoadSceneAsync<MenuController>();
-  for (int i = 0; i < 120 && !Entered("Menu"); ++i) engine.Step(1.0f / 60.0f);
+  for (int i = 0; i < 120 && !Entered("Menu"); ++i)
+    engine.Step(1.0f / 60.0f);
   ASSERT_TRUE(Entered("Menu"));
 
   EXPECT_NE(framework::ServiceLocator::GetService<framework::IPoolService>(), nullptr);

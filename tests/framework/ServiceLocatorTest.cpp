@@ -1,9 +1,9 @@
 #include "framework/ServiceLocator.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace framework {
 namespace {

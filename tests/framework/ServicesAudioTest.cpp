@@ -1,11 +1,11 @@
 // The audio service over the engine's Audio with the shipped sound catalogue, seen
 // through the null backend's journal.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"

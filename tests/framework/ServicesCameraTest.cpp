@@ -1,9 +1,9 @@
 // The gameplay camera service over the scene's camera rig, on real engine frames, the
 // way the level commands use it.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/camera/CameraFit.h"
 #include "engine/camera/CameraRig.h"

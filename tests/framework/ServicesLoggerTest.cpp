@@ -1,8 +1,8 @@
 // The logger over the engine log: which switch lets which entry through, and at which level.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "framework/services/EngineLogger.h"

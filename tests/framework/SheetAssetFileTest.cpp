@@ -1,9 +1,8 @@
-#include "framework/data/RSDAssetFile.h"
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-
-#include <gtest/gtest.h>
+#include "framework/data/RSDAssetFile.h"
 
 namespace {
 

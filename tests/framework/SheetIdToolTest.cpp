@@ -1,13 +1,4 @@
 // The sheet id generator: the header it writes for a fixture sheet, and the ids it refuses.
-#include "sheetids/CppNames.h"
-#include "sheetids/SheetDataIdGenerator.h"
-#include "sheetids/SheetDataIdGeneratorCode.h"
-#include "sheetids/SheetIdReader.h"
-#include "sheetids/TemplateWriter.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -15,6 +6,15 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sheetids/CppNames.h"
+#include "sheetids/SheetDataIdGenerator.h"
+#include "sheetids/SheetDataIdGeneratorCode.h"
+#include "sheetids/SheetIdReader.h"
+#include "sheetids/TemplateWriter.h"
 
 namespace sheetidtest {
 namespace {

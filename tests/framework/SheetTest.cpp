@@ -1,15 +1,3 @@
-#include "framework/data/IRowData.h"
-#include "framework/data/RSDAsset.h"
-#include "framework/data/RSDConverter.h"
-#include "framework/data/RSDFetchRequest.h"
-#include "framework/data/RSDSerializer.h"
-#include "framework/data/RSDTypeRegistry.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/SourceFile.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -17,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
+#include "framework/data/IRowData.h"
+#include "framework/data/RSDAsset.h"
+#include "framework/data/RSDConverter.h"
+#include "framework/data/RSDFetchRequest.h"
+#include "framework/data/RSDSerializer.h"
+#include "framework/data/RSDTypeRegistry.h"
+#include "support/SourceFile.h"
 
 namespace framework {
 namespace {

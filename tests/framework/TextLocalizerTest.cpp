@@ -1,14 +1,6 @@
 // Labels that follow the language, the string modifiers that reshape their text, keywords
 // and the keyword catalogues.
 #include "framework/text/TextLocalizer.h"
-#include "framework/text/Keyword.h"
-#include "framework/text/KeywordsConfig.h"
-#include "framework/text/StringModifiers.h"
-#include "framework/text/StringProcessor.h"
-#include "framework/text/TextMeshLocalizer.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +24,11 @@
 #include "framework/data/RSDAsset.h"
 #include "framework/localization/LocalizationData.h"
 #include "framework/localization/LocalizationService.h"
+#include "framework/text/Keyword.h"
+#include "framework/text/KeywordsConfig.h"
+#include "framework/text/StringModifiers.h"
+#include "framework/text/StringProcessor.h"
+#include "framework/text/TextMeshLocalizer.h"
 
 namespace textlocalizertest {
 namespace {

@@ -1,20 +1,3 @@
-#include "framework/utils/ByteOrderTagged.h"
-#include "framework/utils/ColorExtension.h"
-#include "framework/utils/CompositeFormat.h"
-#include "framework/utils/DateTimeExtension.h"
-#include "framework/utils/InvariantNumber.h"
-#include "framework/utils/LayerMaskExtension.h"
-#include "framework/utils/ListExtension.h"
-#include "framework/utils/MathUtils.h"
-#include "framework/utils/ParticleAutoDestruct.h"
-#include "framework/utils/StringExtensions.h"
-#include "framework/utils/StringNumber.h"
-#include "framework/utils/TextCase.h"
-#include "framework/utils/TransformExtension.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +23,19 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
+#include "framework/utils/ByteOrderTagged.h"
+#include "framework/utils/ColorExtension.h"
+#include "framework/utils/CompositeFormat.h"
+#include "framework/utils/DateTimeExtension.h"
+#include "framework/utils/InvariantNumber.h"
+#include "framework/utils/LayerMaskExtension.h"
+#include "framework/utils/ListExtension.h"
+#include "framework/utils/MathUtils.h"
+#include "framework/utils/ParticleAutoDestruct.h"
+#include "framework/utils/StringExtensions.h"
+#include "framework/utils/StringNumber.h"
+#include "framework/utils/TextCase.h"
+#include "framework/utils/TransformExtension.h"
 
 namespace framework {
 namespace {

@@ -1,5 +1,17 @@
 #include "game/scenes/BootScene.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -10,21 +22,8 @@
 #include "game/scenes/BootSceneContent.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SceneRoutes.h"
-
-#include <gtest/gtest.h>
-
 #include "support/CutGameData.h"
 #include "support/GameContextHarness.h"
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
-#include <optional>
-#include <string>
-#include <typeinfo>
 
 namespace game {
 namespace {

@@ -1,11 +1,5 @@
 #include "game/currency/Currency.h"
 
-#include "engine/core/Log.h"
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <limits>
 #include <memory>
@@ -13,14 +7,20 @@
 #include <tuple>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+
 namespace {
 
+using actors::StatModifier;
+using actors::StatModType;
 using game::Currency;
 using game::CurrencyRepository;
 using game::CurrencyType;
 using game::ResourceValue;
-using Halvek::Stats::StatModifier;
-using Halvek::Stats::StatModType;
 
 constexpr float kMax = std::numeric_limits<float>::max();
 
@@ -52,9 +52,9 @@ TEST(ResourceValueAmount, StaysWithinZeroAndMaximum) {
     ResourceValue value(c.maxValue);
     value.SetAmount(c.start, false);
     switch (c.op) {
-      case Op::Set: value.SetAmount(c.amount, false); break;
-      case Op::Add: value.Add(c.amount, false); break;
-      case Op::Sub: value.Substract(c.amount, false); break;
+    case Op::Set: value.SetAmount(c.amount, false); break;
+    case Op::Add: value.Add(c.amount, false); break;
+    case Op::Sub: value.Substract(c.amount, false); break;
     }
     EXPECT_FLOAT_EQ(value.TotalAmountFloat(), c.expected);
   }
@@ -102,7 +102,7 @@ TEST(ResourceValueListeners, NotifiedInOrderOnlyWhenAsked) {
   value.SetAmount(4, false);
   EXPECT_TRUE(order.empty());
 
-  value.Add(0, true);  // unchanged amount is still announced
+  value.Add(0, true); // unchanged amount is still announced
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   EXPECT_EQ(amounts, std::vector<float>{4});
 

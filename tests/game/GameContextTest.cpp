@@ -1,5 +1,14 @@
 #include "game/context/GameContext.h"
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
@@ -14,17 +23,7 @@
 #include "game/save/GameSaveVer0.h"
 #include "services/ads/AdValues.h"
 #include "services/vibration/VibrationSimple.h"
-
-#include <gtest/gtest.h>
-
 #include "support/GameContextHarness.h"
-
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace game {
 namespace {

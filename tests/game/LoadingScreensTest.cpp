@@ -1,5 +1,7 @@
 #include "game/scenes/LoadingScreens.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,8 +12,6 @@
 #include "framework/ServiceLocator.h"
 #include "framework/context/BaseContext.h"
 #include "framework/context/TransitionFxController.h"
-
-#include <gtest/gtest.h>
 
 namespace game {
 namespace {
@@ -36,7 +36,8 @@ protected:
     return static_cast<float>(frames) / 60.0f;
   }
   void Frames(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
+      engine.Step(1.0f / 60.0f);
   }
 
   engine::Engine engine;

@@ -1,14 +1,12 @@
-#include "game/mansion/MansionManager.h"
-
-#include "framework/data/RSDAsset.h"
-
-#include "engine/core/Log.h"
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "engine/core/Log.h"
+#include "framework/data/RSDAsset.h"
+#include "game/mansion/MansionManager.h"
 
 namespace game {
 namespace {
@@ -65,7 +63,8 @@ private:
 
 std::vector<std::string> Ids(const std::vector<Decor*>& decors) {
   std::vector<std::string> ids;
-  for (const Decor* decor : decors) ids.push_back(decor->Id());
+  for (const Decor* decor : decors)
+    ids.push_back(decor->Id());
   return ids;
 }
 
@@ -140,10 +139,12 @@ TEST(MansionModelUnlock, FollowsTheLevelWhateverTheStateBefore) {
   Sheet sheet({{"p", RoomType::Decor, 12}, {"q", RoomType::Decor, 13}}, {});
   for (const Case& c : cases) {
     MansionManager mansion = sheet.Build();
-    for (DecorRoom& room : mansion.DecorRooms()) c.unlockedBefore ? room.Unlock() : room.Lock();
+    for (DecorRoom& room : mansion.DecorRooms())
+      c.unlockedBefore ? room.Unlock() : room.Lock();
     mansion.UnlockRooms(c.level);
     std::vector<bool> state;
-    for (const DecorRoom& room : mansion.DecorRooms()) state.push_back(room.IsUnlocked());
+    for (const DecorRoom& room : mansion.DecorRooms())
+      state.push_back(room.IsUnlocked());
     EXPECT_EQ(state, c.expected) << "level " << c.level << " before " << c.unlockedBefore;
   }
 }
@@ -176,10 +177,10 @@ TEST(MansionModelOffers, ObtainableDecorComesFromUnlockedUnfinishedRoomsOnly) {
     bool usedAll;
   };
   const Case cases[] = {
-      {0, {}, {}, 0, true},                              // nothing unlocked
-      {0, {"a1"}, {}, 0, true},                          // decorated but locked rooms do not count
-      {1, {}, {"a1", "a2", "a3"}, 3, false},             // room a only
-      {5, {"a1", "a2", "a3"}, {}, 0, true},              // a done, b empty: done
+      {0, {}, {}, 0, true},                  // nothing unlocked
+      {0, {"a1"}, {}, 0, true},              // decorated but locked rooms do not count
+      {1, {}, {"a1", "a2", "a3"}, 3, false}, // room a only
+      {5, {"a1", "a2", "a3"}, {}, 0, true},  // a done, b empty: done
       {10, {"a2", "c1"}, {"a1", "a3", "c2", "c3"}, 4, false},
       {10, {"a1", "a2", "a3", "c1", "c2", "c3"}, {}, 0, true},
   };
@@ -187,7 +188,8 @@ TEST(MansionModelOffers, ObtainableDecorComesFromUnlockedUnfinishedRoomsOnly) {
   for (const Case& c : cases) {
     MansionManager mansion = sheet.Build();
     mansion.UnlockRooms(c.level);
-    for (const std::string& id : c.decorated) mansion.GetRoom(id.substr(0, 1))->GetDecor(id)->Decorate();
+    for (const std::string& id : c.decorated)
+      mansion.GetRoom(id.substr(0, 1))->GetDecor(id)->Decorate();
     EXPECT_THAT(Ids(mansion.GetAvailableDecors(10)), ElementsAreArray(c.available)) << "level " << c.level;
     EXPECT_EQ(mansion.UnusedAvaiableDecorCount(), c.unused) << "level " << c.level;
     EXPECT_EQ(mansion.UseAllAvaiableDecor(), c.usedAll) << "level " << c.level;

@@ -1,12 +1,12 @@
-#include "game/player/LevelProgression.h"
-#include "game/player/PlayerData.h"
-
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/player/LevelProgression.h"
+#include "game/player/PlayerData.h"
 
 namespace game {
 namespace {
@@ -18,8 +18,8 @@ TEST(PlayerData, LevelThresholdsFollowTheOffset) {
     bool renter;
     bool rentDue;
   };
-  const Case cases[] = {{24, false, false}, {25, true, false}, {26, false, false}, {28, false, true},
-                        {29, false, false}, {30, false, false}, {31, true, false}, {34, false, true},
+  const Case cases[] = {{24, false, false}, {25, true, false},  {26, false, false}, {28, false, true},
+                        {29, false, false}, {30, false, false}, {31, true, false},  {34, false, true},
                         {37, true, false},  {1, false, false},  {-5, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -80,10 +80,8 @@ TEST(LevelConfig, ParsesTheCommaSeparatedLevels) {
     const char* text;
     std::set<int> expected;
   };
-  const Case cases[] = {{"6, 15,x,15,30", {6, 15, 30}},
-                        {"", {}},
-                        {"+4,-2, 7 ,,9.5,99999999999", {4, -2, 7}},
-                        {"6,15,30", {6, 15, 30}}};
+  const Case cases[] = {
+      {"6, 15,x,15,30", {6, 15, 30}}, {"", {}}, {"+4,-2, 7 ,,9.5,99999999999", {4, -2, 7}}, {"6,15,30", {6, 15, 30}}};
   LevelConfig config;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -91,7 +89,8 @@ TEST(LevelConfig, ParsesTheCommaSeparatedLevels) {
     EXPECT_EQ(config.rateLevels(), c.expected);
   }
   std::string many;
-  for (int i = 0; i < 5000; ++i) many += std::to_string(i) + ",";
+  for (int i = 0; i < 5000; ++i)
+    many += std::to_string(i) + ",";
   config.ParseConfig(many);
   EXPECT_EQ(config.rateLevels().size(), 1000u) << "a remote list is bounded";
 

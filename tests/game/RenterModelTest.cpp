@@ -1,14 +1,12 @@
-#include "game/mansion/RenterManager.h"
-
-#include "framework/data/RSDAsset.h"
-
-#include "engine/core/Random.h"
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "engine/core/Random.h"
+#include "framework/data/RSDAsset.h"
+#include "game/mansion/RenterManager.h"
 
 namespace game {
 namespace {
@@ -67,7 +65,8 @@ protected:
   void TearDown() override { engine::Random::ClearScript(); }
 
   void House(const std::string& roomId, const std::vector<std::string>& ids) {
-    for (const std::string& id : ids) renters.GetRoom(roomId)->AddRenter(sheet.MakeRenter(id));
+    for (const std::string& id : ids)
+      renters.GetRoom(roomId)->AddRenter(sheet.MakeRenter(id));
   }
 
   Sheet sheet{kRooms, kRenters};
@@ -126,12 +125,16 @@ TEST_F(RenterModelTest, UnlockFollowsTheLevelBothWays) {
     int level;
     std::vector<bool> expected; // x, y, z
   };
-  const Case cases[] = {{25, {true, true, false}}, {26, {true, true, true}}, {1, {true, false, false}},
-                        {0, {false, false, false}}, {25, {true, true, false}}};
+  const Case cases[] = {{25, {true, true, false}},
+                        {26, {true, true, true}},
+                        {1, {true, false, false}},
+                        {0, {false, false, false}},
+                        {25, {true, true, false}}};
   for (const Case& c : cases) { // one manager: each step starts from the previous state
     renters.UnlockRooms(c.level);
     std::vector<bool> state;
-    for (const RentRoom& room : renters.Rooms()) state.push_back(room.IsUnlocked());
+    for (const RentRoom& room : renters.Rooms())
+      state.push_back(room.IsUnlocked());
     EXPECT_EQ(state, c.expected) << "level " << c.level;
   }
 }
@@ -143,12 +146,12 @@ TEST_F(RenterModelTest, OnlyUnlockedRoomsTakeRenters) {
     std::string nextRoom; // empty: none
   };
   const Case cases[] = {
-      {0, {}, {}, ""},                  // all locked, all free
+      {0, {}, {}, ""}, // all locked, all free
       {1, {}, {}, "x"},
-      {1, {"r1", "r2"}, {}, ""},        // x full, y free but locked
+      {1, {"r1", "r2"}, {}, ""}, // x full, y free but locked
       {25, {"r1", "r2"}, {}, "y"},
-      {25, {"r1"}, {}, "x"},            // first free room in sheet order
-      {25, {"r1", "r2"}, {"r3"}, ""},   // z free but locked
+      {25, {"r1"}, {}, "x"},          // first free room in sheet order
+      {25, {"r1", "r2"}, {"r3"}, ""}, // z free but locked
       {26, {"r1", "r2"}, {"r3"}, "z"},
   };
   for (const Case& c : cases) {

@@ -1,18 +1,3 @@
-#include "game/repositories/Repositories.h"
-
-#include "game/config/SheetConfig.h"
-#include "game/currency/Currency.h"
-#include "game/data/SheetRecords.h"
-
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "framework/data/RSDAsset.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/SourceFile.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -22,6 +7,18 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "framework/data/RSDAsset.h"
+#include "game/config/SheetConfig.h"
+#include "game/currency/Currency.h"
+#include "game/data/SheetRecords.h"
+#include "game/repositories/Repositories.h"
+#include "support/SourceFile.h"
 
 namespace game {
 namespace {
@@ -224,7 +221,7 @@ TEST_F(RepositoryTest, SkinMarkerNeedsALockedSkinCheaperThanTheGold) {
   for (const Case& c : {
            Case{R"([{"Id": "a", "Coin": 150, "Ads": 0}])", 150, false},
            Case{R"([{"Id": "a", "Coin": 149, "Ads": 0}])", 150, true},
-           Case{R"([{"Id": "a", "Coin": 149, "Ads": 0}])", 149.2f, true},  // the gold rounds up to 150
+           Case{R"([{"Id": "a", "Coin": 149, "Ads": 0}])", 149.2f, true}, // the gold rounds up to 150
            Case{R"([{"Id": "a", "Coin": 10, "Ads": 1}])", 150, false},
            Case{R"([{"Id": "a", "Coin": 200, "Ads": 0}, {"Id": "b", "Coin": 10, "Ads": -2}])", 150, true},
            Case{R"([])", 150, false},
@@ -274,9 +271,9 @@ TEST_F(RepositoryTest, DailyRewardsKeepCoinsAndExistingSkins) {
     std::optional<DailyRewardsDataType> type;
     const char* data;
   };
-  for (const Case& c : {Case{"d1", DailyRewardsDataType::COIN, "100"}, Case{"3", DailyRewardsDataType::COIN, "5"},
-                        Case{"0", DailyRewardsDataType::SKIN, "p0"}, Case{"d2", std::nullopt, ""},
-                        Case{"d3", std::nullopt, ""}}) {
+  for (const Case& c :
+       {Case{"d1", DailyRewardsDataType::COIN, "100"}, Case{"3", DailyRewardsDataType::COIN, "5"},
+        Case{"0", DailyRewardsDataType::SKIN, "p0"}, Case{"d2", std::nullopt, ""}, Case{"d3", std::nullopt, ""}}) {
     auto reward = rewards.GetValueById(c.id);
     ASSERT_EQ(reward.has_value(), c.type.has_value()) << c.id;
     if (!reward) continue;
@@ -296,11 +293,11 @@ TEST_F(RepositoryTest, DailyRewardKindFollowsChancesAndLockedSkins) {
     bool unlockAll;
     std::set<DailyRewardsDataType> kinds;
   };
-  for (const Case& c : {Case{"50", "50", false, {DailyRewardsDataType::COIN, DailyRewardsDataType::SKIN}},
-                        Case{"0", "100", false, {DailyRewardsDataType::COIN}},
-                        Case{"50", "50", true, {DailyRewardsDataType::COIN}},
-                        Case{"100", "0", false, {DailyRewardsDataType::SKIN}},
-                        Case{"bad", "100", false, {DailyRewardsDataType::COIN}}}) {
+  for (const Case& c :
+       {Case{"50", "50", false, {DailyRewardsDataType::COIN, DailyRewardsDataType::SKIN}},
+        Case{"0", "100", false, {DailyRewardsDataType::COIN}}, Case{"50", "50", true, {DailyRewardsDataType::COIN}},
+        Case{"100", "0", false, {DailyRewardsDataType::SKIN}},
+        Case{"bad", "100", false, {DailyRewardsDataType::COIN}}}) {
     SkinRepository skins(sheets->GetSheet<SkinData>());
     if (c.unlockAll) skins.GetSkinRuntime("s")->Unlock();
     FakeConfig config;

@@ -1,10 +1,18 @@
 // The shipped game data and localization sheets, read through the real sheet reader and the
 // real repositories, against the rules the game's flows rely on.
-#include "game/config/SheetConfig.h"
-#include "game/data/SheetRecords.h"
-#include "game/mansion/MansionManager.h"
-#include "game/mansion/RenterManager.h"
-#include "game/repositories/Repositories.h"
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,23 +25,12 @@
 #include "framework/localization/LocalizationService.h"
 #include "framework/utils/CompositeFormat.h"
 #include "framework/utils/InvariantNumber.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
+#include "game/config/SheetConfig.h"
+#include "game/data/SheetRecords.h"
+#include "game/mansion/MansionManager.h"
+#include "game/mansion/RenterManager.h"
+#include "game/repositories/Repositories.h"
 #include "support/SourceFile.h"
-
-#include <algorithm>
-#include <cstddef>
-#include <map>
-#include <memory>
-#include <optional>
-#include <regex>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace game {
 namespace {
@@ -76,7 +73,6 @@ struct LoadedAsset {
   Json sheets;
   std::unique_ptr<RSDAsset> asset;
 };
-
 
 // "{0}", "{1}" ... named by a text; "{{" is a literal brace.
 std::set<int> PlaceholdersOf(const std::string& text) {

@@ -1,6 +1,8 @@
-#include "game/save/GameSaveVer0.h"
+#include <memory>
+#include <string>
 
-#include "game/context/GameModels.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -10,15 +12,10 @@
 #include "framework/data/RSDAssetFile.h"
 #include "framework/save/ConvertibleSaveManager.h"
 #include "framework/utils/DateTimeExtension.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "game/context/GameModels.h"
+#include "game/save/GameSaveVer0.h"
 #include "support/SourceFile.h"
 #include "support/TempDir.h"
-
-#include <memory>
-#include <string>
 
 namespace game {
 namespace {

@@ -1,18 +1,16 @@
 #include "game/config/SheetConfig.h"
 
-#include "framework/data/RSDAsset.h"
-
-#include "engine/core/Log.h"
-
-#include <gtest/gtest.h>
-
-#include "support/SourceFile.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "framework/data/RSDAsset.h"
+#include "support/SourceFile.h"
 
 namespace game {
 namespace {
@@ -57,7 +55,8 @@ TEST_F(SheetConfigTest, BooleansIgnoreLetterCase) {
     bool value;
     bool malformed;
   };
-  for (const Case& c : {Case{"FlagUpper", true, false}, Case{"FlagMixed", false, false}, Case{"FlagBad", false, true}}) {
+  for (const Case& c :
+       {Case{"FlagUpper", true, false}, Case{"FlagMixed", false, false}, Case{"FlagBad", false, true}}) {
     LogCapture log;
     EXPECT_EQ(repository.GetValue(c.key)->Boolean(), c.value) << c.key;
     EXPECT_EQ(log.Contains(LogLevel::Warning, c.key), c.malformed) << c.key;

@@ -1,19 +1,17 @@
 #include "game/data/SheetRecords.h"
 
-#include "framework/data/RSDAsset.h"
-
-#include "engine/core/Log.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/SourceFile.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "framework/data/RSDAsset.h"
+#include "support/SourceFile.h"
 
 namespace game {
 namespace {
@@ -105,8 +103,8 @@ TEST_F(SheetRecordsTest, WorldDerivedValues) {
     bool hasSkinReward;
     int idInt;
   };
-  for (const Case& c : {Case{"1", false, 1}, Case{"2", true, 2}, Case{"12", false, 12}, Case{"13", false, 13},
-                        Case{"0", false, 0}}) {
+  for (const Case& c :
+       {Case{"1", false, 1}, Case{"2", true, 2}, Case{"12", false, 12}, Case{"13", false, 13}, Case{"0", false, 0}}) {
     auto level = asset.GetFromSheet<WorldData>(c.id);
     ASSERT_TRUE(level) << c.id;
     EXPECT_EQ(level->HasSkinReward(), c.hasSkinReward) << c.id;
@@ -123,8 +121,8 @@ TEST_F(SheetRecordsTest, ActorTagsAreCommaLists) {
     const char* icon;
     std::vector<std::string> tags;
   };
-  for (const Case& c : {Case{"hero", "Spine", "Icons/hero", {"player", "hero", "main"}},
-                        Case{"box", "Sprite", "", {}}, Case{"rope", "Prefab", "", {"a", "", "b"}}}) {
+  for (const Case& c : {Case{"hero", "Spine", "Icons/hero", {"player", "hero", "main"}}, Case{"box", "Sprite", "", {}},
+                        Case{"rope", "Prefab", "", {"a", "", "b"}}}) {
     auto actor = asset.GetFromSheet<ActorData>(c.id);
     ASSERT_TRUE(actor) << c.id;
     EXPECT_EQ(actor->BuilderType(), c.builder) << c.id;

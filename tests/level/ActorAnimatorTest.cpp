@@ -1,9 +1,9 @@
 // Animators of level actors: the skeleton's track 0, and the mock's floating label.
-#include "level/runtime/actors/NullParts.h"
-#include "level/runtime/actors/animators/AnimDebugger.h"
-#include "level/runtime/actors/animators/MockAnimator.h"
-#include "level/runtime/actors/animators/SkeletalAnimator.h"
-#include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,12 +24,11 @@
 #include "engine/ui/Text.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/InternalPoolService.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <stdexcept>
-#include <string>
+#include "level/runtime/actors/NullParts.h"
+#include "level/runtime/actors/animators/AnimDebugger.h"
+#include "level/runtime/actors/animators/MockAnimator.h"
+#include "level/runtime/actors/animators/SkeletalAnimator.h"
+#include "level/runtime/actors/graphics/SkeletalGraphic.h"
 
 namespace level {
 namespace {

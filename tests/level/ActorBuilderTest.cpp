@@ -1,23 +1,13 @@
 // The actor builders, driven the way the world drives them, over the shipped templates,
 // sprites and skeletons and the real engine, pool service and selection.
-#include "level/runtime/actors/NullParts.h"
-#include "level/runtime/actors/animators/MockAnimator.h"
-#include "level/runtime/actors/animators/SkeletalAnimator.h"
-#include "level/runtime/actors/builders/CameraBuilder.h"
-#include "level/runtime/GameComponents.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
-#include "level/runtime/actors/builders/TemplateBuilders.h"
-#include "level/runtime/actors/graphics/BridgeGraphic.h"
-#include "level/runtime/actors/graphics/PrefabGraphic.h"
-#include "level/runtime/actors/graphics/SkeletalGraphic.h"
-#include "level/runtime/actors/graphics/SpriteGraphic.h"
-#include "level/runtime/actors/graphics/TransformGraphic.h"
-#include "level/runtime/actors/graphics/UIImageGraphic.h"
-#include "level/runtime/actors/graphics/UISkeletalGraphic.h"
-#include "level/runtime/actors/inputs/TouchInput.h"
-#include "level/runtime/world/TextLevelEditor.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -56,15 +46,24 @@
 #include "framework/pool/PoolManager.h"
 #include "game/context/GameModels.h"
 #include "game/data/SheetRecords.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/NullParts.h"
+#include "level/runtime/actors/animators/MockAnimator.h"
+#include "level/runtime/actors/animators/SkeletalAnimator.h"
+#include "level/runtime/actors/builders/CameraBuilder.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/actors/builders/TemplateBuilders.h"
+#include "level/runtime/actors/graphics/BridgeGraphic.h"
+#include "level/runtime/actors/graphics/PrefabGraphic.h"
+#include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include "level/runtime/actors/graphics/SpriteGraphic.h"
+#include "level/runtime/actors/graphics/TransformGraphic.h"
+#include "level/runtime/actors/graphics/UIImageGraphic.h"
+#include "level/runtime/actors/graphics/UISkeletalGraphic.h"
+#include "level/runtime/actors/inputs/TouchInput.h"
+#include "level/runtime/world/TextLevelEditor.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
 
 namespace level {
 namespace {

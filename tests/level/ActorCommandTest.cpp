@@ -1,20 +1,18 @@
-#include "level/runtime/commands/actors/ActorDebugView.h"
-#include "level/runtime/commands/actors/CreateActor.h"
-#include "level/runtime/commands/actors/RemoveActor.h"
+#include <memory>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Text.h"
 #include "framework/pool/InternalPoolService.h"
 #include "framework/pool/PoolManager.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "level/fixtures/LevelHarness.h"
-
-#include <memory>
-#include <string>
+#include "level/runtime/commands/actors/ActorDebugView.h"
+#include "level/runtime/commands/actors/CreateActor.h"
+#include "level/runtime/commands/actors/RemoveActor.h"
 
 namespace {
 
@@ -23,9 +21,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::Ref;
 using engine::Vec3;
-using kelvra::commands::MakeCommand;
-using quillora::commands::CreateActor;
-using quillora::commands::RemoveActor;
+using level::commands::CreateActor;
+using level::commands::MakeCommand;
+using level::commands::RemoveActor;
 
 void ExpectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-5f);

@@ -1,16 +1,11 @@
 // The graphics of level actors over real engine renderers: sorting, masks, alpha, skins,
 // bounds, bone points and visibility through the camera.
-#include "level/runtime/actors/NullParts.h"
-#include "level/runtime/actors/graphics/AimGraphic.h"
-#include "level/runtime/actors/graphics/BridgeGraphic.h"
-#include "level/runtime/actors/graphics/PrefabGraphic.h"
-#include "level/runtime/actors/graphics/SkeletalGraphic.h"
-#include "level/runtime/actors/graphics/SpriteGraphic.h"
-#include "level/runtime/actors/graphics/TransformGraphic.h"
-#include "level/runtime/actors/graphics/UIImageGraphic.h"
-#include "level/runtime/actors/graphics/UISkeletalGraphic.h"
-#include "level/runtime/actors/graphics/WorldSpaceUIGraphic.h"
-#include "level/runtime/world/SkeletalWorldView.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -34,13 +29,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "level/runtime/actors/NullParts.h"
+#include "level/runtime/actors/graphics/AimGraphic.h"
+#include "level/runtime/actors/graphics/BridgeGraphic.h"
+#include "level/runtime/actors/graphics/PrefabGraphic.h"
+#include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include "level/runtime/actors/graphics/SpriteGraphic.h"
+#include "level/runtime/actors/graphics/TransformGraphic.h"
+#include "level/runtime/actors/graphics/UIImageGraphic.h"
+#include "level/runtime/actors/graphics/UISkeletalGraphic.h"
+#include "level/runtime/actors/graphics/WorldSpaceUIGraphic.h"
+#include "level/runtime/world/SkeletalWorldView.h"
 
 namespace level {
 namespace {

@@ -1,7 +1,11 @@
 // Touch input of level actors, driven through the engine's fingers, physics and selection.
-#include "level/runtime/actors/NullParts.h"
-#include "level/runtime/actors/inputs/TouchInput.h"
-#include "level/runtime/actors/inputs/UIInput.h"
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,14 +19,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "framework/Callback.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
+#include "level/runtime/actors/NullParts.h"
+#include "level/runtime/actors/inputs/TouchInput.h"
+#include "level/runtime/actors/inputs/UIInput.h"
 
 namespace level {
 namespace {

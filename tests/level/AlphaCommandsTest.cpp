@@ -1,19 +1,17 @@
-#include "level/commands/look/Fade.h"
-#include "level/commands/look/GraphicCommands.h"
-
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "level/commands/look/Fade.h"
+#include "level/commands/look/GraphicCommands.h"
 #include "level/fixtures/LookFixtures.h"
 
 namespace {
 
 using engine::LogCapture;
 using ::testing::ElementsAre;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class AlphaCommandsTest : public ::testing::Test {
 protected:

@@ -1,18 +1,16 @@
-#include "level/commands/motion/MotionCommands.h"
-
-#include "framework/EventKey.h"
-#include "level/runtime/actors/graphics/TransformGraphic.h"
-#include "level/runtime/commands/waits/WaitMillis.h"
-
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
-
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "framework/EventKey.h"
+#include "level/commands/motion/MotionCommands.h"
+#include "level/fixtures/LevelHarness.h"
+#include "level/runtime/actors/graphics/TransformGraphic.h"
+#include "level/runtime/commands/waits/WaitMillis.h"
 
 namespace {
 
@@ -71,8 +69,7 @@ protected:
   }
 
   // Frames until the run ends (at most `limit`).
-  template <class T>
-  int FramesUntilDone(const engine::Task<T>& run, int limit = 1000) {
+  template <class T> int FramesUntilDone(const engine::Task<T>& run, int limit = 1000) {
     int frames = 0;
     while (!run.IsDone() && frames < limit) {
       level.Frames(1);
@@ -118,7 +115,7 @@ TEST_F(AnimationTest, TheLoopTimeIsCutToWholeMilliseconds) {
   // ends one frame after a delay of exactly 1000 would.
   auto fraction = level.factory->PlayAnim("Cat", "odd", true, 3)->Execute();
   const int fractionFrames = FramesUntilDone(fraction);
-  auto exact = kelvra::commands::MakeCommand<quillora::commands::WaitMillis>(1001)->Execute();
+  auto exact = level::commands::MakeCommand<level::commands::WaitMillis>(1001)->Execute();
   const int exactFrames = FramesUntilDone(exact);
   EXPECT_EQ(fractionFrames, exactFrames + 2) << "start delay and end delay add a frame each";
 }

@@ -1,16 +1,14 @@
-#include "level/commands/look/CameraCommands.h"
-
-#include "framework/ServiceLocator.h"
-#include "framework/services/IGameplayCamera.h"
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "framework/ServiceLocator.h"
+#include "framework/services/IGameplayCamera.h"
+#include "level/commands/look/CameraCommands.h"
 #include "level/fixtures/LevelHarness.h"
-
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 

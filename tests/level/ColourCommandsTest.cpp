@@ -1,19 +1,17 @@
-#include "level/commands/look/GraphicCommands.h"
-
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "level/runtime/lua/RunScript.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "level/commands/look/GraphicCommands.h"
 #include "level/fixtures/LookFixtures.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 
 using engine::Color;
 using engine::LogCapture;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 void ExpectColor(Color actual, Color expected) {
   EXPECT_NEAR(actual.r, expected.r, 1e-4);

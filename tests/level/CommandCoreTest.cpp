@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
@@ -19,11 +19,11 @@
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
 
-using namespace kelvra::commands;
-using quillora::commands::AutoCancelCommand;
-using quillora::commands::AutoCancelSequence;
-using RunCommand = quillora::commands::Run;
-using quillora::commands::Sequence;
+using namespace level::commands;
+using level::commands::AutoCancelCommand;
+using level::commands::AutoCancelSequence;
+using RunCommand = level::commands::Run;
+using level::commands::Sequence;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -201,7 +201,7 @@ struct OwnCancellationCase {
 };
 
 TEST_F(CommandTest, ACopyWithItsOwnCancellationIsCancelledApartFromTheOriginalAndItsOtherCopies) {
-  using namespace quillora::commands;
+  using namespace level::commands;
   const OwnCancellationCase cases[] = {
       {"wait", [](std::shared_ptr<BaseCommand> wait) { return wait; }},
       {"sequence", [](std::shared_ptr<BaseCommand> wait) { return MakeCommand<Sequence>()->Add(wait); }},

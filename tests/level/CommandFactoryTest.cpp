@@ -1,49 +1,48 @@
 #include "level/runtime/factory/CommandFactory.h"
-#include "level/mechanics/ColliderCheck.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-
-#include "engine/script/LuaError.h"
-#include "engine/script/LuaValue.h"
-#include "framework/EventKey.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/script/LuaError.h"
+#include "engine/script/LuaValue.h"
+#include "framework/EventKey.h"
+#include "level/fixtures/LevelHarness.h"
+#include "level/mechanics/ColliderCheck.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+
 namespace {
 
 using engine::LogCapture;
 using engine::LogLevel;
-using kelvra::commands::BaseCommand;
+using level::commands::BaseCommand;
 using ::testing::ElementsAre;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class CommandFactoryTest : public ::testing::Test {
 protected:
   // Runs a chunk and answers its first result.
-  engine::lua::Value Eval(const std::string& chunk) {
+  engine::script::Value Eval(const std::string& chunk) {
     auto results = env().DoString(chunk, "Level Script");
-    return results.empty() ? engine::lua::Value() : results.front();
+    return results.empty() ? engine::script::Value() : results.front();
   }
   // The Lua error a chunk raises, or "" when it runs.
   std::string ErrorOf(const std::string& chunk) {
     try {
       env().DoString(chunk, "Level Script");
-    } catch (const engine::lua::LuaError& error) {
+    } catch (const engine::script::LuaError& error) {
       return error.what();
     }
     return "";
   }
   // What the script noted so far, joined by commas.
   std::string Notes() { return Eval("return table.concat(notes, ',')").AsString(); }
-  Kelvra::Lua::Adapters::LuaEnvAdapter& env() {
+  level::lua::adapters::LuaEnvAdapter& env() {
     if (!lua_) {
       lua_ = &level.Lua("Ninja");
       lua_->DoString("notes = {} function note(text) return function() notes[#notes + 1] = text end end", "setup");
@@ -52,7 +51,7 @@ protected:
   }
 
   levelharness::Level level;
-  Kelvra::Lua::Adapters::LuaEnvAdapter* lua_ = nullptr;
+  level::lua::adapters::LuaEnvAdapter* lua_ = nullptr;
 };
 
 // ---- Building from C++ ----------------------------------------------------------------
@@ -289,7 +288,7 @@ TEST_F(CommandFactoryTest, WaitTriggerPutsContactRecordersOnActorsWhenTheScriptC
     cmdFactory:WaitTrigger():Add('Dog', 'Ball'):Add('Cat', 'Ball'):OnComplete(note('touched')):Execute()
   )");
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Actor id not found: Dog"));
-  auto* check = cat->GetComponent<quillora::commands::ColliderCheck>();
+  auto* check = cat->GetComponent<level::mechanics::ColliderCheck>();
   ASSERT_NE(check, nullptr) << "on the actor's scene object, at once";
   level.Frames(3);
   EXPECT_EQ(Notes(), "");

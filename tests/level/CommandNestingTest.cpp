@@ -1,7 +1,7 @@
 // Command trees stay trees of bounded depth: a composite refuses a child that holds it, a
 // run deeper than the limit fails instead of overflowing the stack, and cancelling or
 // releasing a tree of any shape or depth neither recurses without bound nor leaks.
-#include <gtest/gtest.h>
+#include "level/runtime/commands/CommandNesting.h"
 
 #include <functional>
 #include <memory>
@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
 #include "framework/EventBus.h"
 #include "level/mechanics/drag/ListenDrag.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
-#include "level/runtime/commands/CommandNesting.h"
 #include "level/runtime/commands/decorators/Sequential.h"
 #include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/waits/WaitAll.h"
@@ -22,11 +23,12 @@
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
 
-using kelvra::commands::BaseCommand;
-using kelvra::commands::kMaxNesting;
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
-namespace decorators = kelvra::commands::decorators;
+using level::commands::BaseCommand;
+using level::commands::kMaxNesting;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
+namespace mech = level::mechanics;
+namespace decorators = level::commands::decorators;
 
 namespace {
 
@@ -148,12 +150,12 @@ TEST_F(CommandNestingTest, ACompositeRefusesAChildThatHoldsItAndNothingLeaks) {
        }},
       {"a mechanic whose template is itself",
        [](Made& m) {
-         auto listen = m.Keep(MakeCommand<cmd::ListenDrag>(nullptr, "Toy"));
+         auto listen = m.Keep(MakeCommand<mech::ListenDrag>(nullptr, "Toy"));
          listen->OnSelect(listen);
        }},
       {"a mechanic whose template would hold it",
        [](Made& m) {
-         auto listen = m.Keep(MakeCommand<cmd::ListenDrag>(nullptr, "Toy"));
+         auto listen = m.Keep(MakeCommand<mech::ListenDrag>(nullptr, "Toy"));
          auto s = m.Keep(MakeCommand<cmd::Sequence>());
          listen->OnDeselect(s);
          s->Add(listen);
@@ -307,11 +309,11 @@ TEST_F(CommandNestingTest, AReleasedChainOfMechanicTemplatesDoesNotRecurse) {
   // Templates holding templates, with no child list in between, built from the top down so
   // that no check sees the depth. Nothing but the chain holds them (no listeners).
   auto leaf = MakeCommand<Probe>();
-  auto first = std::make_shared<cmd::ListenDrag>(nullptr, "Toy");
+  auto first = std::make_shared<mech::ListenDrag>(nullptr, "Toy");
   first->OnSelect(leaf);
-  std::shared_ptr<cmd::ListenDrag> last = first;
+  std::shared_ptr<mech::ListenDrag> last = first;
   for (int i = 0; i < 100'000; ++i) {
-    auto next = std::make_shared<cmd::ListenDrag>(nullptr, "Toy");
+    auto next = std::make_shared<mech::ListenDrag>(nullptr, "Toy");
     last->OnDeselect(next);
     last = next;
   }

@@ -1,15 +1,13 @@
 // The shipped cut-scene, which uses every scripted command, on the shipped assets: drawn
 // offscreen and compared with reference frames kept beside the test, with the sounds it
 // played and the log it wrote. KELVRA_UPDATE_REFERENCES=1 rewrites the reference frames.
-#include "level/runtime/GameComponents.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
-#include "level/runtime/factory/CommandFactory.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-#include "level/runtime/lua/RunScript.h"
-#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
-#include "level/runtime/lua/adapters/LuaResourceLoader.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -40,19 +38,19 @@
 #include "framework/services/AudioMaster.h"
 #include "framework/services/GameplayCamera.h"
 #include "game/context/GameModels.h"
-#include "services/vibration/VibrationSimple.h"
-
-#include <gtest/gtest.h>
-
 #include "level/fixtures/ShippedSheet.h"
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
+#include "level/runtime/lua/adapters/LuaResourceLoader.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
+#include "services/vibration/VibrationSimple.h"
 #include "support/FrameCompare.h"
 #include "support/SourceFile.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -115,13 +113,13 @@ TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
 
   engine::LogCapture log;
   level::RegisterLevelLuaBindings();
-  Kelvra::Lua::Adapters::LuaEnvAdapter env;
-  env.AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+  level::lua::adapters::LuaEnvAdapter env;
+  env.AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
   env.Global()->Set("cmdFactory", factory);
   env.Global()->Set("currentSkin", std::string("Classic"));
   auto script = engine::Resources::LoadText("Levels/CutScene");
   ASSERT_TRUE(script.has_value());
-  ASSERT_TRUE(Kelvra::Lua::RunScript(env, *script, "CutScene")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  ASSERT_TRUE(level::lua::RunScript(env, *script, "CutScene")) << (log.Lines().empty() ? "" : log.Lines().back().text);
 
   const bool update = std::getenv("KELVRA_UPDATE_REFERENCES") != nullptr;
   std::vector<std::string> mismatches;

@@ -1,24 +1,23 @@
 // AllowDrag and the Draggable it adds, WaitDragOut, ListenDrag and PivotSnap, driven by real
 // fingers; and a level script that builds every drag mechanic through the bindings.
-#include "level/fixtures/DragLevel.h"
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/EventKey.h"
+#include "level/fixtures/DragLevel.h"
 #include "level/mechanics/drag/DragMechanics.h"
 #include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
 using engine::Vec2;
 using engine::Vec3;
 using framework::EventKey;
-using quillora::commands::Draggable;
+using level::mechanics::Draggable;
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -160,7 +159,7 @@ TEST_F(DragListenersTest, WaitDragOutEndsOnceTheSelectedActorIsOutsideTheBoxEdge
 
 TEST_F(DragListenersTest, WaitDragOutRunsAFreshSelectCopyAfterTheHintIsGone) {
   level.AddPoint("Home", {0, 0, 0});
-  level.Prop(quillora::commands::kMechanicHintId);
+  level.Prop(level::mechanics::kMechanicHintId);
   Allow(true);
   int selects = 0;
   int deselects = 0;
@@ -168,7 +167,7 @@ TEST_F(DragListenersTest, WaitDragOutRunsAFreshSelectCopyAfterTheHintIsGone) {
   auto wait = level.factory->WaitDragOut("Toy", "Home", 4, 4, 0, 0);
   auto onSelect = level.factory->Run([&] {
     ++selects;
-    hintGoneFirst = !level.world->HasActor(quillora::commands::kMechanicHintId);
+    hintGoneFirst = !level.world->HasActor(level::mechanics::kMechanicHintId);
   });
   wait->OnSelect(onSelect);
   wait->OnDeselect(level.factory->Run([&deselects] { ++deselects; }));
@@ -189,7 +188,7 @@ TEST_F(DragListenersTest, WaitDragOutRunsAFreshSelectCopyAfterTheHintIsGone) {
 }
 
 TEST_F(DragListenersTest, ListenDragRunsItsTemplatesAtEveryPickUpAndPutDownUntilCancelled) {
-  level.Prop(quillora::commands::kMechanicHintId);
+  level.Prop(level::mechanics::kMechanicHintId);
   int selects = 0;
   int deselects = 0;
   auto listen = level.factory->ListenDrag("Toy");
@@ -202,7 +201,7 @@ TEST_F(DragListenersTest, ListenDragRunsItsTemplatesAtEveryPickUpAndPutDownUntil
   }
   EXPECT_EQ(selects, 3);
   EXPECT_EQ(deselects, 3);
-  EXPECT_TRUE(level.world->HasActor(quillora::commands::kMechanicHintId)) << "it leaves the hint alone";
+  EXPECT_TRUE(level.world->HasActor(level::mechanics::kMechanicHintId)) << "it leaves the hint alone";
   framework::EventBus::Broadcast(EventKey::CleanupTask);
   level.Down({0, 0});
   level.Up({0, 0});
@@ -212,12 +211,12 @@ TEST_F(DragListenersTest, ListenDragRunsItsTemplatesAtEveryPickUpAndPutDownUntil
 
 TEST_F(DragListenersTest, PivotSnapPutDownTwiceStopsTheFirstGlideAndStartsAgain) {
   level.AddPoint("Pivot", {0, 0, 1});
-  level.Prop(quillora::commands::kMechanicHintId);
+  level.Prop(level::mechanics::kMechanicHintId);
   toy->Transform()->SetPosition({4, 0, 0});
   auto pivot = level.factory->PivotSnap("Toy", "Pivot", 0.5f);
   ASSERT_TRUE(pivot->Execute().IsCompletedSuccessfully());
   level.Down({4, 0});
-  EXPECT_FALSE(level.world->HasActor(quillora::commands::kMechanicHintId)) << "a pick-up takes the hint away";
+  EXPECT_FALSE(level.world->HasActor(level::mechanics::kMechanicHintId)) << "a pick-up takes the hint away";
   level.Up({4, 0});
   level.Frames(14);
   const Vec3 midway = Position();
@@ -247,7 +246,7 @@ TEST_F(DragListenersTest, ALevelScriptBuildsTheDragMechanicsThroughTheBindings) 
   level.AddPoint("Home", {0, 0, 0});
   level.Prop("Mask")->Transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     picked, dropped, grabbed, heard, done = 0, 0, 0, 0, false
     local function count(name) return cmdFactory:Run(function() _G[name] = _G[name] + 1 end) end
     cmdFactory:AllowDrag("Toy", true, false, false):SetOffsetTrigger(0.5, 0.5):Execute()
@@ -259,7 +258,8 @@ TEST_F(DragListenersTest, ALevelScriptBuildsTheDragMechanicsThroughTheBindings) 
     flow:Add(cmdFactory:Drag("Toy", "Goal", 2, 2, 0, 0):OnSelect(count("grabbed")):AddTrueMask("Mask"):ActiveComplete())
     flow:Add(cmdFactory:Run(function() done = true end))
     flow:Execute()
-  )", "Drag Script"));
+  )",
+                                    "Drag Script"));
   auto number = [&lua](const char* name) {
     return lua.DoString(std::string("return ") + name, "check").front().AsInteger();
   };

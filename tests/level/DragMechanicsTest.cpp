@@ -1,17 +1,17 @@
 // Drag and Scan driven by real fingers: arrival under the finger, completion by release near
 // the box, the snap, the true mask, the pulses, cancel and the failures.
-#include "level/fixtures/DragLevel.h"
-
-#include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "framework/EventKey.h"
 #include "level/mechanics/drag/DragMechanics.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "framework/EventKey.h"
+#include "level/fixtures/DragLevel.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ protected:
   }
 
   // Runs the drag and keeps its task and whether its completion hooks ran.
-  void Start(const std::shared_ptr<quillora::commands::Drag>& drag) {
+  void Start(const std::shared_ptr<level::mechanics::Drag>& drag) {
     command = drag;
     drag->OnComplete([this] { ++completions; });
     run = drag->Execute();
   }
   Vec3 Position() const { return toy->Transform()->Position(); }
-  bool IsDraggable() const { return toy->SceneObject()->GetComponent<quillora::commands::Draggable>() != nullptr; }
+  bool IsDraggable() const { return toy->SceneObject()->GetComponent<level::mechanics::Draggable>() != nullptr; }
 
   // Picks the toy up where it is and moves the finger by `by`; one more frame lets the
   // mechanic see where the drag put it.
@@ -56,7 +56,7 @@ protected:
 
   draglevel::Level level;
   std::shared_ptr<level::IActor> toy;
-  std::shared_ptr<quillora::commands::Drag> command;
+  std::shared_ptr<level::mechanics::Drag> command;
   engine::Task<void> run;
   int completions = 0;
 };
@@ -107,7 +107,7 @@ TEST_F(DragTest, AReleaseNearTheBoxCompletesWithTheArrivalStepAndOneFurtherAwayK
     level.Up(c.by);
     level.Frames(kSnapFrames);
     EXPECT_EQ(task.IsCompletedSuccessfully(), c.completes);
-    const bool draggable = toy->SceneObject()->GetComponent<quillora::commands::Draggable>() != nullptr;
+    const bool draggable = toy->SceneObject()->GetComponent<level::mechanics::Draggable>() != nullptr;
     if (c.completes) {
       ExpectNear(toy->Transform()->Position(), {5, 0, 0});
       EXPECT_FALSE(toy->Input().IsActive()) << "the arrival step ran after the snap";
@@ -191,7 +191,7 @@ TEST_F(DragTest, BoxesAreCentredOnThePointPlusTheOffsetAndScanHasNone) {
   level.AddPoint("Deep", {2, 3, 7});
   struct Case {
     const char* name;
-    std::shared_ptr<quillora::commands::Drag> drag;
+    std::shared_ptr<level::mechanics::Drag> drag;
     Vec3 centre;
   };
   const Case cases[] = {
@@ -252,7 +252,7 @@ TEST_F(DragTest, EveryPickUpRunsAFullCopyOfASelectCommandThatTakesTime) {
   level.Prop("Badge");
   struct Case {
     const char* name;
-    std::function<std::shared_ptr<kelvra::commands::BaseCommand>(int&)> make; // counts its ends
+    std::function<std::shared_ptr<level::commands::BaseCommand>(int&)> make; // counts its ends
   };
   const Case cases[] = {
       {"wait", [&](int& ends) { return level.factory->WaitMillis(300)->OnComplete([&ends] { ++ends; }); }},

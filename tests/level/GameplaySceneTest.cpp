@@ -1,12 +1,14 @@
 // The gameplay scene on the shipped sheets, layouts and level scripts, booted through the
 // game context over the SDK stand-ins: what a level start, a win, a reset and an exit do.
-#include <gtest/gtest.h>
+#include "level/scene/GameplayScene.h"
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/WorkScope.h"
 #include "engine/core/GameObject.h"
@@ -21,13 +23,13 @@
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/TransformTweens.h"
-#include "framework/ServiceLocator.h"
-#include "framework/pool/IPoolService.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
+#include "framework/ServiceLocator.h"
 #include "framework/context/SceneData.h"
 #include "framework/context/TransitionFxController.h"
+#include "framework/pool/IPoolService.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/scenes/BootScene.h"
@@ -37,7 +39,6 @@
 #include "level/runtime/factory/CommandFactory.h"
 #include "level/runtime/world/World.h"
 #include "level/scene/GameplayPresenter.h"
-#include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/SceneRoutes.h"
@@ -384,7 +385,7 @@ TEST_F(GameplaySceneTest, AResetReleasesARopeBridgeAndItsActor) {
   auto build = Scene()->GetCommandFactory()->BuildBridge("Span", ends[0], ends[1], "#FFFFFF", 6)->Execute();
   ASSERT_TRUE(build.IsCompletedSuccessfully());
   engine::Ref<engine::GameObject> bridge(Scene()->GetWorld()->FindActor("Span")->SceneObject());
-  auto* rope = Scene()->worldView->Root()->Owner()->GetComponentInChildren<quillora::commands::RopeBridge>();
+  auto* rope = Scene()->worldView->Root()->Owner()->GetComponentInChildren<level::commands::RopeBridge>();
   ASSERT_TRUE(bridge && rope);
   engine::Ref<engine::GameObject> ropeObject(rope->Owner());
 
@@ -507,7 +508,7 @@ TEST_F(GameplaySceneTest, ACommandRunAfterItsSceneUnloadedFailsCleanly) {
   Enter({.stage = 1});
   ASSERT_TRUE(FramesUntil([this] { return Scene()->GetWorld()->HasActor("Hero"); }));
   auto factory = Scene()->GetCommandFactory();
-  std::vector<std::shared_ptr<kelvra::commands::BaseCommand>> kept{
+  std::vector<std::shared_ptr<level::commands::BaseCommand>> kept{
       factory->MoveToPoint("Hero", "HeroStart", "HeroStand", 1.0f), factory->CreateActor("Key"),
       factory->LoadWorld("World1"), factory->SetPosition("Hero", "HeroStart", 0, 0, 0)};
   h.context->LoadSceneAsync<MenuStub>();

@@ -2,17 +2,16 @@
 // the real builders: once the level plays, the hint's hand stands on the layout's "root",
 // loops the level's tutorial and really shows the recorded solution, each drag pressed
 // where the player's finger has to go down and released where it has to come up.
-#include "level/runtime/GameComponents.h"
-#include "level/runtime/actors/animators/SkeletalAnimator.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
-#include "level/runtime/actors/graphics/SkeletalGraphic.h"
-#include "level/runtime/factory/CommandFactory.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-#include "level/runtime/lua/RunScript.h"
-#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
-#include "level/runtime/lua/adapters/LuaResourceLoader.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -47,22 +46,21 @@
 #include "framework/services/GameplayCamera.h"
 #include "game/context/GameModels.h"
 #include "game/repositories/Repositories.h"
-#include "services/vibration/VibrationSimple.h"
-
-#include <gtest/gtest.h>
 #include "level/fixtures/ShippedLevelStage.h"
-
 #include "level/fixtures/ShippedSheet.h"
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/animators/SkeletalAnimator.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
+#include "level/runtime/lua/adapters/LuaResourceLoader.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
+#include "services/vibration/VibrationSimple.h"
 #include "support/SourceFile.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -246,10 +244,10 @@ TEST(ShippedHandHint, EveryReleasedLevelHasItsTutorial) {
   for (const auto& row : models.WorldRepo().Worlds()) {
     if (row->Id() == "0") continue; // the mansion intro is no puzzle
     level::CommandFactory factory(models, world, row);
-    auto hint = std::dynamic_pointer_cast<quillora::commands::AutoCancelSequence>(factory.ShowHandHint());
+    auto hint = std::dynamic_pointer_cast<level::commands::AutoCancelSequence>(factory.ShowHandHint());
     ASSERT_NE(hint, nullptr);
     ASSERT_EQ(hint->Commands().size(), 4u);
-    auto play = std::dynamic_pointer_cast<quillora::commands::PlayAnim>(hint->Commands()[3]);
+    auto play = std::dynamic_pointer_cast<level::commands::PlayAnim>(hint->Commands()[3]);
     ASSERT_NE(play, nullptr);
     EXPECT_NE(data->FindAnimation(play->AnimName()), nullptr) << "level " << row->Id() << ": " << play->AnimName();
   }

@@ -1,12 +1,11 @@
 // AllowInput on a real touch input.
-#include "fixtures/EffectLevel.h"
+#include <gtest/gtest.h>
 
 #include "engine/input/Selectable.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "fixtures/EffectLevel.h"
 #include "level/commands/effect/PhysicsCommands.h"
 #include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +27,7 @@ TEST(InputCommand, OffThenOnGivesAFreshSelectableAndTrigger) {
   EXPECT_EQ(first.Get(), nullptr) << "the old one is gone";
 
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(cmdFactory:AllowInput("Box", true):Execute())", "Input Script"));
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(cmdFactory:AllowInput("Box", true):Execute())", "Input Script"));
   EXPECT_TRUE(box->Input().IsActive());
   auto* fresh = touch->GetComponent<engine::Selectable>();
   ASSERT_NE(fresh, nullptr);

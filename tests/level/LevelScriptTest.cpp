@@ -1,18 +1,17 @@
-#include "engine/resources/Resources.h"
-#include "framework/Callback.h"
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/resources/Resources.h"
+#include "framework/Callback.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "level/fixtures/LevelHarness.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ TEST_F(LevelScriptTest, TheGardenLevelPlaysInOrder) {
   auto text = engine::Resources::LoadText("Levels/" + level.worldData->LuaFile());
   ASSERT_TRUE(text.has_value());
   LogCapture log;
-  ASSERT_TRUE(Kelvra::Lua::RunScript(env, *text, "Level Script"));
+  ASSERT_TRUE(level::lua::RunScript(env, *text, "Level Script"));
 
   // Everything up to the first wait ran inside the chunk.
   engine::Transform* garden = level.Root()->Find("garden");
@@ -88,11 +87,11 @@ TEST_F(LevelScriptTest, TheGardenLevelPlaysInOrder) {
 TEST_F(LevelScriptTest, AScriptErrorIsLoggedAndWhatWasBuiltStays) {
   auto& env = level.Lua();
   LogCapture log;
-  EXPECT_FALSE(Kelvra::Lua::RunScript(env, R"(
+  EXPECT_FALSE(level::lua::RunScript(env, R"(
     cmdFactory:Sequence():Add(cmdFactory:CreateActor('Cat')):Add(cmdFactory:StartPlaying()):Execute()
     cmdFactory:CreateActor('Dog', 'Cat', 'extra')
   )",
-                                      "Level Script"));
+                                     "Level Script"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "wrong number of arguments to 'CreateActor'"));
   EXPECT_TRUE(level.world->HasActor("Cat"));
   EXPECT_THAT(events, ElementsAre("stplaying@0 [Cat]"));
@@ -101,7 +100,7 @@ TEST_F(LevelScriptTest, AScriptErrorIsLoggedAndWhatWasBuiltStays) {
 TEST_F(LevelScriptTest, AResetCancelsTheRunningScriptAndTheNextRunStartsClean) {
   auto text = engine::Resources::LoadText("Levels/Level1");
   ASSERT_TRUE(text.has_value());
-  ASSERT_TRUE(Kelvra::Lua::RunScript(level.Lua(), *text, "Level Script"));
+  ASSERT_TRUE(level::lua::RunScript(level.Lua(), *text, "Level Script"));
   Play(10);
 
   // What the gameplay scene does between levels.
@@ -112,7 +111,7 @@ TEST_F(LevelScriptTest, AResetCancelsTheRunningScriptAndTheNextRunStartsClean) {
   Play(1);
   ASSERT_EQ(level.Root()->ChildCount(), 0u);
 
-  ASSERT_TRUE(Kelvra::Lua::RunScript(level.Lua(), *text, "Level Script"));
+  ASSERT_TRUE(level::lua::RunScript(level.Lua(), *text, "Level Script"));
   EXPECT_EQ(ScriptNotes(), "placed") << "a fresh environment";
   Play(200);
   EXPECT_THAT(events, ElementsAre("stplaying@0 [Cat Crate]", "stplaying@11 [Cat Crate]", "stopplaying@41 [Cat]",

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-using namespace kelvra::commands;
-using quillora::commands::AutoCancelSequence;
+using namespace level::commands;
+using level::commands::AutoCancelSequence;
 using Log = std::vector<std::string>;
 
 class LevelSignalTest : public ::testing::Test {

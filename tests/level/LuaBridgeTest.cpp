@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -17,14 +17,14 @@
 
 using engine::LogCapture;
 using engine::LogLevel;
-using engine::lua::LuaError;
-using engine::lua::Value;
-using Kelvra::Lua::ILuaEnv;
-using Kelvra::Lua::ILuaTable;
-using Kelvra::Lua::RunScript;
-using Kelvra::Lua::Adapters::LuaEnvAdapter;
-using Kelvra::Lua::Adapters::LuaResourceLoader;
-using Kelvra::Lua::Adapters::LuaTableAdapter;
+using engine::script::LuaError;
+using engine::script::Value;
+using level::lua::ILuaEnv;
+using level::lua::ILuaTable;
+using level::lua::RunScript;
+using level::lua::adapters::LuaEnvAdapter;
+using level::lua::adapters::LuaResourceLoader;
+using level::lua::adapters::LuaTableAdapter;
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Recorder {
 };
 
 std::shared_ptr<Recorder> MakeRecorder() {
-  engine::lua::Class<Recorder>("Recorder").Method("Note", &Recorder::Note).Method("Hook", &Recorder::Hook);
+  engine::script::Class<Recorder>("Recorder").Method("Note", &Recorder::Note).Method("Hook", &Recorder::Hook);
   auto recorder = std::make_shared<Recorder>();
   recorder->self = recorder;
   return recorder;

@@ -1,22 +1,21 @@
 #include "level/commands/look/OverlayImage.h"
-#include "level/commands/look/ShowOverlayImage.h"
+
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/input/Fingers.h"
 #include "engine/input/QueuedInputSource.h"
 #include "engine/ui/Image.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "level/commands/look/ShowOverlayImage.h"
 #include "level/fixtures/LevelHarness.h"
-
-#include <string>
 
 namespace {
 
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 std::string SheetWithImages() {
   std::string sheet = levelharness::kSheet;

@@ -1,5 +1,8 @@
 // Colliders, rigid bodies and bone colliders added by the physics commands, on real actors.
-#include "fixtures/EffectLevel.h"
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -7,14 +10,10 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/skeleton/BoneFollower.h"
+#include "fixtures/EffectLevel.h"
 #include "framework/EventKey.h"
 #include "level/commands/effect/PhysicsCommands.h"
 #include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -88,10 +87,10 @@ TEST_F(PhysicsCommandTest, ARigidBodyFallsAndAKinematicOneStays) {
 TEST_F(PhysicsCommandTest, UnknownActorFailsAfterTheLogLineWithNothingAdded) {
   engine::LogCapture log;
   const std::string id = "Nobody";
-  std::shared_ptr<kelvra::commands::BaseCommand> commands[] = {
-      level.factory->AddBoxCollider2D(id, 1, 1),  level.factory->AddCircleCollider2D(id, 1),
-      level.factory->AddRigidbody2D(id, false),   level.factory->EnablePhysics(id, false, false),
-      level.factory->AllowTrigger2D(id, true),    level.factory->AllowInput(id, true)};
+  std::shared_ptr<level::commands::BaseCommand> commands[] = {
+      level.factory->AddBoxCollider2D(id, 1, 1), level.factory->AddCircleCollider2D(id, 1),
+      level.factory->AddRigidbody2D(id, false),  level.factory->EnablePhysics(id, false, false),
+      level.factory->AllowTrigger2D(id, true),   level.factory->AllowInput(id, true)};
   for (const auto& command : commands) {
     EXPECT_TRUE(command->Execute().IsFaulted()) << command->TypeName();
   }
@@ -166,7 +165,7 @@ TEST_F(PhysicsCommandTest, PlainCommandsIgnoreTheCancelKeys) {
 TEST_F(PhysicsCommandTest, AScriptBuildsPhysicsThroughTheFactory) {
   auto ball = level.Actor("Ball", "Ball", 0, 2);
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     local seq = cmdFactory:Sequence()
     seq:Add(cmdFactory:AddBoxCollider2D("Ball", 1, 1):SetTrigger(false):AddOffsets(0.1, 0.2))
     seq:Add(cmdFactory:AddCircleCollider2D("Ball", 0.5):SetTrigger(true))
@@ -174,7 +173,8 @@ TEST_F(PhysicsCommandTest, AScriptBuildsPhysicsThroughTheFactory) {
     seq:Add(cmdFactory:AllowTrigger2D("Ball", true))
     seq:Add(cmdFactory:AllowInput("Ball", false))
     seq:Execute()
-  )", "Physics Script"));
+  )",
+                                    "Physics Script"));
   engine::GameObject* object = ball->SceneObject();
   ASSERT_NE(object->GetComponent<engine::BoxCollider2D>(), nullptr);
   EXPECT_EQ(object->GetComponent<engine::BoxCollider2D>()->Offset(), (engine::Vec2{0.1f, 0.2f}));

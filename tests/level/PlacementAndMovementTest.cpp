@@ -1,15 +1,13 @@
-#include "level/commands/motion/MotionCommands.h"
-
-#include "framework/EventKey.h"
-#include "engine/render/Screen.h"
-
-#include <gtest/gtest.h>
-
-#include "level/fixtures/LevelHarness.h"
-
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Screen.h"
+#include "framework/EventKey.h"
+#include "level/commands/motion/MotionCommands.h"
+#include "level/fixtures/LevelHarness.h"
 
 namespace {
 
@@ -120,7 +118,7 @@ TEST_F(PlacementTest, SetPosScreenCenterHalvesThePixelSizeAsIntegers) {
 TEST_F(PlacementTest, SetPosScreenCenterWithoutACameraFails) {
   auto world = std::make_shared<level::World>(*level.view, level.actorFactory, nullptr);
   world->BuildActor("Cat", level.models->ActorRepo().Get("Box"));
-  auto run = kelvra::commands::MakeCommand<quillora::commands::SetPosScreenCenter>(world, "Cat")->Execute();
+  auto run = level::commands::MakeCommand<level::commands::SetPosScreenCenter>(world, "Cat")->Execute();
   EXPECT_TRUE(run.IsFaulted());
 }
 
@@ -149,8 +147,8 @@ TEST_F(PlacementTest, FaceToTurnsAboutYAndReplacesEarlierRotation) {
     float yaw;
     bool logged;
   };
-  for (const Case& c : {Case{"left", 0, false}, Case{"right", 180, false}, Case{"Left", 0, true},
-                        Case{"up", 0, true}}) {
+  for (const Case& c :
+       {Case{"left", 0, false}, Case{"right", 180, false}, Case{"Left", 0, true}, Case{"up", 0, true}}) {
     SCOPED_TRACE(c.text);
     engine::Transform* cat = level.AddActor("Cat" + c.text);
     cat->SetEulerAngles({0, 0, 45});
@@ -345,15 +343,15 @@ protected:
 TEST_F(HandHintTest, BuildsTheHintSequenceUnexecuted) {
   level.AddPoint("root", {1, 2, 0});
   auto hint = level.factory->ShowHandHint();
-  auto sequence = std::dynamic_pointer_cast<quillora::commands::AutoCancelSequence>(hint);
+  auto sequence = std::dynamic_pointer_cast<level::commands::AutoCancelSequence>(hint);
   ASSERT_NE(sequence, nullptr);
   ASSERT_EQ(sequence->Commands().size(), 4u);
   EXPECT_EQ(sequence->Commands()[0]->TypeName(), "CreateActor");
-  auto place = std::dynamic_pointer_cast<quillora::commands::SetPosition>(sequence->Commands()[1]);
+  auto place = std::dynamic_pointer_cast<level::commands::SetPosition>(sequence->Commands()[1]);
   ASSERT_NE(place, nullptr);
   ExpectNear(place->Position(), {1, 2, 0}); // "root" is read when the hint is built
   EXPECT_EQ(sequence->Commands()[2]->TypeName(), "SetSortingOrder");
-  auto anim = std::dynamic_pointer_cast<quillora::commands::PlayAnim>(sequence->Commands()[3]);
+  auto anim = std::dynamic_pointer_cast<level::commands::PlayAnim>(sequence->Commands()[3]);
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(anim->AnimName(), "L1_Tut"); // from the script "Level1"
   EXPECT_FALSE(level.world->HasActor("Hint"));

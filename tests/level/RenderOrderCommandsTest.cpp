@@ -1,17 +1,15 @@
-#include "level/commands/look/GraphicCommands.h"
-
-#include "engine/render/SpriteRenderer.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.h"
+#include "level/commands/look/GraphicCommands.h"
 #include "level/fixtures/LookFixtures.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using DrawMode = engine::SpriteRenderer::DrawMode;
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class RenderOrderCommandsTest : public ::testing::Test {
 protected:
@@ -20,7 +18,7 @@ protected:
 };
 
 TEST_F(RenderOrderCommandsTest, PassThroughCommandsMakeOneCallEachAndFinishAtOnce) {
-  std::vector<std::shared_ptr<kelvra::commands::BaseCommand>> commands = {
+  std::vector<std::shared_ptr<level::commands::BaseCommand>> commands = {
       level.factory->SetSortingLayer("Cat", "NoSuchLayer"), level.factory->SetSortingOrder("Cat", -7),
       level.factory->SetMaskMode("Cat", std::string("outside")), level.factory->AllowMask("Cat", false)};
   for (const auto& command : commands)

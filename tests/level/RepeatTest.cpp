@@ -1,22 +1,23 @@
-#include <gtest/gtest.h>
+#include "level/runtime/commands/flow/Repeat.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Engine.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
-#include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 
-using kelvra::commands::BaseCommand;
-using kelvra::commands::MakeCommand;
-using namespace quillora::commands;
-using RunCommand = quillora::commands::Run;
+using level::commands::BaseCommand;
+using level::commands::MakeCommand;
+using namespace level::commands;
+using RunCommand = level::commands::Run;
 using Log = std::vector<std::string>;
 
 namespace {

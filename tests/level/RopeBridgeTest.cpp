@@ -1,23 +1,23 @@
 // Rope bridges between real actors: the built actor, the hanging rope and its failures.
-#include "fixtures/EffectLevel.h"
-
-#include "engine/core/Log.h"
-#include "engine/physics/EdgeCollider2D.h"
-#include "engine/render/LineRenderer.h"
-#include "framework/EventKey.h"
-#include "level/commands/effect/BuildBridge.h"
 #include "level/commands/effect/RopeBridge.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "fixtures/EffectLevel.h"
+#include "framework/EventKey.h"
+#include "level/commands/effect/BuildBridge.h"
+#include "level/runtime/lua/RunScript.h"
+
 namespace {
 
-using quillora::commands::RopeBridge;
+using level::commands::RopeBridge;
 
 class RopeBridgeTest : public ::testing::Test {
 protected:
@@ -48,7 +48,8 @@ TEST_F(RopeBridgeTest, HangsStraightDownThenSagsBetweenItsEnds) {
   EXPECT_NEAR(segments.front().posNow.x, 0.0f, 1e-4f);
   EXPECT_NEAR(segments.back().posNow.x, 3.0f, 0.05f);
   float lowest = 0;
-  for (const auto& s : segments) lowest = std::fmin(lowest, s.posNow.y);
+  for (const auto& s : segments)
+    lowest = std::fmin(lowest, s.posNow.y);
   EXPECT_LT(lowest, -1.0f) << "4.8 units of rope over a 3-unit gap sag below the line";
   EXPECT_LT(segments[12].posNow.y, -1.0f);
 
@@ -79,7 +80,8 @@ TEST_F(RopeBridgeTest, TautRopeFallsShortOfItsFarEnd) {
   level.Frames(60);
   const auto& segments = rope->Segments();
   EXPECT_LT(segments.back().posNow.x, 10.0f - 0.5f);
-  for (const auto& s : segments) EXPECT_NEAR(s.posNow.y, 0.0f, 0.05f);
+  for (const auto& s : segments)
+    EXPECT_NEAR(s.posNow.y, 0.0f, 0.05f);
 }
 
 TEST_F(RopeBridgeTest, OneSegmentSitsOnTheEndActorWithoutAnEdge) {
@@ -107,7 +109,8 @@ TEST_F(RopeBridgeTest, AMissingEndFailsBeforeAnythingIsBuilt) {
   for (engine::GameObject* root : level.scene->RootObjects())
     EXPECT_EQ(root->GetComponentInChildren<RopeBridge>(true), nullptr) << root->Name();
   bool logged = false;
-  for (const auto& line : log.Lines()) logged |= line.text.find("Actor id not found: Nowhere") != std::string::npos;
+  for (const auto& line : log.Lines())
+    logged |= line.text.find("Actor id not found: Nowhere") != std::string::npos;
   EXPECT_TRUE(logged);
   level.Frames(3); // nothing to step or draw
 }
@@ -134,13 +137,14 @@ TEST_F(RopeBridgeTest, AScriptBuildsABridgeAndTheCancelKeysLeaveItAlone) {
   level.Actor("Left", "Root", -1, 0);
   level.Actor("Right", "Root", 1, 0);
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     bridge = cmdFactory:BuildBridge("Span", "Left", "Right", "#00FF00", 12)
-  )", "Bridge Script"));
+  )",
+                                    "Bridge Script"));
   for (const char* key :
        {framework::EventKey::LevelComplete, framework::EventKey::CleanupTask, framework::EventKey::ExitScene})
     framework::EventBus::Broadcast(key);
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, "bridge:Execute()", "Bridge Run"));
+  ASSERT_TRUE(level::lua::RunScript(lua, "bridge:Execute()", "Bridge Run"));
   EXPECT_TRUE(level.world->HasActor("Span"));
   auto* rope = level.view->Root()->Owner()->GetComponentInChildren<RopeBridge>();
   ASSERT_NE(rope, nullptr);

@@ -1,17 +1,15 @@
-#include "level/commands/motion/MotionCommands.h"
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/EventKey.h"
-#include "level/runtime/actors/graphics/TransformGraphic.h"
-
-#include <gtest/gtest.h>
-
+#include "level/commands/motion/MotionCommands.h"
 #include "level/fixtures/LevelHarness.h"
-
-#include <cmath>
-#include <memory>
-#include <string>
+#include "level/runtime/actors/graphics/TransformGraphic.h"
 
 namespace {
 
@@ -201,7 +199,7 @@ TEST_F(ScaleTest, RunningAgainJumpsBackToTheStartScale) {
 
 TEST_F(ScaleTest, MissingActorFailsBeforeAnythingChanges) {
   LogCapture log;
-  for (auto command : std::vector<std::shared_ptr<kelvra::commands::BaseCommand>>{
+  for (auto command : std::vector<std::shared_ptr<level::commands::BaseCommand>>{
            level.factory->Scale("Nobody", 0, 1, 1), level.factory->ScaleTransform("Nobody", 0, 1, 1),
            level.factory->ScaleX("Nobody", 0, 1, 1), level.factory->ScaleY("Nobody", 0, 1, 1)}) {
     log.Clear();
@@ -230,7 +228,8 @@ TEST_P(ScaleCancelTest, ScaleRunsOnWhileTheOthersFreeze) {
   level.Frames(30);
   framework::EventBus::Broadcast(GetParam());
   level.Frames(1);
-  for (const auto* run : {&scale, &transform, &x, &y}) EXPECT_TRUE(run->IsCanceled());
+  for (const auto* run : {&scale, &transform, &x, &y})
+    EXPECT_TRUE(run->IsCanceled());
   const float frozen = whole->LocalScale().x;
   EXPECT_NEAR(frozen, 0.5f, 0.05f);
   const float frozenX = level.GraphicOf("X")->LocalScale().x;

@@ -1,5 +1,10 @@
 #include "level/commands/look/ScreenFade.h"
 
+#include <algorithm>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/templates/Templates.h"
@@ -9,18 +14,12 @@
 #include "framework/EventKey.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/InternalPoolService.h"
-#include "level/runtime/GameComponents.h"
-
-#include <algorithm>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "level/fixtures/LevelHarness.h"
+#include "level/runtime/GameComponents.h"
 
 namespace {
 
-namespace cmd = quillora::commands;
+namespace cmd = level::commands;
 
 class ScreenFadeTest : public ::testing::Test {
 protected:
@@ -41,7 +40,8 @@ protected:
     std::vector<engine::ui::Image*> all;
     for (engine::Scene* scene : level.engine.Scenes().Scenes())
       for (engine::GameObject* root : scene->RootObjects())
-        for (engine::ui::Image* image : root->GetComponentsInChildren<engine::ui::Image>(true)) all.push_back(image);
+        for (engine::ui::Image* image : root->GetComponentsInChildren<engine::ui::Image>(true))
+          all.push_back(image);
     return all;
   }
   template <class Task> int RunToEnd(Task& task) {

@@ -1,18 +1,17 @@
 // Hostile level scripts, run as the gameplay scene runs them: a script that never ends,
 // hoards memory, builds a command tree that holds itself or nests without end, or hands
 // over a huge id fails with a clear logged error, and the level goes on.
-#include "framework/Callback.h"
-#include "framework/EventBus.h"
-#include "framework/EventKey.h"
-#include "level/runtime/commands/CommandNesting.h"
-#include "level/runtime/lua/RunScript.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/Callback.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
 #include "level/fixtures/LevelHarness.h"
-
-#include <string>
-#include <vector>
+#include "level/runtime/commands/CommandNesting.h"
+#include "level/runtime/lua/RunScript.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 
 const std::string kTooDeep =
-    "commands cannot be nested more than " + std::to_string(kelvra::commands::kMaxNesting) + " deep";
+    "commands cannot be nested more than " + std::to_string(level::commands::kMaxNesting) + " deep";
 
 class ScriptLimitsTest : public ::testing::Test {
 protected:
@@ -29,7 +28,7 @@ protected:
     framework::EventBus::AddListener(framework::EventKey::StartPlaying, framework::Callback<>([this] { ++started; }));
   }
 
-  bool Run(const std::string& chunk) { return Kelvra::Lua::RunScript(level.Lua(), chunk, "Level Script"); }
+  bool Run(const std::string& chunk) { return level::lua::RunScript(level.Lua(), chunk, "Level Script"); }
   // The environment of the last Run goes on working.
   long long Answer() { return level.env->DoString("return 6 * 7", "check").front().AsInteger(); }
   std::string Errors(const LogCapture& log) const {

@@ -1,14 +1,11 @@
 // The developer's builder showcase on the shipped sheets, layouts, templates and skeletons,
 // through the real builders, the Lua bridge and the command factory, headless.
-#include "level/runtime/GameComponents.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
-#include "level/runtime/factory/CommandFactory.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-#include "level/runtime/lua/RunScript.h"
-#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
-#include "level/runtime/lua/adapters/LuaResourceLoader.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,15 +28,16 @@
 #include "framework/data/RSDAssetFile.h"
 #include "framework/pool/InternalPoolService.h"
 #include "game/context/GameModels.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "level/fixtures/ShippedSheet.h"
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
+#include "level/runtime/lua/adapters/LuaResourceLoader.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
 
 namespace {
 
@@ -76,8 +74,8 @@ TEST(ShippedLevelScript, BuildsEveryKindOfActorAndSignalsInOrder) {
   auto factory = std::make_shared<level::CommandFactory>(models, world, row);
 
   std::vector<std::string> happened;
-  for (const char* key : {framework::EventKey::StartPlaying, framework::EventKey::StopPlaying,
-                          framework::EventKey::LevelComplete}) {
+  for (const char* key :
+       {framework::EventKey::StartPlaying, framework::EventKey::StopPlaying, framework::EventKey::LevelComplete}) {
     framework::EventBus::AddListener(key, framework::Callback<>([&happened, key] {
                                        happened.push_back(std::string(key) + "@" +
                                                           std::to_string(engine::Time::FrameCount()));
@@ -86,24 +84,25 @@ TEST(ShippedLevelScript, BuildsEveryKindOfActorAndSignalsInOrder) {
 
   engine::LogCapture log;
   level::RegisterLevelLuaBindings();
-  Kelvra::Lua::Adapters::LuaEnvAdapter env;
-  env.AddLoader(std::make_shared<Kelvra::Lua::Adapters::LuaResourceLoader>());
+  level::lua::adapters::LuaEnvAdapter env;
+  env.AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
   env.Global()->Set("cmdFactory", factory);
   env.Global()->Set("currentSkin", std::string("Ninja"));
   auto script = engine::Resources::LoadText("Levels/" + row->LuaFile());
   ASSERT_TRUE(script.has_value());
-  ASSERT_TRUE(Kelvra::Lua::RunScript(env, *script, "Level Script"));
+  ASSERT_TRUE(level::lua::RunScript(env, *script, "Level Script"));
 
   // The world and every actor exist at once; the signals follow over the frames.
   ASSERT_GE(view->Root()->ChildCount(), 1u);
   EXPECT_EQ(view->Root()->GetChild(0)->Owner()->Name(), "DevBuilders");
   EXPECT_TRUE(world->HasPoint("Spine"));
-  for (const char* id : {"Hero", "Root", "Mom", "Mock", "Scanner", "Dialog", "Eraser", "OverlayImage", "Chat",
-                         "Camera", "ConnectPoints", "Hint", "Ground", "Aim", "Bridge", "ABOptions"}) {
+  for (const char* id : {"Hero", "Root", "Mom", "Mock", "Scanner", "Dialog", "Eraser", "OverlayImage", "Chat", "Camera",
+                         "ConnectPoints", "Hint", "Ground", "Aim", "Bridge", "ABOptions"}) {
     EXPECT_TRUE(world->HasActor(id)) << id;
   }
   EXPECT_EQ(world->FindActor("Hero")->Animator().GetDuration("walk") > 0, true);
-  for (int i = 0; i < 240; ++i) engine.Step(1.0f / 60.0f);
+  for (int i = 0; i < 240; ++i)
+    engine.Step(1.0f / 60.0f);
 
   ASSERT_EQ(happened.size(), 3u) << ::testing::PrintToString(happened);
   EXPECT_THAT(happened[0], ::testing::StartsWith("stplaying@"));

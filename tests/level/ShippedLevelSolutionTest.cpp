@@ -1,17 +1,15 @@
 // Every shipped level played headless from its recorded solution, on the shipped sheets,
 // layouts, art and scripts, through the real builders, physics, fingers, selection and
 // camera: the solution must win its level and the recorded wrong move must lose it.
-#include "level/fixtures/ShippedLevelStage.h"
-#include "level/runtime/GameComponents.h"
-#include "level/runtime/actors/builders/LevelBuilders.h"
-#include "level/runtime/factory/CommandFactory.h"
-#include "level/runtime/factory/LevelLuaBindings.h"
-#include "level/runtime/lua/RunScript.h"
-#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
-#include "level/runtime/lua/adapters/LuaResourceLoader.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
-#include "level/scene/GameplayScene.h"
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/null/NullAudioBackend.h"
@@ -42,20 +40,20 @@
 #include "framework/services/GameplayCamera.h"
 #include "game/context/GameModels.h"
 #include "game/repositories/Repositories.h"
-#include "services/vibration/VibrationSimple.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "level/fixtures/ShippedLevelStage.h"
 #include "level/fixtures/ShippedSheet.h"
+#include "level/runtime/GameComponents.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/LevelLuaBindings.h"
+#include "level/runtime/lua/RunScript.h"
+#include "level/runtime/lua/adapters/LuaEnvAdapter.h"
+#include "level/runtime/lua/adapters/LuaResourceLoader.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
+#include "level/scene/GameplayScene.h"
+#include "services/vibration/VibrationSimple.h"
 #include "support/SourceFile.h"
-
-#include <cstdint>
-#include <memory>
-#include <ostream>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -1,10 +1,8 @@
-#include "level/commands/motion/Animation.h"
+#include <gtest/gtest.h>
 
 #include "game/save/GameSaveVer0.h"
 #include "game/save/SaveRootVer0.h"
-
-#include <gtest/gtest.h>
-
+#include "level/commands/motion/Animation.h"
 #include "level/fixtures/LevelHarness.h"
 
 namespace {

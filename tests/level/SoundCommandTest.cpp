@@ -1,24 +1,23 @@
 // Sound commands over a recording audio service: what they ask of it and when they end.
-#include "fixtures/LevelHarness.h"
-
-#include "engine/core/Time.h"
-#include "framework/EventKey.h"
-#include "framework/services/IAudioService.h"
-#include "level/commands/effect/SoundCommands.h"
-#include "level/runtime/lua/RunScript.h"
-
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "fixtures/LevelHarness.h"
+#include "framework/EventKey.h"
+#include "framework/services/IAudioService.h"
+#include "level/commands/effect/SoundCommands.h"
+#include "level/runtime/lua/RunScript.h"
+
 namespace {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
 // Keeps a play count per looping id, as the audio service's stop ends every instance.
 class RecordingAudio : public framework::IAudioService {
@@ -136,14 +135,15 @@ TEST_F(SoundCommandTest, TheServiceIsTakenWhenTheScriptBuildsTheCommand) {
 
 TEST_F(SoundCommandTest, AScriptHoldsItsSequenceForTheLoopsTime) {
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     local seq = cmdFactory:Sequence()
     seq:Add(cmdFactory:PlayMusic("Theme", 0.5))
     seq:Add(cmdFactory:PlaySoundLoop("Noise", 1, 200))
     seq:Add(cmdFactory:PlaySound("Success", 1))
     seq:Add(cmdFactory:StopSound("Theme"))
     seq:Execute()
-  )", "Sound Script"));
+  )",
+                                    "Sound Script"));
   EXPECT_EQ(audio->calls, (std::vector<std::string>{"music Theme@50", "loop Noise@100"}));
   level.Frames(14);
   EXPECT_EQ(audio->calls.size(), 5u);

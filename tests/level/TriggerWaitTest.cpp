@@ -1,9 +1,6 @@
-#include "level/mechanics/ColliderCheck.h"
-#include "level/mechanics/WorldTriggers.h"
-#include "level/runtime/actors/SimpleActor.h"
-#include "level/runtime/commands/waits/WaitTrigger.h"
-#include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+#include <memory>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,16 +12,18 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/EventBus.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "level/mechanics/ColliderCheck.h"
+#include "level/mechanics/WorldTriggers.h"
+#include "level/runtime/actors/SimpleActor.h"
+#include "level/runtime/commands/waits/WaitTrigger.h"
+#include "level/runtime/world/World.h"
+#include "level/runtime/world/WorldViews.h"
 
 namespace {
 
-using kelvra::commands::MakeCommand;
-using quillora::commands::WaitTrigger;
-using quillora::commands::WorldTriggers;
+using level::commands::MakeCommand;
+using level::commands::WaitTrigger;
+using level::mechanics::WorldTriggers;
 
 // Registers plain actors directly, as a builder would.
 class PlainBuilder : public level::IActorBuilder {
@@ -67,7 +66,8 @@ protected:
   }
   void TearDown() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i)
+      engine.Step(1.0f / 60.0f);
   }
 
   engine::Engine engine;
@@ -87,7 +87,7 @@ TEST_F(TriggerWaitTest, EndsWhenTheActorTouchesTheNamedObject) {
   hero->Transform()->SetPosition({5, 0, 0});
   Frames(5);
   EXPECT_TRUE(run.IsCompletedSuccessfully());
-  auto* check = hero->SceneObject()->GetComponent<quillora::commands::ColliderCheck>();
+  auto* check = hero->SceneObject()->GetComponent<level::mechanics::ColliderCheck>();
   ASSERT_NE(check, nullptr) << "the check stays on the actor";
   EXPECT_TRUE(check->isTriggerEnter());
   EXPECT_EQ(check->nameTrigger(), "Goal");

@@ -1,16 +1,15 @@
 // The vibration command and its service, taken from the registry when the script builds it.
-#include "fixtures/LevelHarness.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "fixtures/LevelHarness.h"
 #include "framework/EventKey.h"
 #include "level/commands/effect/SoundCommands.h"
 #include "level/runtime/lua/RunScript.h"
 #include "services/vibration/IVibrationService.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -55,13 +54,14 @@ TEST(VibrationCommand, AScriptPassesA64BitLengthAndTheCancelKeysChangeNothing) {
   auto vibration = std::make_shared<RecordingVibration>();
   framework::ServiceLocator::Register<services::IVibrationService>(vibration);
   auto& lua = level.Lua();
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, R"(
+  ASSERT_TRUE(level::lua::RunScript(lua, R"(
     vib = cmdFactory:PlayVibration(5000000000)
-  )", "Vibration Script"));
+  )",
+                                    "Vibration Script"));
   framework::EventBus::Broadcast(framework::EventKey::LevelComplete);
   framework::EventBus::Broadcast(framework::EventKey::CleanupTask);
   framework::EventBus::Broadcast(framework::EventKey::ExitScene);
-  ASSERT_TRUE(Kelvra::Lua::RunScript(lua, "vib:Execute()", "Vibration Run"));
+  ASSERT_TRUE(level::lua::RunScript(lua, "vib:Execute()", "Vibration Run"));
   EXPECT_EQ(vibration->played, (std::vector<std::int64_t>{5000000000LL}));
 }
 

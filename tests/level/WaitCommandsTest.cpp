@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <functional>
 #include <map>
@@ -7,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/async/Awaitables.h"
 #include "engine/core/Engine.h"
@@ -22,10 +22,10 @@
 #include "level/runtime/commands/waits/WaitSecs.h"
 #include "level/runtime/commands/waits/WaitTrigger.h"
 
-using kelvra::commands::BaseCommand;
-using kelvra::commands::MakeCommand;
-using namespace quillora::commands;
-using RunCommand = quillora::commands::Run;
+using level::commands::BaseCommand;
+using level::commands::MakeCommand;
+using namespace level::commands;
+using RunCommand = level::commands::Run;
 using Log = std::vector<std::string>;
 
 namespace {

@@ -2,15 +2,6 @@
 // back (SDL's offscreen video driver, and its dummy one, so no display is needed) matches
 // the offscreen frame of the same level stepped alike, within the reference frames'
 // tolerance. A window that blurred the pixel art would differ along every texel edge.
-#include "level/fixtures/ShippedLevelStage.h"
-
-#include "engine/render/ImageFile.h"
-#include "engine/render/sdl/SdlOffscreenBackend.h"
-#include "engine/render/sdl/SdlWindowBackend.h"
-#include "support/FrameCompare.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +9,14 @@
 #include <optional>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/sdl/SdlOffscreenBackend.h"
+#include "engine/render/sdl/SdlWindowBackend.h"
+#include "level/fixtures/ShippedLevelStage.h"
+#include "support/FrameCompare.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVRA_LEAK_CHECK 1

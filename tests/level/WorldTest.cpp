@@ -1,9 +1,13 @@
-#include "level/runtime/actors/NullParts.h"
-#include "level/runtime/actors/SimpleActor.h"
-#include "level/runtime/world/LoadWorldJson.h"
-#include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/World.h"
-#include "level/runtime/world/WorldViews.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/ColorUtility.h"
 #include "engine/core/Engine.h"
@@ -21,17 +25,12 @@
 #include "framework/EventBus.h"
 #include "framework/data/RSDAsset.h"
 #include "game/context/GameModels.h"
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+#include "level/runtime/actors/NullParts.h"
+#include "level/runtime/actors/SimpleActor.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
+#include "level/runtime/world/TextLevelEditor.h"
+#include "level/runtime/world/WorldViews.h"
 #include "support/TempDir.h"
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace level {
 namespace {
@@ -44,13 +43,15 @@ using ::testing::ElementsAre;
 
 std::vector<std::string> NamesOf(const std::vector<WorldPoint>& points) {
   std::vector<std::string> names;
-  for (const auto& p : points) names.push_back(p.Name());
+  for (const auto& p : points)
+    names.push_back(p.Name());
   return names;
 }
 
 std::vector<std::string> ChildNames(const engine::Transform* t) {
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < t->ChildCount(); ++i) names.push_back(t->GetChild(i)->Owner()->Name());
+  for (std::size_t i = 0; i < t->ChildCount(); ++i)
+    names.push_back(t->GetChild(i)->Owner()->Name());
   return names;
 }
 
@@ -128,7 +129,7 @@ protected:
   }
 
   engine::Task<void> Load(const std::string& worldId) {
-    auto command = kelvra::commands::MakeCommand<quillora::commands::LoadWorldJson>(world, worldId, worlds.get());
+    auto command = level::commands::MakeCommand<level::commands::LoadWorldJson>(world, worldId, worlds.get());
     return command->Execute();
   }
 

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "StubScenesFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +36,6 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/SceneRoutes.h"
 #include "screens/endlevels/EndGamePresenter.h"
-#include "StubScenesFixture.h"
 #include "support/TempDir.h"
 
 namespace screens {

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "LevelCompleteFixture.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "screens/gameover/GameOverPresenter.h"
-
-#include "LevelCompleteFixture.h"
 
 namespace screens::resulttest {
 namespace {

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "LevelCompleteFixture.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "screens/gameover/GameOverPresenter.h"
 #include "screens/hint/HintPresenter.h"
-
-#include "LevelCompleteFixture.h"
 
 namespace screens::resulttest {
 namespace {

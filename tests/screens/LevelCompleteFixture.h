@@ -4,14 +4,14 @@
 // ad, analytics and remote-configuration stand-ins, and a scene whose presenter hosts the
 // four screens and records what they ask of it.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"

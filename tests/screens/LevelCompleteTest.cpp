@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "LevelCompleteFixture.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "framework/EventBus.h"
@@ -12,8 +13,6 @@
 #include "screens/levelcomplete/LevelCompletePresenter.h"
 #include "screens/levelcomplete/MansionSceneMemory.h"
 #include "screens/skinreward/ClaimSkinPresenter.h"
-
-#include "LevelCompleteFixture.h"
 
 namespace screens::resulttest {
 namespace {

@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
+#include "screens/rate/RateDialog.h"
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -34,7 +36,6 @@
 #include "game/context/GameContext.h"
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
-#include "screens/rate/RateDialog.h"
 #include "screens/rate/StorePage.h"
 #include "support/GameContextHarness.h"
 
@@ -42,7 +43,6 @@ namespace screens {
 namespace {
 
 using namespace std::chrono_literals;
-
 
 class RateDialogTest : public ::testing::Test {
 protected:

@@ -1,9 +1,11 @@
-#include <gtest/gtest.h>
+#include "screens/common/RewardedGate.h"
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -34,7 +36,6 @@
 #include "game/context/GameContext.h"
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
-#include "screens/common/RewardedGate.h"
 #include "support/GameContextHarness.h"
 
 namespace screens {

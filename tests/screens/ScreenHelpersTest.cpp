@@ -1,8 +1,10 @@
-#include <gtest/gtest.h>
+#include "screens/common/ScreenHelpers.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +21,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/localization/Language.h"
-#include "screens/common/ScreenHelpers.h"
 #include "screens/common/Shake.h"
 #include "screens/common/WipeTransition.h"
 

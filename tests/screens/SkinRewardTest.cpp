@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "LevelCompleteFixture.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "screens/levelcomplete/LevelCompletePresenter.h"
 #include "screens/skinreward/ClaimSkinPresenter.h"
-
-#include "LevelCompleteFixture.h"
 
 namespace screens::resulttest {
 namespace {
@@ -181,8 +180,7 @@ struct NothingToOfferCase {
   const char* logged;
 };
 
-class SkinRewardNothingToOfferTest : public SkinRewardTest,
-                                     public ::testing::WithParamInterface<NothingToOfferCase> {
+class SkinRewardNothingToOfferTest : public SkinRewardTest, public ::testing::WithParamInterface<NothingToOfferCase> {
 protected:
   std::vector<std::string> UnlockedSkins() const {
     std::vector<std::string> ids;
@@ -248,4 +246,3 @@ TEST_F(SkinRewardTest, AFullBarOverALevelWithoutARowHandsTheLevelCompleteScreenB
 
 } // namespace
 } // namespace screens::resulttest
-

@@ -3,10 +3,12 @@
 // A game context booted over the SDK stand-ins in an idle boot scene whose scene presenter
 // hosts the screen under test, with stub gameplay and menu scenes that count their entries.
 
-#include <gtest/gtest.h>
 #include <chrono>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -84,7 +86,6 @@ template <class T> std::shared_ptr<const framework::SceneData> Scene(const char*
   return framework::SceneData::Of<T>(name, Null("L", true), Null("T", false), Null("T", false));
 }
 
-
 class StubScenesTest : public ::testing::Test {
 protected:
 protected:
@@ -148,7 +149,6 @@ protected:
       now += 16667us;
     }
   }
-
 
   testsupport::TempDir dir;
   engine::UtcTime now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");

@@ -1,5 +1,4 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "screens/common/TweenHelper.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,6 +6,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -20,7 +22,6 @@
 #include "framework/utils/InvariantNumber.h"
 #include "screens/common/CoinTransition.h"
 #include "screens/common/ScreenTransitions.h"
-#include "screens/common/TweenHelper.h"
 
 namespace screens {
 namespace {

@@ -1,7 +1,4 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
+#include "services/ads/AdValues.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -9,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/storage/Storage.h"
 #include "services/ads/AdPlacementId.h"
 #include "services/ads/AdSettings.h"
-#include "services/ads/AdValues.h"
 #include "services/ads/DebugVideoAdAdapter.h"
 #include "services/ads/IronSourceAdapter.h"
 #include "services/ads/NullAdAdapters.h"
+#include "support/TempDir.h"
 
 namespace {
 

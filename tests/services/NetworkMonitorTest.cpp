@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
+#include "services/network/NetworkMonitor.h"
 
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -12,7 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
-#include "services/network/NetworkMonitor.h"
 
 using namespace services;
 using engine::net::ScriptedHttpClient;

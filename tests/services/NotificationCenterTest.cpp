@@ -1,11 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -13,6 +11,7 @@
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
 #include "services/notifications/AndroidNotifier.h"
 #include "services/notifications/DailyReminder.h"
+#include "support/TempDir.h"
 
 using namespace services;
 using engine::Clock;

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "support/TempDir.h"
-
 #include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -19,6 +17,7 @@
 #include "services/remoteconfig/CachedDefaultConfig.h"
 #include "services/remoteconfig/FirebaseConfigProvider.h"
 #include "services/remoteconfig/NullConfigProvider.h"
+#include "support/TempDir.h"
 
 using namespace services;
 using engine::Preferences;

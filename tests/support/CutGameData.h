@@ -3,13 +3,12 @@
 // The shipped game-data sheet cut off part way through, as a file truncated on disk would be,
 // read in place of the real one while this lives.
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <string>
 
-#include "engine/resources/Resources.h"
+#include <gtest/gtest.h>
 
+#include "engine/resources/Resources.h"
 #include "support/SourceFile.h"
 
 namespace testsupport {

@@ -4,9 +4,9 @@
 // one of its colour channels is off by more than kFrameChannelTolerance, and at most
 // kFrameDifferingShare of all pixels may differ (edge pixels of rasterizers disagree).
 
-#include "engine/render/RenderTypes.h"
-
 #include <cstdlib>
+
+#include "engine/render/RenderTypes.h"
 
 namespace testsupport {
 

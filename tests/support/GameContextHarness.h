@@ -4,6 +4,11 @@
 // fresh data folder, a clock the test moves, and the ad, analytics and remote-config
 // stand-ins. Boot() loads a "Boot" scene holding the context and an idle controller.
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,13 +31,7 @@
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "game/save/GameSaveVer0.h"
-
 #include "support/TempDir.h"
-
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <string>
 
 namespace testsupport {
 

@@ -1,12 +1,11 @@
 #include "engine/net/curl/CurlHttpClient.h"
 
-#include "engine/net/curl/CurlLibrary.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/curl/CurlLibrary.h"
 
 namespace engine::net {
 

@@ -15,7 +15,6 @@ class SdlWindowBackend;
 // engine by the time that passed, present (through the renderer), repeat.
 class WindowDriver {
 public:
-
   WindowDriver(Engine& engine, SdlWindowBackend& window);
 
   // Until the window closes, the engine is asked to quit, or `maxFrames` frames ran.

@@ -1,15 +1,15 @@
 #include "level/commands/effect/BuildBridge.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/core/ColorUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "level/commands/effect/RopeBridge.h"
 
-#include <stdexcept>
-#include <utility>
-
-namespace quillora::commands {
+namespace level::commands {
 
 BuildBridge::BuildBridge(level::WorldRef world, const std::string& id, std::string start, std::string end,
                          const std::string& colorHex, std::int32_t segmentLength)
@@ -53,4 +53,4 @@ engine::Task<void> BuildBridge::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,22 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "game/data/SheetRecords.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Spans a rope bridge between two actors: builds the actor `id` from the "RopeBridge"
 // template through the "Bridge" builder, pins its rope to both actors and moves the rope
 // under the world root where it lives on by itself; the actor's object goes under the root
 // as well, so both leave with the level. Both ends are looked up first, so an unknown one
 // fails the run with nothing built. Ends at once; undo does nothing.
-class BuildBridge : public kelvra::commands::BaseCommand {
+class BuildBridge : public level::commands::BaseCommand {
   KELVRA_COMMAND(BuildBridge)
 
 public:
@@ -50,4 +50,4 @@ private:
   std::shared_ptr<level::IActor> endPoint_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,5 +1,9 @@
 #include "level/commands/effect/PhysicsCommands.h"
 
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -17,11 +21,7 @@
 #include "engine/skeleton/Slot.h"
 #include "level/runtime/actors/graphics/SkeletalGraphic.h"
 
-#include <stdexcept>
-#include <utility>
-#include <vector>
-
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // The actor, or a failed run after the world logged the unknown id.
@@ -47,7 +47,8 @@ std::vector<engine::Vec2> OutlineInBoneSpace(const engine::skeleton::BoundingBox
   if (!box.IsWeighted()) return box.Vertices();
   std::vector<engine::Vec2> points;
   box.ComputeWorldVertices(slot, points);
-  for (engine::Vec2& point : points) point = slot.GetBone().WorldToLocal(point);
+  for (engine::Vec2& point : points)
+    point = slot.GetBone().WorldToLocal(point);
   return points;
 }
 
@@ -117,8 +118,7 @@ engine::Task<void> AddRigidbody2D::OnExecute() {
 
 // ---- EnableActorPhysics
 
-EnableActorPhysics::EnableActorPhysics(level::WorldRef world, std::string actorId, bool kinematic,
-                                       bool trigger)
+EnableActorPhysics::EnableActorPhysics(level::WorldRef world, std::string actorId, bool kinematic, bool trigger)
     : world_(std::move(world)), actorId_(std::move(actorId)), kinematic_(kinematic), trigger_(trigger) {}
 
 engine::Task<void> EnableActorPhysics::OnExecute() {
@@ -192,4 +192,4 @@ engine::Task<void> AllowInput::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

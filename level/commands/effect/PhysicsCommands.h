@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Physics and input switches of an actor. Each finds its actor when it runs, acts and
 // ends at once; an unknown id fails the run after the world's "Actor id not found: "
@@ -15,7 +15,7 @@ namespace quillora::commands {
 
 // A box collider on the actor's own object, unless that object has one already (which
 // is then left exactly as it is).
-class AddBoxCollider2D : public kelvra::commands::BaseCommand {
+class AddBoxCollider2D : public level::commands::BaseCommand {
   KELVRA_COMMAND(AddBoxCollider2D)
 
 public:
@@ -43,7 +43,7 @@ private:
 };
 
 // A circle collider on the actor's own object, unless that object has one already.
-class AddCircleCollider2D : public kelvra::commands::BaseCommand {
+class AddCircleCollider2D : public level::commands::BaseCommand {
   KELVRA_COMMAND(AddCircleCollider2D)
 
 public:
@@ -67,7 +67,7 @@ private:
 };
 
 // A rigid body on the actor's own object, dynamic or kinematic, unless it has one already.
-class AddRigidbody2D : public kelvra::commands::BaseCommand {
+class AddRigidbody2D : public level::commands::BaseCommand {
   KELVRA_COMMAND(AddRigidbody2D)
 
 public:
@@ -90,7 +90,7 @@ private:
 // or a new one) and, under a follower of every bone, one polygon collider per bounding
 // box that a slot of the bone shows now, named after the actor. An actor without a
 // skeleton fails the run before anything is added.
-class EnableActorPhysics : public kelvra::commands::BaseCommand {
+class EnableActorPhysics : public level::commands::BaseCommand {
   KELVRA_COMMAND(EnableActorPhysics)
 
 public:
@@ -113,7 +113,7 @@ private:
 
 // Sets the trigger flag of the first collider on the graphic root's own object (not its
 // children); an object without one is left alone.
-class AllowTrigger2D : public kelvra::commands::BaseCommand {
+class AllowTrigger2D : public level::commands::BaseCommand {
   KELVRA_COMMAND(AllowTrigger2D)
 
 public:
@@ -133,7 +133,7 @@ private:
 };
 
 // Switches the actor's touch input on or off.
-class AllowInput : public kelvra::commands::BaseCommand {
+class AllowInput : public level::commands::BaseCommand {
   KELVRA_COMMAND(AllowInput)
 
 public:
@@ -152,4 +152,4 @@ private:
   bool allow_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

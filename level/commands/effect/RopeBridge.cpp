@@ -1,5 +1,8 @@
 #include "level/commands/effect/RopeBridge.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -7,10 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/templates/ComponentRegistry.h"
 
-#include <cmath>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 engine::Vec2 WorldXY(const engine::Transform* transform) { return transform->Position().xy(); }
@@ -80,7 +80,8 @@ void RopeBridge::Simulate() {
     segment.posOld = segment.posNow;
     segment.posNow += velocity + gravity * step;
   }
-  for (int pass = 0; pass < kConstraintPasses; ++pass) ApplyConstraint();
+  for (int pass = 0; pass < kConstraintPasses; ++pass)
+    ApplyConstraint();
 }
 
 void RopeBridge::ApplyConstraint() {
@@ -132,4 +133,4 @@ void RopeBridge::DrawRope() {
   }
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

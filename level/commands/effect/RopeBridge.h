@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -8,10 +11,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/render/LineRenderer.h"
 
-#include <cstdint>
-#include <vector>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // One point of the rope: where it is and where it was one physics step earlier.
 struct RopeSegment {
@@ -78,4 +78,4 @@ private:
 // The component types of the effect commands that templates may name.
 void RegisterEffectComponents();
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,10 +1,10 @@
 #include "level/commands/effect/SoundCommands.h"
 
-#include "engine/async/Awaitables.h"
-
 #include <utility>
 
-namespace quillora::commands {
+#include "engine/async/Awaitables.h"
+
+namespace level::commands {
 
 PlaySound::PlaySound(std::shared_ptr<framework::IAudioService> audioService, std::string id, float volume)
     : audioService_(std::move(audioService)), id_(std::move(id)), volume_(volume) {}
@@ -55,4 +55,4 @@ engine::Task<void> PlayVibration::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "framework/services/IAudioService.h"
-#include "level/runtime/commands/BaseCommand.h"
-#include "services/vibration/IVibrationService.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+#include "framework/services/IAudioService.h"
+#include "level/runtime/commands/BaseCommand.h"
+#include "services/vibration/IVibrationService.h"
+
+namespace level::commands {
 
 // The sound commands keep the audio service the factory took from the registry when the
 // script built them. Without one (a level run with no audio) they play nothing and end
 // as usual. Undo does nothing.
 
 // Plays a sound once and ends at once.
-class PlaySound : public kelvra::commands::BaseCommand {
+class PlaySound : public level::commands::BaseCommand {
   KELVRA_COMMAND(PlaySound)
 
 public:
@@ -37,7 +37,7 @@ private:
 // Starts a looping sound. With a time of 0 it ends at once and the sound plays on until
 // stopped; otherwise it waits that many milliseconds of game time, stops every instance
 // of the sound and ends. Nothing cuts the wait short: the command does not cancel.
-class PlaySoundLoop : public kelvra::commands::BaseCommand {
+class PlaySoundLoop : public level::commands::BaseCommand {
   KELVRA_COMMAND(PlaySoundLoop)
 
 public:
@@ -60,7 +60,7 @@ private:
 };
 
 // Starts a music playlist at a volume and ends at once.
-class PlayMusic : public kelvra::commands::BaseCommand {
+class PlayMusic : public level::commands::BaseCommand {
   KELVRA_COMMAND(PlayMusic)
 
 public:
@@ -80,7 +80,7 @@ private:
 };
 
 // Stops every playing instance of a sound and ends at once.
-class StopSound : public kelvra::commands::BaseCommand {
+class StopSound : public level::commands::BaseCommand {
   KELVRA_COMMAND(StopSound)
 
 public:
@@ -99,7 +99,7 @@ private:
 
 // Asks the vibration service for a vibration and ends at once; without a service it
 // ends doing nothing.
-class PlayVibration : public kelvra::commands::BaseCommand {
+class PlayVibration : public level::commands::BaseCommand {
   KELVRA_COMMAND(PlayVibration)
 
 public:
@@ -116,4 +116,4 @@ private:
   std::int64_t timeMs_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

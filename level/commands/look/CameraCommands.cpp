@@ -9,7 +9,7 @@
 #include "framework/services/IGameplayCamera.h"
 #include "level/commands/look/LookSupport.h"
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 std::shared_ptr<framework::IGameplayCamera> GameplayCamera(const char* who) {
@@ -93,4 +93,4 @@ engine::Task<void> Zoom::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

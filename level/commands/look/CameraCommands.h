@@ -1,12 +1,12 @@
 #pragma once
 
-#include "level/runtime/commands/AutoCancelCommand.h"
-#include "level/runtime/world/World.h"
-
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+#include "level/runtime/commands/AutoCancelCommand.h"
+#include "level/runtime/world/World.h"
+
+namespace level::commands {
 
 // Commands that frame the level. All are immediate: a command that starts a camera motion
 // finishes in the step it runs in and the motion runs on. The gameplay camera service is
@@ -36,8 +36,7 @@ class CameraUnfollow : public BaseCommand {
   KELVRA_COMMAND(CameraUnfollow)
 
 public:
-  CameraUnfollow(level::WorldRef world, std::string actorId)
-      : world_(std::move(world)), actorId_(std::move(actorId)) {}
+  CameraUnfollow(level::WorldRef world, std::string actorId) : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -121,8 +120,7 @@ class Zoom : public BaseCommand {
   KELVRA_COMMAND(Zoom)
 
 public:
-  Zoom(level::WorldRef world, std::string fromId, std::string toId, float from, float to,
-       float duration)
+  Zoom(level::WorldRef world, std::string fromId, std::string toId, float from, float to, float duration)
       : world_(std::move(world)), from_(from), to_(to), duration_(duration), fromId_(std::move(fromId)),
         toId_(std::move(toId)) {}
   float From() const { return from_; }
@@ -144,4 +142,4 @@ private:
   std::string toId_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "level/commands/look/LookSupport.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 void Fade::Cancel() noexcept {
   AutoCancelCommand::Cancel();
@@ -33,4 +33,4 @@ engine::Task<void> Fade::OnExecute() {
   co_await wait;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/tween/Tween.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Sets the actor's alpha to `fromAlpha`, tweens it to `toAlpha` over `duration` seconds of
 // game time (default ease) and waits for the tween, first looking on the next frame.
@@ -39,4 +39,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

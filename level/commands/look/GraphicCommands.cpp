@@ -1,14 +1,14 @@
 #include "level/commands/look/GraphicCommands.h"
 
+#include <stdexcept>
+
 #include "engine/core/ColorUtility.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "level/commands/look/LookSupport.h"
 
-#include <stdexcept>
-
-namespace quillora::commands {
+namespace level::commands {
 
 engine::Task<void> SetAlpha::OnExecute() {
   look::RequireActor(world_, actorId_)->Graphic().SetAlpha(alpha_);
@@ -57,8 +57,10 @@ engine::Task<void> SetColorImage::OnExecute() {
 engine::Task<void> SetDrawMode::OnExecute() {
   std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
   auto mode = engine::SpriteRenderer::DrawMode::Simple;
-  if (mode_ == "Sliced") mode = engine::SpriteRenderer::DrawMode::Sliced;
-  else if (mode_ == "Tiled") mode = engine::SpriteRenderer::DrawMode::Tiled;
+  if (mode_ == "Sliced")
+    mode = engine::SpriteRenderer::DrawMode::Sliced;
+  else if (mode_ == "Tiled")
+    mode = engine::SpriteRenderer::DrawMode::Tiled;
   auto* sprite = look::FirstInActor<engine::SpriteRenderer>(*actor);
   if (sprite == nullptr) throw std::invalid_argument("SetDrawMode: actor " + actorId_ + " has no sprite renderer");
   sprite->SetDrawMode(mode);
@@ -66,4 +68,4 @@ engine::Task<void> SetDrawMode::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

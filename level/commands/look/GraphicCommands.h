@@ -1,15 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Immediate commands on how an actor is drawn. Each looks its actor up when it runs, makes
 // its change and finishes in the same step; an unknown id fails the run after the world's
@@ -157,4 +157,4 @@ private:
   engine::Vec2 size_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

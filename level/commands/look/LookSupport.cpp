@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace quillora::commands::look {
+namespace level::commands::look {
 
 std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>& world, const std::string& id) {
   if (!world) throw std::invalid_argument("No world to find the actor " + id + " in");
@@ -11,4 +11,4 @@ std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>&
   return actor;
 }
 
-} // namespace quillora::commands::look
+} // namespace level::commands::look

@@ -6,7 +6,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 void OverlayImage::SetImageObject(engine::GameObject* object) { image_ = engine::Ref<engine::GameObject>(object); }
 
@@ -31,4 +31,4 @@ void OverlayImage::Register() {
   });
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
-
-#include <memory>
 
 namespace engine {
 class GameObject;
@@ -13,7 +13,7 @@ class Image;
 }
 } // namespace engine
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Sits on an overlay actor's template and shows a picture in the UI image it names.
 // Templates give it as {"type": "OverlayImage", "image": "path/to/the/image/object"}.
@@ -33,4 +33,4 @@ private:
   engine::Ref<engine::GameObject> image_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

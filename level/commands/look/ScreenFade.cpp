@@ -1,5 +1,9 @@
 #include "level/commands/look/ScreenFade.h"
 
+#include <exception>
+#include <stdexcept>
+#include <string>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -9,11 +13,7 @@
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
 
-#include <exception>
-#include <stdexcept>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // Sets the overlay image back to clear and parks the overlay: what an unfinished fade
@@ -59,16 +59,15 @@ engine::Task<void> ScreenFadeCommand::OnExecute() {
   }
 
   const float target = targetAlpha_;
-  tween_ = engine::To<float>(
-               [image] { return image.Get() ? image->GetColor().a : 0.0f; },
-               [image](float alpha) {
-                 if (engine::ui::Image* live = image.Get()) {
-                   engine::Color color = live->GetColor();
-                   color.a = alpha;
-                   live->SetColor(color);
-                 }
-               },
-               target, duration_)
+  tween_ = engine::To<float>([image] { return image.Get() ? image->GetColor().a : 0.0f; },
+                             [image](float alpha) {
+                               if (engine::ui::Image* live = image.Get()) {
+                                 engine::Color color = live->GetColor();
+                                 color.a = alpha;
+                                 live->SetColor(color);
+                               }
+                             },
+                             target, duration_)
                .SetTarget(engine::TweenTarget(image.Get()))
                .OnComplete([complete] { *complete = true; });
 
@@ -88,4 +87,4 @@ engine::Task<void> ScreenFadeCommand::OnExecute() {
   pool->Despawn(overlay);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

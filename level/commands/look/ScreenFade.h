@@ -1,18 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Object.h"
 #include "engine/templates/Template.h"
 #include "engine/tween/Tween.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 
-#include <memory>
-
 namespace engine {
 class GameObject;
 }
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Lays the full-screen overlay from the pool over everything, fades its "Image" from the
 // alpha it has to the target alpha over `duration` seconds (default ease), waits for the
@@ -68,4 +68,4 @@ public:
   ScreenFadeOut(const ScreenFadeOut&) = default;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

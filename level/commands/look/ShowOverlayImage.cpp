@@ -1,14 +1,14 @@
 #include "level/commands/look/ShowOverlayImage.h"
 
+#include <stdexcept>
+
 #include "engine/async/Awaitables.h"
 #include "engine/input/Fingers.h"
 #include "engine/render/SpriteLoading.h"
 #include "level/commands/look/LookSupport.h"
 #include "level/commands/look/OverlayImage.h"
 
-#include <stdexcept>
-
-namespace quillora::commands {
+namespace level::commands {
 
 void ShowOverlayImage::Cancel() noexcept {
   AutoCancelCommand::Cancel();
@@ -42,4 +42,4 @@ engine::Task<void> ShowOverlayImage::OnExecute() {
   if (unfinished) std::rethrow_exception(unfinished);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Event.h"
 #include "game/data/SheetRecords.h"
@@ -7,10 +10,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Shows the image row's sprite on the overlay actor's OverlayImage and waits for the next
 // finger that touches down anywhere (the touch is not consumed). A finger already down
@@ -42,4 +42,4 @@ private:
   std::shared_ptr<engine::Subscription> listening_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,15 +1,15 @@
 #include "level/commands/motion/Animation.h"
 
-#include "engine/async/Awaitables.h"
-#include "level/commands/motion/MotionSupport.h"
-
 #include <cmath>
 #include <stdexcept>
 
-namespace quillora::commands {
+#include "engine/async/Awaitables.h"
+#include "level/commands/motion/MotionSupport.h"
 
-PlayAnim::PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop,
-                   std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs)
+namespace level::commands {
+
+PlayAnim::PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop, std::int32_t countLoop,
+                   std::int32_t waitStartMs, std::int32_t waitEndMs)
     : world_(std::move(world)), actorId_(std::move(actorId)), animName_(std::move(animName)), loop_(loop),
       countLoop_(countLoop), waitStartMs_(waitStartMs), waitEndMs_(waitEndMs) {}
 
@@ -51,4 +51,4 @@ engine::Task<void> SetCurrentSkin::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -10,7 +10,7 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Waits a start delay, plays an animation, then (when looping) waits `countLoop` of its
 // lengths and an end delay. The animation is never stopped. It ignores cancellation: a
@@ -19,8 +19,8 @@ class PlayAnim : public AutoCancelCommand {
   KELVRA_COMMAND(PlayAnim)
 
 public:
-  PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop,
-           std::int32_t countLoop, std::int32_t waitStartMs, std::int32_t waitEndMs);
+  PlayAnim(level::WorldRef world, std::string actorId, std::string animName, bool loop, std::int32_t countLoop,
+           std::int32_t waitStartMs, std::int32_t waitEndMs);
 
   const std::string& AnimName() const { return animName_; }
 
@@ -42,7 +42,7 @@ private:
 };
 
 // Swaps the skin of an actor's graphic and re-applies the running animation to it.
-class ChangeSkin : public kelvra::commands::BaseCommand {
+class ChangeSkin : public level::commands::BaseCommand {
   KELVRA_COMMAND(ChangeSkin)
 
 public:
@@ -59,7 +59,7 @@ private:
 };
 
 // Changes the player's selected skin in memory only; the next save writes it.
-class SetCurrentSkin : public kelvra::commands::BaseCommand {
+class SetCurrentSkin : public level::commands::BaseCommand {
   KELVRA_COMMAND(SetCurrentSkin)
 
 public:
@@ -74,4 +74,4 @@ private:
   std::string skinId_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -6,7 +6,7 @@ namespace engine {
 class Transform;
 }
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Which way an actor looks on screen.
 enum class Direction : std::int32_t { Right = 0, Left = 1 };
@@ -17,4 +17,4 @@ float FacingYaw(Direction direction);
 // Replaces the transform's world rotation with the facing of `direction`.
 void ApplyFacing(engine::Transform& transform, Direction direction);
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,12 +1,12 @@
 #include "level/commands/motion/MotionSupport.h"
 
+#include <stdexcept>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "level/commands/motion/Direction.h"
 
-#include <stdexcept>
-
-namespace quillora::commands {
+namespace level::commands {
 
 float FacingYaw(Direction direction) { return direction == Direction::Right ? 180.0f : 0.0f; }
 
@@ -38,4 +38,4 @@ engine::Task<void> WaitComplete(const bool* complete, engine::CancellationToken 
   co_await wait;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -11,7 +11,7 @@ namespace engine {
 class Transform;
 }
 
-namespace quillora::commands {
+namespace level::commands {
 
 // The actor registered under `id`. A missing one has already been logged by the world;
 // the run fails here, before anything that needs the actor changes.
@@ -27,4 +27,4 @@ engine::Transform& RequireGraphicRoot(level::IActor& actor);
 // The flag is owned by the waiting command, which the running execution keeps alive.
 engine::Task<void> WaitComplete(const bool* complete, engine::CancellationToken token);
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -4,7 +4,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // Equal x counts as moving right.
@@ -14,12 +14,12 @@ Direction DirectionOfTravel(engine::Vec3 start, engine::Vec3 end) {
 
 } // namespace
 
-MoveToActor::MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId,
-                         float duration, engine::Vec3 offset)
+MoveToActor::MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId, float duration,
+                         engine::Vec3 offset)
     : world_(std::move(world)), actorId_(std::move(actorId)), targetActorId_(std::move(targetActorId)),
       duration_(duration), offset_(offset) {}
 
-std::shared_ptr<kelvra::commands::ICommand> MoveToActor::FaceTarget() {
+std::shared_ptr<level::commands::ICommand> MoveToActor::FaceTarget() {
   setDir_ = true;
   return SelfAs<MoveToActor>();
 }
@@ -54,7 +54,7 @@ MoveToPoint::MoveToPoint(level::WorldRef world, std::string actorId, std::string
     : world_(std::move(world)), actorId_(std::move(actorId)), startPointName_(std::move(startPointName)),
       endPointName_(std::move(endPointName)), ease_(ease), duration_(duration) {}
 
-std::shared_ptr<kelvra::commands::ICommand> MoveToPoint::FaceTarget() {
+std::shared_ptr<level::commands::ICommand> MoveToPoint::FaceTarget() {
   setDir_ = true;
   return SelfAs<MoveToPoint>();
 }
@@ -90,4 +90,4 @@ engine::Task<void> MoveToPoint::OnUndo() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

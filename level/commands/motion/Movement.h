@@ -12,7 +12,7 @@
 #include "level/runtime/commands/ICommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Glides an actor from where it is to another actor's position (read once, plus an
 // offset) with a linear ease, and waits until it arrives. Cancel stops the actor where
@@ -24,7 +24,7 @@ public:
   MoveToActor(level::WorldRef world, std::string actorId, std::string targetActorId, float duration,
               engine::Vec3 offset);
   // Turn toward the target before moving; decided at each execution.
-  std::shared_ptr<kelvra::commands::ICommand> FaceTarget();
+  std::shared_ptr<level::commands::ICommand> FaceTarget();
   void Cancel() noexcept override;
 
 protected:
@@ -54,9 +54,9 @@ class MoveToPoint : public AutoCancelCommand {
   KELVRA_COMMAND(MoveToPoint)
 
 public:
-  MoveToPoint(level::WorldRef world, std::string actorId, std::string startPointName,
-              std::string endPointName, float duration, engine::Ease ease);
-  std::shared_ptr<kelvra::commands::ICommand> FaceTarget();
+  MoveToPoint(level::WorldRef world, std::string actorId, std::string startPointName, std::string endPointName,
+              float duration, engine::Ease ease);
+  std::shared_ptr<level::commands::ICommand> FaceTarget();
   void Cancel() noexcept override;
 
 protected:
@@ -80,4 +80,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,13 +1,13 @@
 #include "level/commands/motion/Placement.h"
 
+#include <stdexcept>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "level/commands/motion/MotionSupport.h"
 
-#include <stdexcept>
-
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // The depth handed to the screen-to-world conversion; the result's z is dropped anyway.
@@ -34,8 +34,8 @@ engine::Task<void> SetPosScreenCenter::OnExecute() {
   // Integer halves: an odd width rounds down to the pixel left of the middle.
   const int halfWidth = engine::Screen::Width() / 2;
   const int halfHeight = engine::Screen::Height() / 2;
-  engine::Vec3 point = camera->ScreenToWorldPoint(
-      {static_cast<float>(halfWidth), static_cast<float>(halfHeight), kNearClipDistance});
+  engine::Vec3 point =
+      camera->ScreenToWorldPoint({static_cast<float>(halfWidth), static_cast<float>(halfHeight), kNearClipDistance});
   RequireTransform(*actor).SetPosition({point.x, point.y, 0.0f});
   co_return;
 }
@@ -65,4 +65,4 @@ engine::Task<void> FaceTo::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

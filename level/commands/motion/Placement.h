@@ -8,11 +8,11 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Puts an actor on a fixed world position (the factory resolved the point when the
 // script built the command). Finishes at once.
-class SetPosition : public kelvra::commands::BaseCommand {
+class SetPosition : public level::commands::BaseCommand {
   KELVRA_COMMAND(SetPosition)
 
 public:
@@ -31,7 +31,7 @@ private:
 };
 
 // Puts an actor under the middle of the screen, on the z = 0 plane. Fails without a camera.
-class SetPosScreenCenter : public kelvra::commands::BaseCommand {
+class SetPosScreenCenter : public level::commands::BaseCommand {
   KELVRA_COMMAND(SetPosScreenCenter)
 
 public:
@@ -47,7 +47,7 @@ private:
 };
 
 // Hangs one actor under another, keeping where it is on screen.
-class SetParent : public kelvra::commands::BaseCommand {
+class SetParent : public level::commands::BaseCommand {
   KELVRA_COMMAND(SetParent)
 
 public:
@@ -64,7 +64,7 @@ private:
 };
 
 // Turns an actor to look left or right; any earlier rotation is replaced.
-class FaceTo : public kelvra::commands::BaseCommand {
+class FaceTo : public level::commands::BaseCommand {
   KELVRA_COMMAND(FaceTo)
 
 public:
@@ -81,4 +81,4 @@ private:
   Direction direction_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

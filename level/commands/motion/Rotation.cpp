@@ -4,7 +4,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 RotateZ::RotateZ(level::WorldRef world, std::string actorId, float toAngle, float duration)
     : toAngle_(toAngle), actorId_(std::move(actorId)), duration_(duration), world_(std::move(world)) {}
@@ -30,4 +30,4 @@ engine::Task<void> RotateZ::OnExecute() {
   co_await wait;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,7 +8,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Turns an actor by `toAngle` degrees about its own Z axis, on top of its rotation, and
 // waits for the turn. 360 and more make full turns. Cancel stops it where it is.
@@ -35,4 +35,4 @@ private:
   std::shared_ptr<level::IActor> actor_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -4,10 +4,10 @@
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
-ScaleCommandBase::ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom,
-                                   float scaleTo, float duration)
+ScaleCommandBase::ScaleCommandBase(level::WorldRef world, std::string id, float scaleFrom, float scaleTo,
+                                   float duration)
     : id_(std::move(id)), world_(std::move(world)), scaleFrom_(scaleFrom), scaleTo_(scaleTo), duration_(duration) {}
 
 void ScaleCommandBase::Cancel() noexcept {
@@ -49,4 +49,4 @@ engine::Task<void> Scale::OnUndo() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,7 +8,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // The scale family: set a start scale at once, tween linearly to the end scale, wait for
 // it. What is scaled, which axes, and whether cancel freezes the tween differ per command.
@@ -94,4 +94,4 @@ protected:
   Shape GetShape() const override { return {Target::GraphicRoot, Axes::Y, true}; }
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

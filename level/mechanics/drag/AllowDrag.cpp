@@ -1,15 +1,15 @@
 #include "level/mechanics/drag/AllowDrag.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "level/commands/motion/MotionSupport.h"
 #include "level/mechanics/drag/Draggable.h"
 
-#include <stdexcept>
-#include <utility>
-
-namespace quillora::commands {
+namespace level::mechanics {
 
 AllowDrag::AllowDrag(level::WorldRef world, std::string actorId, bool allow, bool lockX, bool lockY)
     : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow), lockX_(lockX), lockY_(lockY) {}
@@ -43,4 +43,4 @@ engine::Task<void> AllowDrag::OnExecute() {
   }
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Makes an actor draggable by the finger that selected it, or no longer draggable, and
 // completes at once. With `allow`: a Draggable (with the command's locks) goes on the
@@ -15,7 +16,7 @@ namespace quillora::commands {
 // first box collider on the object or below it grows by the offset, again at every run.
 // Without: the object's Draggable is destroyed at the end of the frame. A plain command:
 // only a parent's cancel reaches it, and it does nothing then. Undo does nothing.
-class AllowDrag : public kelvra::commands::BaseCommand {
+class AllowDrag : public level::commands::BaseCommand {
   KELVRA_COMMAND(AllowDrag)
 
 public:
@@ -46,4 +47,4 @@ private:
   float offsetY_ = 0;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

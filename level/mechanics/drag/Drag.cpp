@@ -1,17 +1,17 @@
 #include "level/mechanics/drag/Drag.h"
 
+#include <utility>
+
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 #include "level/mechanics/drag/AllowDrag.h"
 #include "level/runtime/factory/CommandFactory.h"
 
-#include <utility>
+namespace level::mechanics {
 
-namespace quillora::commands {
-
-Drag::Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-           std::string actorId, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger)
+Drag::Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string actorId,
+           std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger)
     : commandFactory_(std::move(commandFactory)), world_(std::move(world)), actorId_(std::move(actorId)),
       triggerPointName_(std::move(triggerPointName)), triggerSize_(triggerSize), offsetTrigger_(offsetTrigger) {}
 
@@ -112,4 +112,4 @@ void Drag::Cancel() noexcept {
   fingerHandlers_.Reset();
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

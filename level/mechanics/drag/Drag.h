@@ -6,6 +6,7 @@
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/DragListener.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/ActorParts.h"
@@ -16,7 +17,7 @@ namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Drag an actor into place: completes when a finger update finds the selected actor inside
 // the box around a named point (offset by `offsetTrigger`), or when a finger lifts while the
@@ -38,8 +39,8 @@ public:
   static constexpr float kDistanceLimitedVibration = 3.0f;
   static constexpr float kSnapSeconds = 0.15f;
 
-  Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-       std::string actorId, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
+  Drag(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string actorId,
+       std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
 
   // The true mask follows the actor: hidden while it is outside, shown once inside.
   std::shared_ptr<Drag> ActiveComplete();
@@ -100,4 +101,4 @@ private:
   std::shared_ptr<BaseCommand> hideTrueMask_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -1,17 +1,17 @@
 #include "level/mechanics/drag/DragListener.h"
 
-#include "level/runtime/factory/CommandFactory.h"
-
 #include <utility>
 
-namespace quillora::commands {
+#include "level/runtime/factory/CommandFactory.h"
 
-std::shared_ptr<kelvra::commands::ICommand> DragListener::OnSelect(std::shared_ptr<BaseCommand> command) {
+namespace level::mechanics {
+
+std::shared_ptr<level::commands::ICommand> DragListener::OnSelect(std::shared_ptr<BaseCommand> command) {
   templates_.SetSelect(*this, std::move(command));
   return shared_from_this();
 }
 
-std::shared_ptr<kelvra::commands::ICommand> DragListener::OnDeselect(std::shared_ptr<BaseCommand> command) {
+std::shared_ptr<level::commands::ICommand> DragListener::OnDeselect(std::shared_ptr<BaseCommand> command) {
   templates_.SetDeselect(*this, std::move(command));
   return shared_from_this();
 }
@@ -32,4 +32,4 @@ engine::Task<void> DragListener::RunDeselectTemplate() {
 
 void DragListener::CancelTemplateCopies() noexcept { templates_.CancelCopies(); }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

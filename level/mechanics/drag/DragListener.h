@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/async/Task.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/ICommand.h"
@@ -11,7 +12,7 @@ namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // The base of the drag and stroke mechanics: an auto-cancelling command that holds the
 // script's select and deselect templates. Only some mechanics run them (with the helpers
@@ -20,8 +21,8 @@ class DragListener : public AutoCancelCommand {
 public:
   // Store the template (null clears it) and hand the command back for chaining. A template
   // that would make this command contain itself is refused (std::invalid_argument).
-  std::shared_ptr<kelvra::commands::ICommand> OnSelect(std::shared_ptr<BaseCommand> command);
-  std::shared_ptr<kelvra::commands::ICommand> OnDeselect(std::shared_ptr<BaseCommand> command);
+  std::shared_ptr<level::commands::ICommand> OnSelect(std::shared_ptr<BaseCommand> command);
+  std::shared_ptr<level::commands::ICommand> OnDeselect(std::shared_ptr<BaseCommand> command);
 
   const std::shared_ptr<BaseCommand>& OnSelectCommand() const { return templates_.Select(); }
   const std::shared_ptr<BaseCommand>& OnDeselectCommand() const { return templates_.Deselect(); }
@@ -29,10 +30,10 @@ public:
   const std::shared_ptr<BaseCommand>& CurrentSelectCommand() const { return templates_.SelectCopy().Current(); }
   const std::shared_ptr<BaseCommand>& CurrentDeselectCommand() const { return templates_.DeselectCopy().Current(); }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override {
     templates_.Visit(visit);
   }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override {
     templates_.TakeAll(out);
   }
 
@@ -52,4 +53,4 @@ private:
   SelectTemplates templates_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

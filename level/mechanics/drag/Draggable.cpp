@@ -6,7 +6,7 @@
 #include "engine/templates/ComponentFields.h"
 #include "engine/templates/ComponentRegistry.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 void Draggable::FollowOwnSelectable() {
   followOwnSelectable_ = true;
@@ -46,4 +46,4 @@ void Draggable::Register() {
   });
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -2,8 +2,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/DragTranslate.h"
+#include "level/mechanics/MechanicsNamespace.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // What AllowDrag puts on an actor's object: the fingers that selected the actor move it,
 // and a locked axis stays at the value the object had when this component woke, whatever
@@ -39,4 +40,4 @@ private:
   engine::Vec3 startingPos_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

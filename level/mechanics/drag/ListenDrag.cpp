@@ -1,20 +1,20 @@
 #include "level/mechanics/drag/ListenDrag.h"
 
-#include "level/commands/motion/MotionSupport.h"
-
 #include <utility>
 
-namespace quillora::commands {
+#include "level/commands/motion/MotionSupport.h"
+
+namespace level::mechanics {
 
 ListenDrag::ListenDrag(level::WorldRef world, std::string actorId)
     : world_(std::move(world)), actorId_(std::move(actorId)) {}
 
-std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnSelect(std::shared_ptr<BaseCommand> command) {
+std::shared_ptr<level::commands::ICommand> ListenDrag::OnSelect(std::shared_ptr<BaseCommand> command) {
   templates_.SetSelect(*this, std::move(command));
   return shared_from_this();
 }
 
-std::shared_ptr<kelvra::commands::ICommand> ListenDrag::OnDeselect(std::shared_ptr<BaseCommand> command) {
+std::shared_ptr<level::commands::ICommand> ListenDrag::OnDeselect(std::shared_ptr<BaseCommand> command) {
   templates_.SetDeselect(*this, std::move(command));
   return shared_from_this();
 }
@@ -35,4 +35,4 @@ void ListenDrag::Cancel() noexcept {
   if (actor_) inputHandlers_.Remove(actor_->Input());
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/ICommand.h"
 #include "level/runtime/world/World.h"
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Runs the script's commands whenever an actor is picked up or put down: at every select a
 // fresh copy of the select template (the previous copy cancelled first), at every deselect
@@ -21,18 +22,18 @@ class ListenDrag : public AutoCancelCommand {
 public:
   ListenDrag(level::WorldRef world, std::string actorId);
 
-  std::shared_ptr<kelvra::commands::ICommand> OnSelect(std::shared_ptr<BaseCommand> command);
-  std::shared_ptr<kelvra::commands::ICommand> OnDeselect(std::shared_ptr<BaseCommand> command);
+  std::shared_ptr<level::commands::ICommand> OnSelect(std::shared_ptr<BaseCommand> command);
+  std::shared_ptr<level::commands::ICommand> OnDeselect(std::shared_ptr<BaseCommand> command);
   void Cancel() noexcept override;
 
   const std::string& ActorId() const { return actorId_; }
   const std::shared_ptr<BaseCommand>& CurrentSelectCommand() const { return templates_.SelectCopy().Current(); }
   const std::shared_ptr<BaseCommand>& CurrentDeselectCommand() const { return templates_.DeselectCopy().Current(); }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override {
     templates_.Visit(visit);
   }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override {
     templates_.TakeAll(out);
   }
 
@@ -51,4 +52,4 @@ private:
   InputHandlers inputHandlers_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -1,5 +1,8 @@
 #include "level/mechanics/drag/MechanicSupport.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/input/Finger.h"
@@ -11,10 +14,7 @@
 #include "level/runtime/world/World.h"
 #include "services/vibration/IVibrationService.h"
 
-#include <stdexcept>
-#include <utility>
-
-namespace quillora::commands {
+namespace level::mechanics {
 
 level::Bounds MakeZone(engine::Vec3 point, engine::Vec2 offset, engine::Vec2 size) {
   return level::Bounds{engine::Vec3(point.x + offset.x, point.y + offset.y, 0.0f), engine::Vec3(size.x, size.y, 0.0f)};
@@ -54,12 +54,12 @@ engine::Task<void> WaitForFlag(std::shared_ptr<const void> owner, const bool& fl
   co_await wait;
 }
 
-engine::Task<void> TemplateCopy::RunFresh(const std::shared_ptr<kelvra::commands::BaseCommand>& templateCommand) {
+engine::Task<void> TemplateCopy::RunFresh(const std::shared_ptr<level::commands::BaseCommand>& templateCommand) {
   if (current_) current_->Cancel();
   if (!templateCommand) return engine::Task<void>::CompletedTask();
   current_ = templateCommand->CloneWithOwnCancellation();
   // Held here for the run: a later select may replace current_ while this copy still runs.
-  std::shared_ptr<kelvra::commands::BaseCommand> copy = current_;
+  std::shared_ptr<level::commands::BaseCommand> copy = current_;
   return copy->Execute();
 }
 
@@ -70,16 +70,16 @@ void TemplateCopy::Cancel() noexcept {
 SelectTemplates::~SelectTemplates() {
   std::vector<std::shared_ptr<ICommand>> doomed;
   TakeAll(doomed);
-  kelvra::commands::ReleaseChain(std::move(doomed));
+  level::commands::ReleaseChain(std::move(doomed));
 }
 
 void SelectTemplates::SetSelect(const BaseCommand& holder, std::shared_ptr<BaseCommand> command) {
-  kelvra::commands::CheckCanHold(holder, command.get());
+  level::commands::CheckCanHold(holder, command.get());
   select_ = std::move(command);
 }
 
 void SelectTemplates::SetDeselect(const BaseCommand& holder, std::shared_ptr<BaseCommand> command) {
-  kelvra::commands::CheckCanHold(holder, command.get());
+  level::commands::CheckCanHold(holder, command.get());
   deselect_ = std::move(command);
 }
 
@@ -92,7 +92,7 @@ void SelectTemplates::CancelCopies() noexcept {
     selectCopy_.Cancel();
     return;
   }
-  kelvra::commands::CancelChildren(this, copies);
+  level::commands::CancelChildren(this, copies);
 }
 
 void SelectTemplates::Visit(const std::function<void(const ICommand*)>& visit) const {
@@ -152,4 +152,4 @@ void FingerHandlers::Reset() noexcept {
   ended.clear();
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "framework/Callback.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/commands/BaseCommand.h"
 
@@ -26,7 +27,7 @@ class World;
 // What the interactive mechanics share: their zones, the hint that goes at the first touch,
 // the select and deselect templates, the weak pulse, the per-frame wait and the global
 // finger handlers.
-namespace quillora::commands {
+namespace level::mechanics {
 
 // The actor that ShowMechanicHint puts up and the first touch of a mechanic takes away.
 inline constexpr const char* kMechanicHintId = "MechanicHint";
@@ -62,13 +63,13 @@ class TemplateCopy {
 public:
   // The run of the new copy; without a template, a completed task (the old copy is still
   // cancelled).
-  engine::Task<void> RunFresh(const std::shared_ptr<kelvra::commands::BaseCommand>& templateCommand);
+  engine::Task<void> RunFresh(const std::shared_ptr<level::commands::BaseCommand>& templateCommand);
   void Cancel() noexcept;
-  const std::shared_ptr<kelvra::commands::BaseCommand>& Current() const { return current_; }
-  std::shared_ptr<kelvra::commands::BaseCommand> Take() noexcept { return std::move(current_); }
+  const std::shared_ptr<level::commands::BaseCommand>& Current() const { return current_; }
+  std::shared_ptr<level::commands::BaseCommand> Take() noexcept { return std::move(current_); }
 
 private:
-  std::shared_ptr<kelvra::commands::BaseCommand> current_;
+  std::shared_ptr<level::commands::BaseCommand> current_;
 };
 
 // A mechanic's select and deselect templates with the copies of them running now. They are
@@ -76,8 +77,8 @@ private:
 // they go without recursion when it goes. A copy (a mechanic's shallow clone) shares them.
 class SelectTemplates {
 public:
-  using BaseCommand = kelvra::commands::BaseCommand;
-  using ICommand = kelvra::commands::ICommand;
+  using BaseCommand = level::commands::BaseCommand;
+  using ICommand = level::commands::ICommand;
 
   SelectTemplates() = default;
   SelectTemplates(const SelectTemplates&) = default;
@@ -155,4 +156,4 @@ private:
   std::shared_ptr<std::vector<engine::Subscription>> subscriptions_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

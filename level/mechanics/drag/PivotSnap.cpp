@@ -1,13 +1,13 @@
 #include "level/mechanics/drag/PivotSnap.h"
 
+#include <utility>
+
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
 #include "level/runtime/factory/CommandFactory.h"
 
-#include <utility>
-
-namespace quillora::commands {
+namespace level::mechanics {
 
 PivotSnap::PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
                      std::string actorId, std::string pivotName, float snapDuration)
@@ -38,4 +38,4 @@ void PivotSnap::Cancel() noexcept {
   if (actor_) inputHandlers_.Remove(actor_->Input());
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
@@ -14,7 +15,7 @@ namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Makes an actor glide back to a pivot point (x, y and z) whenever it is put down, over
 // `snapDuration` seconds with the tweens' default ease; a new put-down stops the glide
@@ -25,8 +26,8 @@ class PivotSnap : public AutoCancelCommand {
   KELVRA_COMMAND(PivotSnap)
 
 public:
-  PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-            std::string actorId, std::string pivotName, float snapDuration);
+  PivotSnap(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string actorId,
+            std::string pivotName, float snapDuration);
   void Cancel() noexcept override;
 
   const std::string& ActorId() const { return actorId_; }
@@ -53,4 +54,4 @@ private:
   InputHandlers inputHandlers_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -1,15 +1,15 @@
 #include "level/mechanics/drag/WaitDragOut.h"
 
+#include <utility>
+
 #include "engine/core/Transform.h"
 #include "level/commands/motion/MotionSupport.h"
 
-#include <utility>
+namespace level::mechanics {
 
-namespace quillora::commands {
-
-WaitDragOut::WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory,
-                         level::WorldRef world, std::string id, std::string triggerPointName,
-                         engine::Vec2 triggerSize, engine::Vec2 offsetTrigger)
+WaitDragOut::WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
+                         std::string id, std::string triggerPointName, engine::Vec2 triggerSize,
+                         engine::Vec2 offsetTrigger)
     : commandFactory_(std::move(commandFactory)), world_(std::move(world)), id_(std::move(id)),
       triggerPointName_(std::move(triggerPointName)), triggerSize_(triggerSize), offsetTrigger_(offsetTrigger) {}
 
@@ -52,4 +52,4 @@ void WaitDragOut::Cancel() noexcept {
   if (actor_) inputHandlers_.Remove(actor_->Input());
 }
 
-} // namespace quillora::commands
+} // namespace level::mechanics

@@ -5,6 +5,7 @@
 
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Math.h"
+#include "level/mechanics/MechanicsNamespace.h"
 #include "level/mechanics/drag/DragListener.h"
 #include "level/mechanics/drag/MechanicSupport.h"
 #include "level/runtime/actors/ActorParts.h"
@@ -15,7 +16,7 @@ namespace level {
 class CommandFactory;
 }
 
-namespace quillora::commands {
+namespace level::mechanics {
 
 // Waits until a finger update finds the selected actor outside a box around a named point
 // (the edges belong to the box), so an actor that starts outside completes at its first
@@ -25,8 +26,8 @@ class WaitDragOut : public DragListener {
   KELVRA_COMMAND(WaitDragOut)
 
 public:
-  WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world,
-              std::string id, std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
+  WaitDragOut(std::shared_ptr<const level::CommandFactory> commandFactory, level::WorldRef world, std::string id,
+              std::string triggerPointName, engine::Vec2 triggerSize, engine::Vec2 offsetTrigger);
   void Cancel() noexcept override;
 
   const std::string& ActorId() const { return id_; }
@@ -57,4 +58,4 @@ private:
   InputHandlers inputHandlers_;
 };
 
-} // namespace quillora::commands
+} // namespace level::mechanics

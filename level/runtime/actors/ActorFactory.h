@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/data/SheetRecords.h"
-#include "level/runtime/actors/IActor.h"
-
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "game/data/SheetRecords.h"
+#include "level/runtime/actors/IActor.h"
 
 namespace level {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "framework/Callback.h"
-#include "level/runtime/world/WorldPoint.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "framework/Callback.h"
+#include "level/runtime/world/WorldPoint.h"
 
 namespace engine {
 class Camera;

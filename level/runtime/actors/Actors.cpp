@@ -1,13 +1,12 @@
-#include "level/runtime/actors/NullParts.h"
-#include "level/runtime/actors/SimpleActor.h"
+#include <algorithm>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
-
-#include <algorithm>
+#include "level/runtime/actors/NullParts.h"
+#include "level/runtime/actors/SimpleActor.h"
 
 namespace level {
 
@@ -73,7 +72,8 @@ void InputEvents::Remove(const framework::Callback<>& handler) {
 
 void InputEvents::Raise() const {
   const auto snapshot = handlers_;
-  for (const auto& handler : snapshot) handler();
+  for (const auto& handler : snapshot)
+    handler();
 }
 
 NullInput& NullInput::Value() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "actors/tags/Tagger.h"
 #include "level/runtime/actors/ActorParts.h"
-
-#include <string>
 
 namespace engine {
 class GameObject;
@@ -21,7 +21,7 @@ public:
   // Null once the actor's object is gone.
   virtual engine::Transform* Transform() const = 0;
   virtual engine::GameObject* SceneObject() const = 0;
-  virtual Halvek::Actors::ITagger& Tagger() = 0;
+  virtual actors::ITagger& Tagger() = 0;
   virtual IGraphic& Graphic() = 0;
   virtual IAnimator& Animator() = 0;
   virtual IInput& Input() = 0;

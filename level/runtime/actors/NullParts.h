@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "level/runtime/actors/ActorParts.h"
-
-#include <vector>
 
 namespace level {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "level/runtime/actors/IActor.h"
-
-#include <memory>
 
 namespace level {
 
@@ -15,7 +15,7 @@ public:
   const std::string& Id() const override { return id_; }
   engine::Transform* Transform() const override;
   engine::GameObject* SceneObject() const override { return sceneObject_.Get(); }
-  Halvek::Actors::ITagger& Tagger() override { return tagger_; }
+  actors::ITagger& Tagger() override { return tagger_; }
   IGraphic& Graphic() override;
   IAnimator& Animator() override;
   IInput& Input() override;
@@ -28,7 +28,7 @@ public:
 private:
   std::string id_;
   engine::Ref<engine::GameObject> sceneObject_;
-  Halvek::Actors::Tagger tagger_;
+  actors::Tagger tagger_;
   std::shared_ptr<IGraphic> graphic_;
   std::shared_ptr<IAnimator> animator_;
   std::shared_ptr<IInput> input_;

@@ -4,7 +4,7 @@
 #include "framework/EventKey.h"
 #include "level/runtime/commands/CommandErrors.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 void SubscribeCancelKeys(const framework::Callback<>& handler) {
   framework::EventBus::AddListener(framework::EventKey::ExitScene, handler, false);
@@ -21,38 +21,38 @@ Sequence::Sequence(int capacity) : commands_(std::make_shared<Children>()) {
 }
 
 std::shared_ptr<Sequence> Sequence::Add(std::shared_ptr<BaseCommand> command) {
-  kelvra::commands::CheckCanHold(*this, command.get());
+  level::commands::CheckCanHold(*this, command.get());
   commands_->list.push_back(std::move(command));
   ++commands_->version;
   return SelfAs<Sequence>();
 }
 
-void Sequence::VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const {
+void Sequence::VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const {
   for (const auto& child : commands_->list)
     visit(child.get());
 }
 
-void Sequence::TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept {
+void Sequence::TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept {
   Children::TakeFrom(commands_, out);
 }
 
 engine::Task<void> Sequence::OnExecute() {
-  const kelvra::commands::NestingLevel nesting;
+  const level::commands::NestingLevel nesting;
   auto children = commands_;
   const auto version = children->version;
   for (std::size_t i = 0; i < children->list.size(); ++i) {
-    auto child = kelvra::commands::RequireChild(children->list[i]);
+    auto child = level::commands::RequireChild(children->list[i]);
     auto run = nesting.Enter([&] { return child->Execute(); });
     co_await run;
-    if (children->version != version) throw kelvra::commands::CollectionModified();
+    if (children->version != version) throw level::commands::CollectionModified();
   }
 }
 
 engine::Task<void> Sequence::OnUndo() {
-  const kelvra::commands::NestingLevel nesting;
+  const level::commands::NestingLevel nesting;
   auto children = commands_;
   for (std::size_t i = children->list.size(); i-- > 0;) {
-    auto child = kelvra::commands::RequireChild(children->list[i]);
+    auto child = level::commands::RequireChild(children->list[i]);
     auto run = nesting.Enter([&] { return child->Undo(); });
     co_await run;
   }
@@ -60,7 +60,7 @@ engine::Task<void> Sequence::OnUndo() {
 
 void Sequence::Cancel() noexcept {
   BaseCommand::Cancel();
-  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
+  level::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 void Sequence::TakeOwnCancellation() {
@@ -84,4 +84,4 @@ engine::Task<void> Run::OnExecute() {
 
 engine::Task<void> Run::OnUndo() { co_return; }
 
-} // namespace quillora::commands
+} // namespace level::commands

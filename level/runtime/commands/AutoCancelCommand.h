@@ -8,10 +8,10 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/commands/CommandNesting.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
-using kelvra::commands::BaseCommand;
-using kelvra::commands::MakeCommand;
+using level::commands::BaseCommand;
+using level::commands::MakeCommand;
 
 // Adds `handler` as a scene listener of "exsce", "cltask" and "lvcom", in that order.
 void SubscribeCancelKeys(const framework::Callback<>& handler);
@@ -44,9 +44,9 @@ public:
   void Cancel() noexcept override;
   const std::vector<std::shared_ptr<BaseCommand>>& Commands() const { return commands_->list; }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override;
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override;
   const void* ChildrenIdentity() const override { return commands_.get(); }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override;
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override;
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -54,7 +54,7 @@ protected:
   void TakeOwnCancellation() override;
 
 private:
-  using Children = kelvra::commands::ChildStore<BaseCommand>;
+  using Children = level::commands::ChildStore<BaseCommand>;
   std::shared_ptr<Children> commands_; // shared by clones
 };
 
@@ -86,4 +86,4 @@ private:
   std::vector<std::function<void()>> action_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kelvra::commands {
+namespace level::commands {
 
 BaseCommand::BaseCommand(const BaseCommand& other)
     : ICommand(other), std::enable_shared_from_this<BaseCommand>(), onComplete_(other.onComplete_),
@@ -74,4 +74,4 @@ BaseCommand::OwnCopies(const std::vector<std::shared_ptr<BaseCommand>>& children
   return copies;
 }
 
-} // namespace kelvra::commands
+} // namespace level::commands

@@ -9,7 +9,7 @@
 #include "engine/async/CancellationToken.h"
 #include "level/runtime/commands/ICommand.h"
 
-namespace kelvra::commands {
+namespace level::commands {
 
 // The base of every command: completion and undo hooks, cancel, shallow clone.
 // Commands are always owned by shared_ptr (see MakeCommand); a running Execute keeps
@@ -83,18 +83,16 @@ template <class T, class... Args> std::shared_ptr<T> MakeCommand(Args&&... args)
   return command;
 }
 
-} // namespace kelvra::commands
+} // namespace level::commands
 
 // Declares what every concrete command needs: its type name, its shallow clone, and the
 // public OnUndo(hook), which overriding OnUndo() would otherwise hide.
 #define KELVRA_COMMAND(Type)                                                                                           \
 public:                                                                                                                \
-  using ::kelvra::commands::BaseCommand::OnUndo;                                                                       \
+  using ::level::commands::BaseCommand::OnUndo;                                                                        \
   std::string_view TypeName() const override { return #Type; }                                                         \
                                                                                                                        \
 protected:                                                                                                             \
-  std::shared_ptr<::kelvra::commands::BaseCommand> CloneImpl() const override {                                        \
-    return std::make_shared<Type>(*this);                                                                              \
-  }                                                                                                                    \
+  std::shared_ptr<::level::commands::BaseCommand> CloneImpl() const override { return std::make_shared<Type>(*this); } \
                                                                                                                        \
 private:

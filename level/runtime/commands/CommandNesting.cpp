@@ -8,7 +8,7 @@
 #include "engine/script/LuaState.h"
 #include "level/runtime/commands/BaseCommand.h"
 
-namespace kelvra::commands {
+namespace level::commands {
 namespace {
 
 // What the check of one command is charged to a script that asked for it, in VM
@@ -44,7 +44,7 @@ void Walk(const void* holder, std::string_view holderName, const ICommand* child
     pending.pop_back();
     const auto* command = dynamic_cast<const BaseCommand*>(entry.command);
     if (!command) continue; // another kind of command holds nothing we could know of
-    engine::lua::ChargeRunningScript(kCheckCostPerCommand);
+    engine::script::ChargeRunningScript(kCheckCostPerCommand);
     const void* identity = command->ChildrenIdentity();
     if (identity == holder) {
       throw std::invalid_argument(std::string(holderName) +
@@ -113,4 +113,4 @@ void ReleaseChain(std::vector<std::shared_ptr<ICommand>> commands) noexcept {
   }
 }
 
-} // namespace kelvra::commands
+} // namespace level::commands

@@ -10,7 +10,7 @@
 // What keeps a command tree a tree of bounded depth. Scripts build the trees, and a tree
 // that holds itself would run, cancel and destroy itself by endless recursion (and never
 // be freed), while one nested too deep overflows the stack doing any of these.
-namespace kelvra::commands {
+namespace level::commands {
 
 class BaseCommand;
 
@@ -103,4 +103,4 @@ template <class T> struct ChildStore {
   }
 };
 
-} // namespace kelvra::commands
+} // namespace level::commands

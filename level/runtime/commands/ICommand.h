@@ -2,7 +2,7 @@
 
 #include "engine/async/Task.h"
 
-namespace kelvra::commands {
+namespace level::commands {
 
 // Something a level does: executed and undone, each as an awaitable task.
 class ICommand {
@@ -12,4 +12,4 @@ public:
   virtual engine::Task<void> Undo() = 0;
 };
 
-} // namespace kelvra::commands
+} // namespace level::commands

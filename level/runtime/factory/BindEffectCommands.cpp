@@ -1,15 +1,14 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
-
 #include "engine/script/LuaClass.h"
 #include "level/commands/effect/EffectCommands.h"
 #include "level/commands/effect/RopeBridge.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
 
 namespace level {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
 
 void BindEffectCommands() {
   // The rope's template names its component; scripts reach templates only through here.

@@ -1,17 +1,16 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
-
-#include "engine/script/LuaClass.h"
-#include "level/commands/look/LookCommands.h"
-
 #include <optional>
 #include <string>
 
+#include "engine/script/LuaClass.h"
+#include "level/commands/look/LookCommands.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
+
 namespace level {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
 
 void BindLookCommands() {
   Class<cmd::SetAlpha>("SetAlpha").Base<BaseCommand>();

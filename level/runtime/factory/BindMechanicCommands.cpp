@@ -1,16 +1,16 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
+#include <memory>
 
 #include "engine/script/LuaClass.h"
 #include "level/mechanics/drag/DragMechanics.h"
-
-#include <memory>
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
 
 namespace level {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
+namespace mech = level::mechanics;
 
 namespace {
 
@@ -32,23 +32,25 @@ std::shared_ptr<BaseCommand> SetOnDeselect(std::shared_ptr<T> command, std::shar
 
 void BindMechanicCommands() {
   // Templates may name the drag component; scripts reach templates only through here.
-  cmd::Draggable::Register();
+  mech::Draggable::Register();
 
-  Class<cmd::DragListener>("DragListener")
+  Class<mech::DragListener>("DragListener")
       .Base<cmd::AutoCancelCommand>()
-      .Method("OnSelect", &SetOnSelect<cmd::DragListener>)
-      .Method("OnDeselect", &SetOnDeselect<cmd::DragListener>);
-  Class<cmd::Drag>("Drag")
-      .Base<cmd::DragListener>()
-      .Method("ActiveComplete", &cmd::Drag::ActiveComplete)
-      .Method("AddTrueMask", &cmd::Drag::AddTrueMask);
-  Class<cmd::WaitDragOut>("WaitDragOut").Base<cmd::DragListener>();
-  Class<cmd::AllowDrag>("AllowDrag").Base<BaseCommand>().Method("SetOffsetTrigger", &cmd::AllowDrag::SetOffsetTrigger);
-  Class<cmd::ListenDrag>("ListenDrag")
+      .Method("OnSelect", &SetOnSelect<mech::DragListener>)
+      .Method("OnDeselect", &SetOnDeselect<mech::DragListener>);
+  Class<mech::Drag>("Drag")
+      .Base<mech::DragListener>()
+      .Method("ActiveComplete", &mech::Drag::ActiveComplete)
+      .Method("AddTrueMask", &mech::Drag::AddTrueMask);
+  Class<mech::WaitDragOut>("WaitDragOut").Base<mech::DragListener>();
+  Class<mech::AllowDrag>("AllowDrag")
+      .Base<BaseCommand>()
+      .Method("SetOffsetTrigger", &mech::AllowDrag::SetOffsetTrigger);
+  Class<mech::ListenDrag>("ListenDrag")
       .Base<cmd::AutoCancelCommand>()
-      .Method("OnSelect", &SetOnSelect<cmd::ListenDrag>)
-      .Method("OnDeselect", &SetOnDeselect<cmd::ListenDrag>);
-  Class<cmd::PivotSnap>("PivotSnap").Base<cmd::AutoCancelCommand>();
+      .Method("OnSelect", &SetOnSelect<mech::ListenDrag>)
+      .Method("OnDeselect", &SetOnDeselect<mech::ListenDrag>);
+  Class<mech::PivotSnap>("PivotSnap").Base<cmd::AutoCancelCommand>();
 }
 
 void BindMechanicFactory(Class<CommandFactory>& factory) {

@@ -1,19 +1,18 @@
-#include "level/runtime/factory/CommandGroups.h"
-#include "level/runtime/factory/CommandFactory.h"
-
-#include "engine/script/LuaClass.h"
-#include "level/commands/motion/MotionCommands.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/script/LuaClass.h"
+#include "level/commands/motion/MotionCommands.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
+
 namespace level {
 
-using engine::lua::Class;
-using engine::lua::Defaults;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
+using engine::script::Class;
+using engine::script::Defaults;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
 
 void BindMotionCommands() {
   Class<cmd::SetPosition>("SetPosition").Base<BaseCommand>();
@@ -56,8 +55,7 @@ void BindMotionFactory(Class<CommandFactory>& factory) {
       .Method("ScaleTransform", &CommandFactory::ScaleTransform)
       .Method("ScaleX", &CommandFactory::ScaleX)
       .Method("ScaleY", &CommandFactory::ScaleY)
-      .Method("PlayAnim", &CommandFactory::PlayAnim,
-              Defaults(std::int32_t{0}, std::int32_t{0}, std::int32_t{0}))
+      .Method("PlayAnim", &CommandFactory::PlayAnim, Defaults(std::int32_t{0}, std::int32_t{0}, std::int32_t{0}))
       .Method("ChangeSkin", &CommandFactory::ChangeSkin)
       .Method("SetCurrentSkin", &CommandFactory::SetCurrentSkin)
       .Method("ShowHandHint", [](CommandFactory& factory) -> std::shared_ptr<BaseCommand> {

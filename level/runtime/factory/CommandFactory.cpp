@@ -4,9 +4,10 @@
 
 namespace level {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
-namespace signals = kelvra::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
+namespace mech = level::mechanics;
+namespace signals = level::commands;
 
 CommandFactory::CommandFactory(game::GameModels& context, WorldRef world,
                                std::shared_ptr<const game::WorldData> worldData)
@@ -20,7 +21,7 @@ std::shared_ptr<cmd::WaitAll> CommandFactory::WaitAll() const { return MakeComma
 
 std::shared_ptr<cmd::WaitAny> CommandFactory::WaitAny() const { return MakeCommand<cmd::WaitAny>(); }
 
-std::shared_ptr<cmd::WaitOne> CommandFactory::WaitOne(std::shared_ptr<kelvra::commands::BaseCommand> command) const {
+std::shared_ptr<cmd::WaitOne> CommandFactory::WaitOne(std::shared_ptr<level::commands::BaseCommand> command) const {
   return MakeCommand<cmd::WaitOne>(std::move(command));
 }
 
@@ -33,7 +34,7 @@ std::shared_ptr<cmd::WaitMillis> CommandFactory::WaitMillis(std::int32_t ms) con
 }
 
 std::shared_ptr<cmd::WaitTrigger> CommandFactory::WaitTrigger() const {
-  return MakeCommand<cmd::WaitTrigger>(std::make_shared<cmd::WorldTriggers>(world_));
+  return MakeCommand<cmd::WaitTrigger>(std::make_shared<mech::WorldTriggers>(world_));
 }
 
 std::shared_ptr<cmd::Repeat> CommandFactory::Repeat() const { return MakeCommand<cmd::Repeat>(); }

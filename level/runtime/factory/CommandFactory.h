@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "game/context/GameModels.h"
 #include "game/data/SheetRecords.h"
 #include "level/commands/effect/EffectCommands.h"
@@ -8,6 +14,7 @@
 #include "level/mechanics/drag/DragMechanics.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/actors/CreateActor.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/commands/actors/RemoveActor.h"
 #include "level/runtime/commands/flow/Repeat.h"
 #include "level/runtime/commands/signals/LevelSignals.h"
@@ -17,14 +24,7 @@
 #include "level/runtime/commands/waits/WaitOne.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 #include "level/runtime/commands/waits/WaitTrigger.h"
-#include "level/runtime/world/LoadWorldJson.h"
 #include "level/runtime/world/World.h"
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
 
 namespace level {
 
@@ -49,146 +49,141 @@ public:
 
   // ---- Flow and timing
   // A self-cancelling sequence.
-  std::shared_ptr<quillora::commands::Sequence> Sequence() const;
-  std::shared_ptr<quillora::commands::WaitAll> WaitAll() const;
-  std::shared_ptr<quillora::commands::WaitAny> WaitAny() const;
-  std::shared_ptr<quillora::commands::WaitOne> WaitOne(std::shared_ptr<kelvra::commands::BaseCommand> command) const;
-  std::shared_ptr<quillora::commands::WaitSecs> WaitSecs(std::int32_t secs) const;
-  std::shared_ptr<quillora::commands::WaitMillis> WaitMillis(std::int32_t ms) const;
-  std::shared_ptr<quillora::commands::WaitTrigger> WaitTrigger() const;
-  std::shared_ptr<quillora::commands::Repeat> Repeat() const;
-  std::shared_ptr<quillora::commands::Run> Run(std::function<void()> action) const;
+  std::shared_ptr<level::commands::Sequence> Sequence() const;
+  std::shared_ptr<level::commands::WaitAll> WaitAll() const;
+  std::shared_ptr<level::commands::WaitAny> WaitAny() const;
+  std::shared_ptr<level::commands::WaitOne> WaitOne(std::shared_ptr<level::commands::BaseCommand> command) const;
+  std::shared_ptr<level::commands::WaitSecs> WaitSecs(std::int32_t secs) const;
+  std::shared_ptr<level::commands::WaitMillis> WaitMillis(std::int32_t ms) const;
+  std::shared_ptr<level::commands::WaitTrigger> WaitTrigger() const;
+  std::shared_ptr<level::commands::Repeat> Repeat() const;
+  std::shared_ptr<level::commands::Run> Run(std::function<void()> action) const;
 
   // ---- Level signals
-  std::shared_ptr<kelvra::commands::StartPlaying> StartPlaying() const;
-  std::shared_ptr<kelvra::commands::StopPlaying> StopPlaying() const;
-  std::shared_ptr<kelvra::commands::CompleteLevel> CompleteLevel() const;
-  std::shared_ptr<kelvra::commands::GameOver> GameOver() const;
+  std::shared_ptr<level::commands::StartPlaying> StartPlaying() const;
+  std::shared_ptr<level::commands::StopPlaying> StopPlaying() const;
+  std::shared_ptr<level::commands::CompleteLevel> CompleteLevel() const;
+  std::shared_ptr<level::commands::GameOver> GameOver() const;
 
   // ---- World and actors
-  std::shared_ptr<quillora::commands::LoadWorldJson> LoadWorld(const std::string& worldId) const;
+  std::shared_ptr<level::commands::LoadWorldJson> LoadWorld(const std::string& worldId) const;
   // The actor `id` from the row `id`.
-  std::shared_ptr<quillora::commands::CreateActor> CreateActor(const std::string& id) const;
+  std::shared_ptr<level::commands::CreateActor> CreateActor(const std::string& id) const;
   // The actor `id` from the row `templateId`; an empty or absent one means the row `id`.
-  std::shared_ptr<quillora::commands::CreateActor> CreateActor(const std::string& id,
-                                                               const std::optional<std::string>& templateId) const;
-  std::shared_ptr<quillora::commands::RemoveActor> RemoveActor(const std::string& actorId) const;
+  std::shared_ptr<level::commands::CreateActor> CreateActor(const std::string& id,
+                                                            const std::optional<std::string>& templateId) const;
+  std::shared_ptr<level::commands::RemoveActor> RemoveActor(const std::string& actorId) const;
 
   // ---- Placement, movement, rotation, scale, animation and skins (CommandFactoryMotion.cpp)
   // The point is looked up now: the command keeps its position plus the offset for good.
-  std::shared_ptr<quillora::commands::SetPosition> SetPosition(const std::string& actorId,
-                                                               const std::string& pointName, float offsetX,
-                                                               float offsetY, float offsetZ) const;
-  std::shared_ptr<quillora::commands::SetPosScreenCenter> SetPosScreenCenter(const std::string& actorId) const;
-  std::shared_ptr<quillora::commands::SetParent> SetParent(const std::string& childId,
-                                                           const std::string& parentId) const;
+  std::shared_ptr<level::commands::SetPosition> SetPosition(const std::string& actorId, const std::string& pointName,
+                                                            float offsetX, float offsetY, float offsetZ) const;
+  std::shared_ptr<level::commands::SetPosScreenCenter> SetPosScreenCenter(const std::string& actorId) const;
+  std::shared_ptr<level::commands::SetParent> SetParent(const std::string& childId, const std::string& parentId) const;
   // "left" or "right"; any other text is logged and gives left.
-  std::shared_ptr<quillora::commands::FaceTo> FaceTo(const std::string& actorId, const std::string& direction) const;
+  std::shared_ptr<level::commands::FaceTo> FaceTo(const std::string& actorId, const std::string& direction) const;
   // An ease name the tweens do not know, "Linear" included, moves linearly.
-  std::shared_ptr<quillora::commands::MoveToPoint> MoveToPoint(const std::string& actorId,
-                                                               const std::string& startPointName,
-                                                               const std::string& endPointName, float duration,
-                                                               const std::string& ease = "Linear") const;
-  std::shared_ptr<quillora::commands::MoveToActor> MoveToActor(const std::string& actorId,
-                                                               const std::string& targetActorId, float duration,
-                                                               float offsetX, float offsetY) const;
-  std::shared_ptr<quillora::commands::RotateZ> RotateZ(const std::string& actorId, float toAngle,
-                                                       float duration) const;
-  std::shared_ptr<quillora::commands::Scale> Scale(const std::string& id, float scaleFrom, float scaleTo,
-                                                   float duration) const;
-  std::shared_ptr<quillora::commands::ScaleTransform> ScaleTransform(const std::string& id, float scaleFrom,
-                                                                     float scaleTo, float duration) const;
-  std::shared_ptr<quillora::commands::ScaleX> ScaleX(const std::string& id, float scaleFrom, float scaleTo,
-                                                     float duration) const;
-  std::shared_ptr<quillora::commands::ScaleY> ScaleY(const std::string& id, float scaleFrom, float scaleTo,
-                                                     float duration) const;
-  std::shared_ptr<quillora::commands::PlayAnim> PlayAnim(const std::string& actorId, const std::string& animName,
-                                                         bool loop, std::int32_t countLoop = 0,
-                                                         std::int32_t waitStartMs = 0,
-                                                         std::int32_t waitEndMs = 0) const;
-  std::shared_ptr<quillora::commands::ChangeSkin> ChangeSkin(const std::string& actorId,
-                                                             const std::string& skinName) const;
+  std::shared_ptr<level::commands::MoveToPoint> MoveToPoint(const std::string& actorId,
+                                                            const std::string& startPointName,
+                                                            const std::string& endPointName, float duration,
+                                                            const std::string& ease = "Linear") const;
+  std::shared_ptr<level::commands::MoveToActor> MoveToActor(const std::string& actorId,
+                                                            const std::string& targetActorId, float duration,
+                                                            float offsetX, float offsetY) const;
+  std::shared_ptr<level::commands::RotateZ> RotateZ(const std::string& actorId, float toAngle, float duration) const;
+  std::shared_ptr<level::commands::Scale> Scale(const std::string& id, float scaleFrom, float scaleTo,
+                                                float duration) const;
+  std::shared_ptr<level::commands::ScaleTransform> ScaleTransform(const std::string& id, float scaleFrom, float scaleTo,
+                                                                  float duration) const;
+  std::shared_ptr<level::commands::ScaleX> ScaleX(const std::string& id, float scaleFrom, float scaleTo,
+                                                  float duration) const;
+  std::shared_ptr<level::commands::ScaleY> ScaleY(const std::string& id, float scaleFrom, float scaleTo,
+                                                  float duration) const;
+  std::shared_ptr<level::commands::PlayAnim> PlayAnim(const std::string& actorId, const std::string& animName,
+                                                      bool loop, std::int32_t countLoop = 0,
+                                                      std::int32_t waitStartMs = 0, std::int32_t waitEndMs = 0) const;
+  std::shared_ptr<level::commands::ChangeSkin> ChangeSkin(const std::string& actorId,
+                                                          const std::string& skinName) const;
   // Selects a skin for the player (in memory; the next save writes it).
-  std::shared_ptr<quillora::commands::SetCurrentSkin> SetCurrentSkin(const std::string& skinId) const;
+  std::shared_ptr<level::commands::SetCurrentSkin> SetCurrentSkin(const std::string& skinId) const;
   // The hint hand: a new self-cancelling sequence that creates the "Hint" actor from the
   // "Tutorial" row, puts it on the point "root" (looked up now), draws it in front and
   // loops the level's tutorial animation ("L12_Tut" for Level12). Returned unexecuted.
-  std::shared_ptr<kelvra::commands::ICommand> ShowHandHint() const;
+  std::shared_ptr<level::commands::ICommand> ShowHandHint() const;
   // ---- end of motion
 
   // ---- Colour, alpha, render order, overlay image, camera, screen fades (CommandFactoryLook.cpp)
-  std::shared_ptr<quillora::commands::SetAlpha> SetAlpha(const std::string& actorId, float alpha) const;
-  std::shared_ptr<quillora::commands::Fade> Fade(const std::string& actorId, float fromAlpha, float toAlpha,
-                                                 float duration) const;
+  std::shared_ptr<level::commands::SetAlpha> SetAlpha(const std::string& actorId, float alpha) const;
+  std::shared_ptr<level::commands::Fade> Fade(const std::string& actorId, float fromAlpha, float toAlpha,
+                                              float duration) const;
   // The colour text is read now; text that does not read gives transparent black.
-  std::shared_ptr<quillora::commands::SetColorImage> SetColorImage(const std::string& id,
-                                                                   const std::string& colorHex) const;
-  std::shared_ptr<quillora::commands::SetSortingLayer> SetSortingLayer(const std::string& actorId,
-                                                                       const std::string& layerName) const;
-  std::shared_ptr<quillora::commands::SetSortingOrder> SetSortingOrder(const std::string& actorId,
-                                                                       std::int32_t order) const;
+  std::shared_ptr<level::commands::SetColorImage> SetColorImage(const std::string& id,
+                                                                const std::string& colorHex) const;
+  std::shared_ptr<level::commands::SetSortingLayer> SetSortingLayer(const std::string& actorId,
+                                                                    const std::string& layerName) const;
+  std::shared_ptr<level::commands::SetSortingOrder> SetSortingOrder(const std::string& actorId,
+                                                                    std::int32_t order) const;
   // Exactly "inside" or "outside"; any other text, or none, means no masking.
-  std::shared_ptr<quillora::commands::SetMaskMode> SetMaskMode(const std::string& actorId,
-                                                               const std::optional<std::string>& maskMode) const;
-  std::shared_ptr<quillora::commands::AllowMask> AllowMask(const std::string& actorId, bool allow) const;
-  std::shared_ptr<quillora::commands::SetDrawMode> SetDrawMode(const std::string& actorId, const std::string& mode,
-                                                               float x, float y) const;
-  std::shared_ptr<quillora::commands::ShowOverlayImage> ShowOverlayImage(const std::string& actorId,
-                                                                         const std::string& imageId) const;
-  std::shared_ptr<quillora::commands::CameraFollow> CameraFollow(const std::string& actorId, float offsetX,
-                                                                 float offsetY) const;
-  std::shared_ptr<quillora::commands::CameraUnfollow> CameraUnfollow(const std::string& actorId) const;
-  std::shared_ptr<quillora::commands::CameraZoom> CameraZoom(float zoomAmount, float duration) const;
-  std::shared_ptr<quillora::commands::CameraShake> CameraShake(float duration, float strength) const;
-  std::shared_ptr<quillora::commands::Zoom> Zoom(const std::string& fromId, const std::string& toId, float from,
-                                                 float to, float duration) const;
-  std::shared_ptr<quillora::commands::SetUnitsSize> SetUnitsSize(float from, float to, float duration) const;
-  std::shared_ptr<quillora::commands::ComputeResolution> ComputeResolution() const;
-  std::shared_ptr<quillora::commands::ScreenFadeIn> ScreenFadeIn(float duration) const;
-  std::shared_ptr<quillora::commands::ScreenFadeOut> ScreenFadeOut(float duration) const;
+  std::shared_ptr<level::commands::SetMaskMode> SetMaskMode(const std::string& actorId,
+                                                            const std::optional<std::string>& maskMode) const;
+  std::shared_ptr<level::commands::AllowMask> AllowMask(const std::string& actorId, bool allow) const;
+  std::shared_ptr<level::commands::SetDrawMode> SetDrawMode(const std::string& actorId, const std::string& mode,
+                                                            float x, float y) const;
+  std::shared_ptr<level::commands::ShowOverlayImage> ShowOverlayImage(const std::string& actorId,
+                                                                      const std::string& imageId) const;
+  std::shared_ptr<level::commands::CameraFollow> CameraFollow(const std::string& actorId, float offsetX,
+                                                              float offsetY) const;
+  std::shared_ptr<level::commands::CameraUnfollow> CameraUnfollow(const std::string& actorId) const;
+  std::shared_ptr<level::commands::CameraZoom> CameraZoom(float zoomAmount, float duration) const;
+  std::shared_ptr<level::commands::CameraShake> CameraShake(float duration, float strength) const;
+  std::shared_ptr<level::commands::Zoom> Zoom(const std::string& fromId, const std::string& toId, float from, float to,
+                                              float duration) const;
+  std::shared_ptr<level::commands::SetUnitsSize> SetUnitsSize(float from, float to, float duration) const;
+  std::shared_ptr<level::commands::ComputeResolution> ComputeResolution() const;
+  std::shared_ptr<level::commands::ScreenFadeIn> ScreenFadeIn(float duration) const;
+  std::shared_ptr<level::commands::ScreenFadeOut> ScreenFadeOut(float duration) const;
   // ---- end of look
 
   // ---- Sound, vibration, physics, input, rope bridge (CommandFactoryEffect.cpp)
   // The audio and vibration services are taken from the registry now, when the script
   // builds the command; a missing one makes a command that plays nothing.
-  std::shared_ptr<quillora::commands::PlaySound> PlaySound(const std::string& id, float volume) const;
-  std::shared_ptr<quillora::commands::PlaySoundLoop> PlaySoundLoop(const std::string& id, float volume,
-                                                                   std::int32_t timeMs) const;
-  std::shared_ptr<quillora::commands::PlayMusic> PlayMusic(const std::string& id, float volume) const;
-  std::shared_ptr<quillora::commands::StopSound> StopSound(const std::string& id) const;
-  std::shared_ptr<quillora::commands::PlayVibration> PlayVibration(std::int64_t timeMs) const;
-  std::shared_ptr<quillora::commands::AddBoxCollider2D> AddBoxCollider2D(const std::string& id, float sizeX,
-                                                                         float sizeY) const;
-  std::shared_ptr<quillora::commands::AddCircleCollider2D> AddCircleCollider2D(const std::string& id,
-                                                                               float radius) const;
-  std::shared_ptr<quillora::commands::AddRigidbody2D> AddRigidbody2D(const std::string& id, bool kinematic) const;
-  std::shared_ptr<quillora::commands::EnableActorPhysics> EnablePhysics(const std::string& actorId, bool kinematic,
-                                                                        bool trigger) const;
-  std::shared_ptr<quillora::commands::AllowTrigger2D> AllowTrigger2D(const std::string& actorId, bool allow) const;
-  std::shared_ptr<quillora::commands::AllowInput> AllowInput(const std::string& actorId, bool allow) const;
+  std::shared_ptr<level::commands::PlaySound> PlaySound(const std::string& id, float volume) const;
+  std::shared_ptr<level::commands::PlaySoundLoop> PlaySoundLoop(const std::string& id, float volume,
+                                                                std::int32_t timeMs) const;
+  std::shared_ptr<level::commands::PlayMusic> PlayMusic(const std::string& id, float volume) const;
+  std::shared_ptr<level::commands::StopSound> StopSound(const std::string& id) const;
+  std::shared_ptr<level::commands::PlayVibration> PlayVibration(std::int64_t timeMs) const;
+  std::shared_ptr<level::commands::AddBoxCollider2D> AddBoxCollider2D(const std::string& id, float sizeX,
+                                                                      float sizeY) const;
+  std::shared_ptr<level::commands::AddCircleCollider2D> AddCircleCollider2D(const std::string& id, float radius) const;
+  std::shared_ptr<level::commands::AddRigidbody2D> AddRigidbody2D(const std::string& id, bool kinematic) const;
+  std::shared_ptr<level::commands::EnableActorPhysics> EnablePhysics(const std::string& actorId, bool kinematic,
+                                                                     bool trigger) const;
+  std::shared_ptr<level::commands::AllowTrigger2D> AllowTrigger2D(const std::string& actorId, bool allow) const;
+  std::shared_ptr<level::commands::AllowInput> AllowInput(const std::string& actorId, bool allow) const;
   // The colour text is parsed by the command.
-  std::shared_ptr<quillora::commands::BuildBridge> BuildBridge(const std::string& id, const std::string& start,
-                                                               const std::string& end, const std::string& colorHex,
-                                                               std::int32_t segmentLength) const;
+  std::shared_ptr<level::commands::BuildBridge> BuildBridge(const std::string& id, const std::string& start,
+                                                            const std::string& end, const std::string& colorHex,
+                                                            std::int32_t segmentLength) const;
   // ---- end of effect
 
   // ---- Drag mechanics (CommandFactoryMechanics.cpp)
   // A mechanic that runs sub-commands keeps a copy of this factory: it outlives the level
   // that built it (its cancel listeners last until the scene goes), the factory may not.
   // Drag into the box of sizeX by sizeY around the point moved by the offset.
-  std::shared_ptr<quillora::commands::Drag> Drag(const std::string& actorId, const std::string& triggerPointName,
-                                                 float sizeX, float sizeY, float offsetX, float offsetY) const;
+  std::shared_ptr<level::mechanics::Drag> Drag(const std::string& actorId, const std::string& triggerPointName,
+                                               float sizeX, float sizeY, float offsetX, float offsetY) const;
   // Drag with the box centred on the point.
-  std::shared_ptr<quillora::commands::Drag> Scan(const std::string& actorId, const std::string& triggerPointName,
-                                                 float sizeX, float sizeY) const;
-  std::shared_ptr<quillora::commands::AllowDrag> AllowDrag(const std::string& actorId, bool allow, bool lockX,
-                                                           bool lockY) const;
-  std::shared_ptr<quillora::commands::WaitDragOut> WaitDragOut(const std::string& actorId,
-                                                               const std::string& triggerPointName, float sizeX,
-                                                               float sizeY, float offsetX, float offsetY) const;
-  std::shared_ptr<quillora::commands::ListenDrag> ListenDrag(const std::string& actorId) const;
-  std::shared_ptr<quillora::commands::PivotSnap> PivotSnap(const std::string& actorId, const std::string& pivotName,
-                                                           float snapDuration) const;
+  std::shared_ptr<level::mechanics::Drag> Scan(const std::string& actorId, const std::string& triggerPointName,
+                                               float sizeX, float sizeY) const;
+  std::shared_ptr<level::mechanics::AllowDrag> AllowDrag(const std::string& actorId, bool allow, bool lockX,
+                                                         bool lockY) const;
+  std::shared_ptr<level::mechanics::WaitDragOut> WaitDragOut(const std::string& actorId,
+                                                             const std::string& triggerPointName, float sizeX,
+                                                             float sizeY, float offsetX, float offsetY) const;
+  std::shared_ptr<level::mechanics::ListenDrag> ListenDrag(const std::string& actorId) const;
+  std::shared_ptr<level::mechanics::PivotSnap> PivotSnap(const std::string& actorId, const std::string& pivotName,
+                                                         float snapDuration) const;
   // ---- end of mechanics
 
 private:

@@ -1,13 +1,12 @@
-#include "level/runtime/factory/CommandFactory.h"
-
 #include "framework/ServiceLocator.h"
 #include "framework/services/IAudioService.h"
+#include "level/runtime/factory/CommandFactory.h"
 #include "services/vibration/IVibrationService.h"
 
 namespace level {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
 namespace {
 
@@ -37,8 +36,7 @@ std::shared_ptr<cmd::StopSound> CommandFactory::StopSound(const std::string& id)
 }
 
 std::shared_ptr<cmd::PlayVibration> CommandFactory::PlayVibration(std::int64_t timeMs) const {
-  return MakeCommand<cmd::PlayVibration>(framework::ServiceLocator::GetService<services::IVibrationService>(),
-                                         timeMs);
+  return MakeCommand<cmd::PlayVibration>(framework::ServiceLocator::GetService<services::IVibrationService>(), timeMs);
 }
 
 // ---- Physics and input

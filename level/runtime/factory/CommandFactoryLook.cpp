@@ -2,8 +2,8 @@
 
 namespace level {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
 std::shared_ptr<cmd::SetAlpha> CommandFactory::SetAlpha(const std::string& actorId, float alpha) const {
   return MakeCommand<cmd::SetAlpha>(world_, actorId, alpha);

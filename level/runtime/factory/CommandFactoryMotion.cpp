@@ -1,19 +1,17 @@
-#include "level/runtime/factory/CommandFactory.h"
-
-#include "engine/core/Log.h"
-#include "engine/tween/Ease.h"
-
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/tween/Ease.h"
+#include "level/runtime/factory/CommandFactory.h"
+
 namespace level {
 
-using kelvra::commands::MakeCommand;
-namespace cmd = quillora::commands;
+using level::commands::MakeCommand;
+namespace cmd = level::commands;
 
-std::shared_ptr<cmd::SetPosition> CommandFactory::SetPosition(const std::string& actorId,
-                                                              const std::string& pointName, float offsetX,
-                                                              float offsetY, float offsetZ) const {
+std::shared_ptr<cmd::SetPosition> CommandFactory::SetPosition(const std::string& actorId, const std::string& pointName,
+                                                              float offsetX, float offsetY, float offsetZ) const {
   // A missing point was logged by the world and stands at the origin.
   const engine::Vec3 position = world_->FindPoint(pointName).Position() + engine::Vec3{offsetX, offsetY, offsetZ};
   return MakeCommand<cmd::SetPosition>(world_, actorId, position);
@@ -52,8 +50,7 @@ std::shared_ptr<cmd::MoveToActor> CommandFactory::MoveToActor(const std::string&
   return MakeCommand<cmd::MoveToActor>(world_, actorId, targetActorId, duration, engine::Vec3{offsetX, offsetY, 0.0f});
 }
 
-std::shared_ptr<cmd::RotateZ> CommandFactory::RotateZ(const std::string& actorId, float toAngle,
-                                                      float duration) const {
+std::shared_ptr<cmd::RotateZ> CommandFactory::RotateZ(const std::string& actorId, float toAngle, float duration) const {
   return MakeCommand<cmd::RotateZ>(world_, actorId, toAngle, duration);
 }
 
@@ -105,7 +102,7 @@ std::string HandHintAnimation(const std::string& luaFile) {
 
 } // namespace
 
-std::shared_ptr<kelvra::commands::ICommand> CommandFactory::ShowHandHint() const {
+std::shared_ptr<level::commands::ICommand> CommandFactory::ShowHandHint() const {
   const std::string luaFile = worldData_ ? worldData_->LuaFile() : std::string();
   auto hint = Sequence();
   hint->Add(CreateActor("Hint", std::optional<std::string>("Tutorial")));

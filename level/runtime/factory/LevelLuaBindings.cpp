@@ -1,23 +1,22 @@
 #include "level/runtime/factory/LevelLuaBindings.h"
 
-#include "level/runtime/factory/CommandGroups.h"
-
-#include "engine/script/LuaClass.h"
-#include "level/runtime/commands/actors/ActorDebugView.h"
-#include "level/runtime/factory/CommandFactory.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/script/LuaClass.h"
+#include "level/runtime/commands/actors/ActorDebugView.h"
+#include "level/runtime/factory/CommandFactory.h"
+#include "level/runtime/factory/CommandGroups.h"
+
 namespace level {
 namespace {
 
-using engine::lua::Class;
-using kelvra::commands::BaseCommand;
-namespace cmd = quillora::commands;
-namespace signals = kelvra::commands;
+using engine::script::Class;
+using level::commands::BaseCommand;
+namespace cmd = level::commands;
+namespace signals = level::commands;
 
 using Hook = std::function<void()>;
 

@@ -8,7 +8,7 @@
 #include "level/runtime/lua/ILuaTable.h"
 #include "level/runtime/lua/IModuleLoader.h"
 
-namespace Kelvra::Lua {
+namespace level::lua {
 
 // A script environment: runs chunks and resolves modules. Level code depends on this,
 // not on the interpreter.
@@ -21,8 +21,8 @@ public:
 
   // Runs `chunk` under `chunkName` and returns the chunk's results. With `env`, the
   // chunk sees that table as its globals. Errors of the chunk come out as exceptions.
-  virtual std::vector<engine::lua::Value> DoString(std::string_view chunk, std::string_view chunkName,
-                                                   ILuaTable* env = nullptr) = 0;
+  virtual std::vector<engine::script::Value> DoString(std::string_view chunk, std::string_view chunkName,
+                                                      ILuaTable* env = nullptr) = 0;
 
   // `require` in a script asks the loader for the module by name.
   virtual void AddLoader(std::shared_ptr<IModuleLoader> loader) = 0;
@@ -31,4 +31,4 @@ public:
   virtual void Dispose() = 0;
 };
 
-} // namespace Kelvra::Lua
+} // namespace level::lua

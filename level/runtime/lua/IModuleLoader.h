@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Kelvra::Lua {
+namespace level::lua {
 
 // A source of module texts for `require`.
 class IModuleLoader {
@@ -18,4 +18,4 @@ public:
   virtual std::optional<std::vector<std::uint8_t>> Load(std::string& filepath) = 0;
 };
 
-} // namespace Kelvra::Lua
+} // namespace level::lua

@@ -3,12 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/script/LuaError.h"
 
-namespace Kelvra::Lua {
+namespace level::lua {
 
 std::string ScriptErrorText(const std::exception& error) {
   std::string text = error.what();
   text += '\n';
-  if (const auto* lua = dynamic_cast<const engine::lua::LuaError*>(&error)) text += lua->Traceback();
+  if (const auto* lua = dynamic_cast<const engine::script::LuaError*>(&error)) text += lua->Traceback();
   return text;
 }
 
@@ -22,4 +22,4 @@ bool RunScript(ILuaEnv& env, std::string_view chunk, std::string_view chunkName)
   }
 }
 
-} // namespace Kelvra::Lua
+} // namespace level::lua

@@ -6,7 +6,7 @@
 
 #include "level/runtime/lua/ILuaEnv.h"
 
-namespace Kelvra::Lua {
+namespace level::lua {
 
 // How an error that came out of a script is logged: its message, "\n" and the script's
 // stack trace (empty for errors that carry none).
@@ -16,4 +16,4 @@ std::string ScriptErrorText(const std::exception& error);
 // comes out; false when one did. What the chunk built before failing stays.
 bool RunScript(ILuaEnv& env, std::string_view chunk, std::string_view chunkName);
 
-} // namespace Kelvra::Lua
+} // namespace level::lua

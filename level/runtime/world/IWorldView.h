@@ -1,9 +1,9 @@
 #pragma once
 
-#include "level/runtime/world/WorldPoint.h"
-
 #include <string>
 #include <vector>
+
+#include "level/runtime/world/WorldPoint.h"
 
 namespace engine {
 class Transform;

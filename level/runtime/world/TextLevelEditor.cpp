@@ -1,5 +1,10 @@
 #include "level/runtime/world/TextLevelEditor.h"
 
+#include <cmath>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ColorUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,11 +13,6 @@
 #include "engine/render/SpriteLoading.h"
 #include "engine/resources/Resources.h"
 #include "framework/utils/CompositeFormat.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <stdexcept>
 
 namespace level {
 
@@ -171,7 +171,8 @@ void TextLevelEditor::Load(const std::string& templatePath, engine::Transform* w
     if (auto color = engine::ColorUtility::TryParseHtmlString(sprite.Color)) {
       renderer->SetColor(*color);
     } else if (!sprite.Color.empty()) {
-      engine::Log::Warning("Layout sprite " + sprite.Name + ": colour " + sprite.Color + " is not a colour, white used");
+      engine::Log::Warning("Layout sprite " + sprite.Name + ": colour " + sprite.Color +
+                           " is not a colour, white used");
     }
     renderer->SetDrawMode(sprite.DrawMode);
     renderer->SetSize(sprite.Size);

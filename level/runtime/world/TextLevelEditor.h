@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/render/SpriteRenderer.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 class Transform;

@@ -1,8 +1,8 @@
 #include "level/runtime/world/World.h"
 
-#include "engine/core/Log.h"
-
 #include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace level {
 

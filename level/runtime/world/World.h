@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -7,12 +13,6 @@
 #include "level/runtime/actors/ActorFactory.h"
 #include "level/runtime/actors/IActor.h"
 #include "level/runtime/world/IWorldView.h"
-
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace level {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Math.h"
-
 #include <string>
+
+#include "engine/core/Math.h"
 
 namespace level {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "level/runtime/world/IWorldView.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "level/runtime/world/IWorldView.h"
 
 namespace level {
 

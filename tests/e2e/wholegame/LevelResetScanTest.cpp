@@ -3,10 +3,10 @@
 // sent at each frame from the script's start until play begins, on every shipped level.
 // The old level's work must never reach the new one, nor freed scene objects (the
 // sanitizer build runs this too).
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "WholeGame.h"
 #include "engine/core/Log.h"

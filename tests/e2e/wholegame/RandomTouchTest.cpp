@@ -2,9 +2,9 @@
 // long presses land on the level, its overlay, the result screens and the ads in any order.
 // The game must neither crash nor leave late work of a level running (the sanitizer build
 // runs this too), and the player's save must still load afterwards.
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "WholeGame.h"
 #include "engine/core/Log.h"

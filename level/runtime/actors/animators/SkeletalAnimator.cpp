@@ -1,11 +1,11 @@
 #include "level/runtime/actors/animators/SkeletalAnimator.h"
 
+#include <exception>
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonData.h"
-
-#include <exception>
-#include <stdexcept>
 
 namespace level {
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "game/data/SheetRecords.h"
 #include "level/runtime/actors/ActorFactory.h"
 #include "level/runtime/actors/SimpleActor.h"
-
-#include <memory>
-#include <string>
 
 namespace level {
 

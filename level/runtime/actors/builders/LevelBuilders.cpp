@@ -1,5 +1,7 @@
 #include "level/runtime/actors/builders/LevelBuilders.h"
 
+#include <memory>
+
 #include "level/runtime/actors/animators/AnimDebugger.h"
 #include "level/runtime/actors/builders/BridgeBuilder.h"
 #include "level/runtime/actors/builders/CameraBuilder.h"
@@ -9,8 +11,6 @@
 #include "level/runtime/actors/builders/SpriteActorBuilder.h"
 #include "level/runtime/actors/builders/TemplateBuilders.h"
 #include "level/runtime/world/SkeletalWorldView.h"
-
-#include <memory>
 
 namespace level {
 

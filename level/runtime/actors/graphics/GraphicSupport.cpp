@@ -1,11 +1,11 @@
 #include "level/runtime/actors/graphics/GraphicSupport.h"
 
+#include <string>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/Skeleton.h"
-
-#include <string>
 
 namespace level {
 

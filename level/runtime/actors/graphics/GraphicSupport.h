@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/Math.h"
-#include "engine/render/RenderTypes.h"
-#include "level/runtime/actors/ActorParts.h"
-#include "level/runtime/world/WorldPoint.h"
-
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/RenderTypes.h"
+#include "level/runtime/actors/ActorParts.h"
+#include "level/runtime/world/WorldPoint.h"
 
 namespace engine {
 class Camera;

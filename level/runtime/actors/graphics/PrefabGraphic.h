@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "level/runtime/actors/ActorParts.h"
 #include "level/runtime/actors/graphics/SpriteGraphic.h"
-
-#include <vector>
 
 namespace level {
 

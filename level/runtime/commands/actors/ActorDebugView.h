@@ -1,14 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Text.h"
 #include "level/runtime/actors/IActor.h"
-
-#include <memory>
-#include <string>
 
 namespace level {
 

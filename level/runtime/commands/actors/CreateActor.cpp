@@ -1,5 +1,7 @@
 #include "level/runtime/commands/actors/CreateActor.h"
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -10,9 +12,7 @@
 #include "framework/pool/IPoolService.h"
 #include "level/runtime/commands/actors/ActorDebugView.h"
 
-#include <stdexcept>
-
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 constexpr const char* kMockRow = "Mock";
@@ -93,4 +93,4 @@ void CreateActor::DecorateMock(level::IActor& actor, const std::shared_ptr<level
   }
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,26 +1,25 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "game/data/SheetRecords.h"
 #include "game/repositories/SheetRepository.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Builds an actor from an actor row, registers it in the world and puts it at the origin
 // of the world view's root. Fails, after the repository's or the actor factory's error,
 // when the row or its builder is missing. Every run builds another actor; a second one
 // under a registered id stays in the scene unregistered. Undo does nothing.
-class CreateActor : public kelvra::commands::BaseCommand {
+class CreateActor : public level::commands::BaseCommand {
   KELVRA_COMMAND(CreateActor)
 
 public:
   // The row that has the actor's own id.
-  CreateActor(std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
-              level::WorldRef world);
+  CreateActor(std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo, level::WorldRef world);
   CreateActor(std::string id, std::string templateId, const game::SheetRepository<game::ActorData>* actorRepo,
               level::WorldRef world);
 
@@ -53,4 +52,4 @@ private:
   std::string name_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

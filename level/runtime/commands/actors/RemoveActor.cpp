@@ -1,12 +1,12 @@
 #include "level/runtime/commands/actors/RemoveActor.h"
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
-#include <stdexcept>
-
-namespace quillora::commands {
+namespace level::commands {
 namespace {
 
 // The scene camera sits under a rig object, which is what a "Camera" actor stands for.
@@ -38,4 +38,4 @@ engine::Task<void> RemoveActor::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "level/runtime/commands/BaseCommand.h"
-#include "level/runtime/world/World.h"
-
 #include <memory>
 #include <string>
 
-namespace quillora::commands {
+#include "level/runtime/commands/BaseCommand.h"
+#include "level/runtime/world/World.h"
+
+namespace level::commands {
 
 // Unregisters an actor and disposes of it, which returns its object to the pool or
 // destroys it. The scene camera is never destroyed with it: the "Camera" actor (the
 // camera's rig) is only unregistered and detached from its parent, and an actor that
 // holds the rig below it lets go of the rig first. An unknown id fails the run after the
 // world's "Actor id not found: " error. Undo does nothing.
-class RemoveActor : public kelvra::commands::BaseCommand {
+class RemoveActor : public level::commands::BaseCommand {
   KELVRA_COMMAND(RemoveActor)
 
 public:
@@ -30,4 +30,4 @@ private:
   std::string actorId_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -5,7 +5,7 @@
 #include "engine/async/Awaitables.h"
 #include "level/runtime/commands/CommandErrors.h"
 
-namespace kelvra::commands::decorators {
+namespace level::commands::decorators {
 
 namespace {
 void VisitList(const std::vector<std::shared_ptr<ICommand>>& list, const std::function<void(const ICommand*)>& visit) {
@@ -88,4 +88,4 @@ engine::Task<void> WaitAll::OnExecute() {
 
 engine::Task<void> WaitAll::OnUndo() { co_return; }
 
-} // namespace kelvra::commands::decorators
+} // namespace level::commands::decorators

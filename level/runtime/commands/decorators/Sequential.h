@@ -7,7 +7,7 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/commands/CommandNesting.h"
 
-namespace kelvra::commands::decorators {
+namespace level::commands::decorators {
 
 // Runs its children one after another; undoes them last to first.
 class Sequential : public BaseCommand {
@@ -53,4 +53,4 @@ private:
   std::shared_ptr<ChildStore<ICommand>> commands_;
 };
 
-} // namespace kelvra::commands::decorators
+} // namespace level::commands::decorators

@@ -4,12 +4,12 @@
 #include "level/runtime/commands/CommandErrors.h"
 #include "level/runtime/commands/waits/ChildCommands.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 Repeat::Repeat() : commands_(std::make_shared<Children>()) {}
 
 std::shared_ptr<Repeat> Repeat::Add(std::shared_ptr<BaseCommand> command) {
-  kelvra::commands::CheckCanHold(*this, command.get());
+  level::commands::CheckCanHold(*this, command.get());
   commands_->list.push_back(std::move(command));
   ++commands_->version;
   return SelfAs<Repeat>();
@@ -23,22 +23,22 @@ std::function<void()> Repeat::Break() {
   };
 }
 
-void Repeat::VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const {
+void Repeat::VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const {
   VisitEach(commands_->list, visit);
 }
 
-void Repeat::TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept {
+void Repeat::TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept {
   Children::TakeFrom(commands_, out);
 }
 
 void Repeat::Cancel() noexcept {
   AutoCancelCommand::Cancel();
-  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
+  level::commands::CancelChildren(commands_.get(), commands_->list);
   cancellationTokenSource_.Cancel();
 }
 
 engine::Task<void> Repeat::OnExecute() {
-  const kelvra::commands::NestingLevel nesting;
+  const level::commands::NestingLevel nesting;
   auto children = commands_;
   while (!complete_) {
     // A cycle in which nothing waits would spin inside one frame for as long as the flag
@@ -47,19 +47,19 @@ engine::Task<void> Repeat::OnExecute() {
     bool waited = false;
     auto version = children->version;
     for (std::size_t i = 0; i < children->list.size(); ++i) {
-      auto child = kelvra::commands::RequireChild(children->list[i]);
+      auto child = level::commands::RequireChild(children->list[i]);
       auto run = nesting.Enter([&] { return child->Execute(); });
       waited = waited || !run.IsDone();
       co_await run;
-      if (children->version != version) throw kelvra::commands::CollectionModified();
+      if (children->version != version) throw level::commands::CollectionModified();
     }
     version = children->version;
     for (std::size_t i = 0; i < children->list.size(); ++i) {
-      auto child = kelvra::commands::RequireChild(children->list[i]);
+      auto child = level::commands::RequireChild(children->list[i]);
       auto undo = nesting.Enter([&] { return child->Undo(); });
       waited = waited || !undo.IsDone();
       co_await undo;
-      if (children->version != version) throw kelvra::commands::CollectionModified();
+      if (children->version != version) throw level::commands::CollectionModified();
     }
     if (!complete_ && !waited) {
       auto next = engine::NextFrame(cancellationTokenSource_.Token());
@@ -74,7 +74,7 @@ engine::Task<void> Repeat::OnExecute() {
       },
       cancellationTokenSource_.Token());
   co_await wait;
-  kelvra::commands::CancelChildren(children.get(), children->list);
+  level::commands::CancelChildren(children.get(), children->list);
 }
 
 engine::Task<void> Repeat::OnUndo() { co_return; }
@@ -84,4 +84,4 @@ void Repeat::TakeOwnCancellation() {
   cancellationTokenSource_ = OwnSource(cancellationTokenSource_);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

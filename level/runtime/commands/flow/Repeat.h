@@ -9,7 +9,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/CommandNesting.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Runs its children over and over until a break callback has fired. One cycle executes
 // every child in order, then undoes every child in the same order, so commands that keep
@@ -27,9 +27,9 @@ public:
   void Cancel() noexcept override;
   const std::vector<std::shared_ptr<BaseCommand>>& Commands() const { return commands_->list; }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override;
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override;
   const void* ChildrenIdentity() const override { return commands_.get(); }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override;
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override;
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -37,10 +37,10 @@ protected:
   void TakeOwnCancellation() override;
 
 private:
-  using Children = kelvra::commands::ChildStore<BaseCommand>;
+  using Children = level::commands::ChildStore<BaseCommand>;
   std::shared_ptr<Children> commands_; // shared by clones
   bool complete_ = false;
   engine::CancellationTokenSource cancellationTokenSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

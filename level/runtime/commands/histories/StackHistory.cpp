@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
-namespace kelvra::commands::histories {
+namespace level::commands::histories {
 
 CommandList DiscardOldest::Process(const CommandList& commands) {
-  if (commands.empty()) throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+  if (commands.empty())
+    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
   return CommandList(commands.begin() + 1, commands.end());
 }
 
@@ -14,7 +15,9 @@ StackHistory::StackHistory(int capacity, std::shared_ptr<IHistoryOverflowStrateg
   commandStack_.reserve(5);
 }
 
-bool StackHistory::Full() const { return capacity_ >= 0 && commandStack_.size() == static_cast<std::size_t>(capacity_); }
+bool StackHistory::Full() const {
+  return capacity_ >= 0 && commandStack_.size() == static_cast<std::size_t>(capacity_);
+}
 
 engine::Task<void> StackHistory::Execute(std::shared_ptr<ICommand> command) {
   if (Full()) {
@@ -34,4 +37,4 @@ engine::Task<void> StackHistory::Undo() {
   co_await run;
 }
 
-} // namespace kelvra::commands::histories
+} // namespace level::commands::histories

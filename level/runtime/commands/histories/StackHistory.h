@@ -5,7 +5,7 @@
 
 #include "level/runtime/commands/ICommand.h"
 
-namespace kelvra::commands::histories {
+namespace level::commands::histories {
 
 using CommandList = std::vector<std::shared_ptr<ICommand>>;
 
@@ -55,4 +55,4 @@ private:
   CommandList commandStack_; // back is the most recent
 };
 
-} // namespace kelvra::commands::histories
+} // namespace level::commands::histories

@@ -3,7 +3,7 @@
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 
-namespace kelvra::commands {
+namespace level::commands {
 
 engine::Task<void> SignalCommand::OnExecute() {
   framework::EventBus::Broadcast(key_);
@@ -17,4 +17,4 @@ StopPlaying::StopPlaying() : SignalCommand(framework::EventKey::StopPlaying) {}
 CompleteLevel::CompleteLevel() : SignalCommand(framework::EventKey::LevelComplete) {}
 GameOver::GameOver() : SignalCommand(framework::EventKey::GameOver) {}
 
-} // namespace kelvra::commands
+} // namespace level::commands

@@ -2,7 +2,7 @@
 
 #include "level/runtime/commands/BaseCommand.h"
 
-namespace kelvra::commands {
+namespace level::commands {
 
 // Tells the rest of the game where the level stands: broadcasts one key and completes.
 // Never auto-cancelled, and undo withdraws nothing.
@@ -42,4 +42,4 @@ public:
   GameOver();
 };
 
-} // namespace kelvra::commands
+} // namespace level::commands

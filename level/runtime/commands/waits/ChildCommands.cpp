@@ -2,11 +2,11 @@
 
 #include "level/runtime/commands/CommandErrors.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 ChildList CheckedChildren(const ChildList& children) {
   for (const auto& child : children)
-    kelvra::commands::RequireChild(child);
+    level::commands::RequireChild(child);
   return children;
 }
 
@@ -18,9 +18,9 @@ std::vector<engine::Task<void>> StartEach(const ChildList& children) {
   return runs;
 }
 
-void VisitEach(const ChildList& children, const std::function<void(const kelvra::commands::ICommand*)>& visit) {
+void VisitEach(const ChildList& children, const std::function<void(const level::commands::ICommand*)>& visit) {
   for (const auto& child : children)
     visit(child.get());
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

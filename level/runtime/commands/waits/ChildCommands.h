@@ -8,14 +8,14 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/commands/CommandNesting.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
-using ChildList = std::vector<std::shared_ptr<kelvra::commands::BaseCommand>>;
+using ChildList = std::vector<std::shared_ptr<level::commands::BaseCommand>>;
 // The child list of a wait composite, shared by its clones.
-using ChildListStore = kelvra::commands::ChildStore<kelvra::commands::BaseCommand>;
+using ChildListStore = level::commands::ChildStore<level::commands::BaseCommand>;
 
 // Shows every child of `children` to `visit` (a composite's VisitChildren).
-void VisitEach(const ChildList& children, const std::function<void(const kelvra::commands::ICommand*)>& visit);
+void VisitEach(const ChildList& children, const std::function<void(const level::commands::ICommand*)>& visit);
 
 // A copy of `children` with every entry checked before any child starts: a nil child
 // (a script can hand one over) fails the run without leaving half the others running.
@@ -24,4 +24,4 @@ ChildList CheckedChildren(const ChildList& children);
 // Calls Execute on each child in list order without awaiting in between.
 std::vector<engine::Task<void>> StartEach(const ChildList& children);
 
-} // namespace quillora::commands
+} // namespace level::commands

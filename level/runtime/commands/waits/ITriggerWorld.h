@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillora::commands {
+namespace level::commands {
 
 // The names a ColliderCheck keeps: the object of the latest collision, and of the latest
 // trigger contact, that entered or stayed. Both empty before the first contact; never
@@ -25,4 +25,4 @@ public:
   virtual std::shared_ptr<const IContactRecord> AddColliderCheck(const std::string& actorId) = 0;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

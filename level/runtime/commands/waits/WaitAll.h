@@ -5,12 +5,12 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/commands/waits/ChildCommands.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Starts every child at once and ends when all have ended: failed if any failed,
 // otherwise cancelled if any was. It has no listeners and no source of its own; it is
 // cancelled through its parent or by a direct call, which it passes to its children.
-class WaitAll : public kelvra::commands::BaseCommand {
+class WaitAll : public level::commands::BaseCommand {
   KELVRA_COMMAND(WaitAll)
 
 public:
@@ -19,11 +19,11 @@ public:
   void Cancel() noexcept override;
   const ChildList& Commands() const { return commands_->list; }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override {
     VisitEach(commands_->list, visit);
   }
   const void* ChildrenIdentity() const override { return commands_.get(); }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override {
     ChildListStore::TakeFrom(commands_, out);
   }
 
@@ -36,4 +36,4 @@ private:
   std::shared_ptr<ChildListStore> commands_; // shared by clones
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -2,12 +2,12 @@
 
 #include "engine/async/Awaitables.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 WaitAny::WaitAny() : commands_(std::make_shared<ChildListStore>()) {}
 
 std::shared_ptr<WaitAny> WaitAny::Add(std::shared_ptr<BaseCommand> command) {
-  kelvra::commands::CheckCanHold(*this, command.get());
+  level::commands::CheckCanHold(*this, command.get());
   commands_->list.push_back(std::move(command));
   return SelfAs<WaitAny>();
 }
@@ -15,11 +15,11 @@ std::shared_ptr<WaitAny> WaitAny::Add(std::shared_ptr<BaseCommand> command) {
 void WaitAny::Cancel() noexcept {
   AutoCancelCommand::Cancel();
   cancelSource_.Cancel();
-  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
+  level::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitAny::OnExecute() {
-  const kelvra::commands::NestingLevel nesting;
+  const level::commands::NestingLevel nesting;
   // Weak: a child may end long after this command is gone.
   std::weak_ptr<WaitAny> weak = SelfAs<WaitAny>();
   for (const auto& run : nesting.Enter([&] { return StartEach(CheckedChildren(commands_->list)); })) {
@@ -34,7 +34,7 @@ engine::Task<void> WaitAny::OnExecute() {
       },
       cancelSource_.Token());
   co_await wait;
-  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
+  level::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitAny::OnUndo() { co_return; }
@@ -44,4 +44,4 @@ void WaitAny::TakeOwnCancellation() {
   cancelSource_ = OwnSource(cancelSource_);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -6,7 +6,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/waits/ChildCommands.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Starts every child and ends at the first frame test after one of them has ended,
 // however it ended; then cancels them all. Without children it ends only as cancelled.
@@ -21,11 +21,11 @@ public:
   void Cancel() noexcept override;
   const ChildList& Commands() const { return commands_->list; }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override {
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override {
     VisitEach(commands_->list, visit);
   }
   const void* ChildrenIdentity() const override { return commands_.get(); }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override {
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override {
     ChildListStore::TakeFrom(commands_, out);
   }
 
@@ -40,4 +40,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -2,7 +2,7 @@
 
 #include "engine/async/Awaitables.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 void WaitMillis::Cancel() noexcept {
   AutoCancelCommand::Cancel();
@@ -16,4 +16,4 @@ engine::Task<void> WaitMillis::OnExecute() {
 
 engine::Task<void> WaitMillis::OnUndo() { co_return; }
 
-} // namespace quillora::commands
+} // namespace level::commands

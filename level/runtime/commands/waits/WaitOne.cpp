@@ -3,26 +3,26 @@
 #include "engine/async/Awaitables.h"
 #include "level/runtime/commands/CommandErrors.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 WaitOne::WaitOne(std::shared_ptr<BaseCommand> commandWaitComplete)
     : commands_(std::make_shared<ChildListStore>()), commandWaitComplete_(std::move(commandWaitComplete)) {
-  kelvra::commands::CheckNestingDepth(commandWaitComplete_.get());
+  level::commands::CheckNestingDepth(commandWaitComplete_.get());
   commands_->list.reserve(1);
 }
 
 std::shared_ptr<WaitOne> WaitOne::Add(std::shared_ptr<BaseCommand> command) {
-  kelvra::commands::CheckCanHold(*this, command.get());
+  level::commands::CheckCanHold(*this, command.get());
   commands_->list.push_back(std::move(command));
   return SelfAs<WaitOne>();
 }
 
-void WaitOne::VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const {
+void WaitOne::VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const {
   visit(commandWaitComplete_.get());
   VisitEach(commands_->list, visit);
 }
 
-void WaitOne::TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept {
+void WaitOne::TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept {
   try {
     if (commandWaitComplete_) out.push_back(std::move(commandWaitComplete_));
   } catch (...) {
@@ -37,8 +37,8 @@ void WaitOne::Cancel() noexcept {
 }
 
 engine::Task<void> WaitOne::OnExecute() {
-  const kelvra::commands::NestingLevel nesting;
-  auto main = kelvra::commands::RequireChild(commandWaitComplete_);
+  const level::commands::NestingLevel nesting;
+  auto main = level::commands::RequireChild(commandWaitComplete_);
   auto sides = CheckedChildren(commands_->list);
   (void)nesting.Enter([&] { return StartEach(sides); });
 
@@ -57,7 +57,7 @@ engine::Task<void> WaitOne::OnExecute() {
       },
       cancelSource_.Token());
   co_await wait;
-  kelvra::commands::CancelChildren(commands_.get(), commands_->list);
+  level::commands::CancelChildren(commands_.get(), commands_->list);
 }
 
 engine::Task<void> WaitOne::OnUndo() { co_return; }
@@ -69,4 +69,4 @@ void WaitOne::TakeOwnCancellation() {
   cancelSource_ = OwnSource(cancelSource_);
 }
 
-} // namespace quillora::commands
+} // namespace level::commands

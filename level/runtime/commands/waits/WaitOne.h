@@ -6,7 +6,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/waits/ChildCommands.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Runs side commands next to a main command and ends at the first frame test after the
 // main command has completed; then cancels the side commands. A main command that fails
@@ -23,9 +23,9 @@ public:
   const ChildList& Commands() const { return commands_->list; }
   const std::shared_ptr<BaseCommand>& CommandWaitComplete() const { return commandWaitComplete_; }
 
-  void VisitChildren(const std::function<void(const kelvra::commands::ICommand*)>& visit) const override;
+  void VisitChildren(const std::function<void(const level::commands::ICommand*)>& visit) const override;
   const void* ChildrenIdentity() const override { return commands_.get(); }
-  void TakeChildren(std::vector<std::shared_ptr<kelvra::commands::ICommand>>& out) noexcept override;
+  void TakeChildren(std::vector<std::shared_ptr<level::commands::ICommand>>& out) noexcept override;
 
 protected:
   engine::Task<void> OnExecute() override;
@@ -39,4 +39,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

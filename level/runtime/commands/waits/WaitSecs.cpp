@@ -2,7 +2,7 @@
 
 #include "engine/async/Awaitables.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 void WaitSecs::Cancel() noexcept {
   AutoCancelCommand::Cancel();
@@ -17,4 +17,4 @@ engine::Task<void> WaitSecs::OnExecute() {
 
 engine::Task<void> WaitSecs::OnUndo() { co_return; }
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -5,7 +5,7 @@
 #include "engine/async/CancellationToken.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Waits whole seconds of scaled game time, counted from the next frame. Once cancelled,
 // every later run ends at once as cancelled: the source is never replaced.
@@ -27,4 +27,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -5,7 +5,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 WaitTrigger::WaitTrigger(std::shared_ptr<ITriggerWorld> world)
     : colliderChecks_(std::make_shared<std::vector<std::shared_ptr<const IContactRecord>>>()),
@@ -54,4 +54,4 @@ engine::Task<void> WaitTrigger::OnExecute() {
 
 engine::Task<void> WaitTrigger::OnUndo() { co_return; }
 
-} // namespace quillora::commands
+} // namespace level::commands

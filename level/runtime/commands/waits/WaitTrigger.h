@@ -8,14 +8,14 @@
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/commands/waits/ITriggerWorld.h"
 
-namespace quillora::commands {
+namespace level::commands {
 
 // Waits until an actor touches an object of a given name. The contact recorders go on
 // the actors when the script calls Add, and stay there; since they keep the latest
 // names, a contact made before the run counts at its first test. Not auto-cancelling:
 // it stops through its parent or a direct Cancel, and once cancelled every later run
 // ends at once as cancelled.
-class WaitTrigger : public kelvra::commands::BaseCommand {
+class WaitTrigger : public level::commands::BaseCommand {
   KELVRA_COMMAND(WaitTrigger)
 
 public:
@@ -44,4 +44,4 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -8,16 +8,16 @@
 
 #include "engine/core/TypeName.h"
 
-namespace Kelvra::Lua::Adapters {
+namespace level::lua::adapters {
 
 LuaEnvAdapter::LuaEnvAdapter()
-    : luaEnv_(std::make_unique<engine::lua::State>()),
+    : luaEnv_(std::make_unique<engine::script::State>()),
       globalTable_(std::make_shared<LuaTableAdapter>(luaEnv_->Globals())) {}
 
 LuaEnvAdapter::~LuaEnvAdapter() { Dispose(); }
 
-std::vector<engine::lua::Value> LuaEnvAdapter::DoString(std::string_view chunk, std::string_view chunkName,
-                                                        ILuaTable* env) {
+std::vector<engine::script::Value> LuaEnvAdapter::DoString(std::string_view chunk, std::string_view chunkName,
+                                                           ILuaTable* env) {
   if (!env) return luaEnv_->DoString(chunk, chunkName);
   if (typeid(*env) != typeid(LuaTableAdapter)) {
     throw std::invalid_argument("env must be the Lua bridge's own table adapter (LuaTableAdapter), not " +
@@ -37,4 +37,4 @@ void LuaEnvAdapter::AddLoader(std::shared_ptr<IModuleLoader> loader) {
 
 void LuaEnvAdapter::Dispose() { luaEnv_->Close(); }
 
-} // namespace Kelvra::Lua::Adapters
+} // namespace level::lua::adapters

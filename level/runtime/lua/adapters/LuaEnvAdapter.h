@@ -8,7 +8,7 @@
 #include "level/runtime/lua/ILuaEnv.h"
 #include "level/runtime/lua/adapters/LuaTableAdapter.h"
 
-namespace Kelvra::Lua::Adapters {
+namespace level::lua::adapters {
 
 // ILuaEnv over one sandboxed interpreter state, created here and owned. Each level run
 // makes a new one, so nothing a script keeps in its globals reaches the next run.
@@ -23,9 +23,9 @@ public:
 
   // `env` must be exactly a LuaTableAdapter of this environment: any other type (one
   // derived from it too) raises std::invalid_argument naming that type, and nothing runs.
-  // Script errors come out as engine::lua::LuaError, uncaught and unlogged.
-  std::vector<engine::lua::Value> DoString(std::string_view chunk, std::string_view chunkName,
-                                           ILuaTable* env = nullptr) override;
+  // Script errors come out as engine::script::LuaError, uncaught and unlogged.
+  std::vector<engine::script::Value> DoString(std::string_view chunk, std::string_view chunkName,
+                                              ILuaTable* env = nullptr) override;
 
   void AddLoader(std::shared_ptr<IModuleLoader> loader) override;
 
@@ -34,8 +34,8 @@ public:
   void Dispose() override;
 
 private:
-  std::unique_ptr<engine::lua::State> luaEnv_;
+  std::unique_ptr<engine::script::State> luaEnv_;
   std::shared_ptr<LuaTableAdapter> globalTable_;
 };
 
-} // namespace Kelvra::Lua::Adapters
+} // namespace level::lua::adapters

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
-namespace Kelvra::Lua::Adapters {
+namespace level::lua::adapters {
 
 std::optional<std::vector<std::uint8_t>> LuaResourceLoader::Load(std::string& filepath) {
   // Resources refuses (and logs) empty, absolute and ".." paths and links out of the root.
@@ -18,4 +18,4 @@ std::optional<std::vector<std::uint8_t>> LuaResourceLoader::Load(std::string& fi
   return bytes;
 }
 
-} // namespace Kelvra::Lua::Adapters
+} // namespace level::lua::adapters

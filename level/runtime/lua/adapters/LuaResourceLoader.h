@@ -7,7 +7,7 @@
 
 #include "level/runtime/lua/IModuleLoader.h"
 
-namespace Kelvra::Lua::Adapters {
+namespace level::lua::adapters {
 
 // Modules from the shipped text resources: `require "Levels/Common"` reads
 // "Levels/Common.lua" under the resource root. A path that leaves the root is refused.
@@ -17,4 +17,4 @@ public:
   std::optional<std::vector<std::uint8_t>> Load(std::string& filepath) override;
 };
 
-} // namespace Kelvra::Lua::Adapters
+} // namespace level::lua::adapters

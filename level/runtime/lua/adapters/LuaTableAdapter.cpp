@@ -2,12 +2,12 @@
 
 #include <utility>
 
-namespace Kelvra::Lua::Adapters {
+namespace level::lua::adapters {
 
-LuaTableAdapter::LuaTableAdapter(engine::lua::TableRef luaTable) : luaTable_(std::move(luaTable)) {}
+LuaTableAdapter::LuaTableAdapter(engine::script::TableRef luaTable) : luaTable_(std::move(luaTable)) {}
 
-void LuaTableAdapter::SetValue(engine::lua::Value key, engine::lua::Value value) { luaTable_.Set(key, value); }
+void LuaTableAdapter::SetValue(engine::script::Value key, engine::script::Value value) { luaTable_.Set(key, value); }
 
 void LuaTableAdapter::Dispose() { luaTable_.Release(); }
 
-} // namespace Kelvra::Lua::Adapters
+} // namespace level::lua::adapters

@@ -3,21 +3,21 @@
 #include "engine/script/LuaValue.h"
 #include "level/runtime/lua/ILuaTable.h"
 
-namespace Kelvra::Lua::Adapters {
+namespace level::lua::adapters {
 
 // ILuaTable over one table of the interpreter.
 class LuaTableAdapter : public ILuaTable {
 public:
-  explicit LuaTableAdapter(engine::lua::TableRef luaTable);
+  explicit LuaTableAdapter(engine::script::TableRef luaTable);
 
-  const engine::lua::TableRef& Table() const { return luaTable_; }
+  const engine::script::TableRef& Table() const { return luaTable_; }
 
   // Throws std::logic_error once the table is released or its environment is gone.
-  void SetValue(engine::lua::Value key, engine::lua::Value value) override;
+  void SetValue(engine::script::Value key, engine::script::Value value) override;
   void Dispose() override;
 
 private:
-  engine::lua::TableRef luaTable_;
+  engine::script::TableRef luaTable_;
 };
 
-} // namespace Kelvra::Lua::Adapters
+} // namespace level::lua::adapters

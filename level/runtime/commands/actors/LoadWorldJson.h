@@ -1,17 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "game/repositories/Repositories.h"
 #include "level/runtime/commands/BaseCommand.h"
 #include "level/runtime/world/World.h"
 
-#include <memory>
-#include <string>
-
-namespace quillora::commands {
+namespace level::commands {
 
 // Makes the level's world object under the view root, with an empty "Points", and fills it
 // from the level row's layout. Fails (after the repository's log) when no row has the id.
-class LoadWorldJson : public kelvra::commands::BaseCommand {
+class LoadWorldJson : public level::commands::BaseCommand {
   KELVRA_COMMAND(LoadWorldJson)
 
 public:
@@ -27,4 +27,4 @@ private:
   const game::WorldRepository* worldRepo_;
 };
 
-} // namespace quillora::commands
+} // namespace level::commands

@@ -1,16 +1,15 @@
-#include "level/runtime/world/LoadWorldJson.h"
+#include "level/runtime/commands/actors/LoadWorldJson.h"
+
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "level/runtime/world/TextLevelEditor.h"
 
-#include <stdexcept>
+namespace level::commands {
 
-namespace quillora::commands {
-
-LoadWorldJson::LoadWorldJson(level::WorldRef world, std::string worldId,
-                             const game::WorldRepository* worldRepo)
+LoadWorldJson::LoadWorldJson(level::WorldRef world, std::string worldId, const game::WorldRepository* worldRepo)
     : world_(std::move(world)), worldId_(std::move(worldId)), worldRepo_(worldRepo) {}
 
 engine::Task<void> LoadWorldJson::OnExecute() {
@@ -34,4 +33,4 @@ engine::Task<void> LoadWorldJson::OnExecute() {
   co_return;
 }
 
-} // namespace quillora::commands
+} // namespace level::commands
