@@ -48,7 +48,11 @@ float BaseStatus::RemainingTimePercentage() const {
   return duration > 0 ? durationTimer_ / duration : 0;
 }
 
-void BaseStatus::Awake() { trans_ = GetTransform(); }
+void BaseStatus::Awake() {
+  trans_ = GetTransform();
+  // Taken now: a template may list the placement after the status.
+  if (!placement_) placement_ = Owner()->GetComponent<BaseStatusPlacement>();
+}
 
 void BaseStatus::StartStatus() {
   isRunning_ = true;
@@ -98,7 +102,6 @@ void BaseStatus::ReadFields(BaseStatus& status, engine::ComponentFields& fields)
   fields.Read("overridden", status.overridden_);
   fields.Read("maxLocalStack", status.maxLocalStack_);
   fields.Read("maxGlobalStack", status.maxGlobalStack_);
-  if (!status.placement_) status.placement_ = status.Owner()->GetComponent<BaseStatusPlacement>();
 }
 
 void BaseStatusThreshold::AddPoint(float point) {

@@ -84,7 +84,8 @@ public:
   void Tick(float deltaTime);
 
   // "tags", "permanent", "expirable", "duration", "overridden", "maxLocalStack",
-  // "maxGlobalStack". The placement is the first one on the status's own object.
+  // "maxGlobalStack". The placement is the first one on the status's own object, taken
+  // when it wakes.
   static void ReadFields(BaseStatus& status, engine::ComponentFields& fields);
 
 protected:
