@@ -59,10 +59,8 @@ TEST(DecisionGroup, CombinesInOrderWithoutShortCircuit) {
                      {{NONE, {a, false}}, {AND, {b, false}}, {OR, {c, false}}},
                      (a && b) || c});
   }
-  framework::MachineInterface* none = nullptr;
   engine::Engine engine;
-  auto* machine = engine.Scenes().ActiveScene()->CreateGameObject("M")->AddComponent<Actor>();
-  none = machine;
+  Actor* machine = engine.Scenes().ActiveScene()->CreateGameObject("M")->AddComponent<Actor>();
   for (const Case& c : cases) {
     std::vector<actors::DecisionOperator> ops;
     std::vector<std::shared_ptr<Answer>> answers;
@@ -71,7 +69,7 @@ TEST(DecisionGroup, CombinesInOrderWithoutShortCircuit) {
       ops.push_back({answers.back(), op, answer.second});
     }
     const actors::BrainDecisionGroup group(std::move(ops));
-    EXPECT_EQ(group.Decide(*none), c.result) << c.name;
+    EXPECT_EQ(group.Decide(*machine), c.result) << c.name;
     for (const auto& answer : answers)
       EXPECT_EQ(answer->asked, 1) << c.name << ": every decision is asked once";
   }
