@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <curl/curl.h>
+
 #include "engine/core/Log.h"
 #include "engine/net/curl/CurlLibrary.h"
 

@@ -46,6 +46,7 @@ namespace engine::sdl {
   X(SDL_UpdateTexture)                                                                                                 \
   X(SDL_SetTextureBlendMode)                                                                                           \
   X(SDL_SetTextureScaleMode)                                                                                           \
+  X(SDL_GetTextureScaleMode)                                                                                           \
   X(SDL_SetTextureColorMod)                                                                                            \
   X(SDL_SetTextureAlphaMod)                                                                                            \
   X(SDL_CreateRGBSurfaceWithFormat)                                                                                    \
