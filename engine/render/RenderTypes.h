@@ -117,9 +117,12 @@ public:
   virtual void EndFrame() = 0;
   // The last finished frame's pixels; false when the backend keeps none.
   virtual bool ReadPixels(Image& out) = 0;
-  // Whether frames become pixels (a window or an offscreen surface). Work done only to be
-  // seen, such as remaking a texture at every change, is skipped where nothing is drawn.
-  virtual bool DrawsPixels() const { return true; }
+  // Whether its textures are made of pixels. When not (the null backend), only an image's
+  // size is needed: nothing is decoded and no text is set in a font.
+  virtual bool KeepsPixels() const { return true; }
+  // Whether the frame's draws are to be collected and handed over at all. A backend that
+  // shows nothing may do without: the frame then only begins and ends.
+  virtual bool WantsDraws() const { return true; }
   // Replaces the pixels of a texture this backend made with an image of the same size;
   // false when it cannot (the caller makes a new texture instead).
   virtual bool UpdateTexture(Texture& texture, const Image& image) {

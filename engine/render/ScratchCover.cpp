@@ -182,7 +182,7 @@ void ScratchCover::SetSortingLayerName(std::string_view name) {
 
 std::shared_ptr<Texture> ScratchCover::DrawnTexture(IRenderBackend& backend) {
   // Headless, nothing would ever look at it: the mask alone is the truth.
-  if (!backend.DrawsPixels()) return nullptr;
+  if (!backend.KeepsPixels()) return nullptr;
   if (texture_ && textureVersion_ == version_ && textureBackend_ == &backend) return texture_;
   const Image image = MaskedArt();
   const bool sameSize = texture_ && texture_->Width() == image.width && texture_->Height() == image.height;
