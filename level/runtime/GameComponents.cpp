@@ -12,6 +12,7 @@
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
+#include "services/vibration/EventVibration.h"
 
 namespace level {
 
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();
+  services::EventVibration::Register();
 }
 
 } // namespace level
