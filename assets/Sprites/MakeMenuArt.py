@@ -175,6 +175,18 @@ def face(fill, light, dark, border=None):
     return draw
 
 
+def locked(draw_face):
+    """The face with a small lock in its lower right corner."""
+    def draw(c, x, y):
+        draw_face(c, x, y)
+        lx, ly = x + 23, y + 18
+        c.outlined(lx + 1, ly, 5, 4, CLEAR, rgb("d8d8e0"))
+        c.rect(lx + 2, ly + 1, 3, 3, rgb("4a5070"))
+        c.outlined(lx, ly + 3, 7, 6, rgb("e8b830"), OUTLINE)
+        c.put(lx + 3, ly + 5, OUTLINE)
+    return draw
+
+
 ICONS = [
     ("Gear", icon_gear), ("Globe", icon_globe), ("Close", icon_close), ("Back", icon_back),
     ("Lock", icon_lock), ("Coin", icon_coin), ("Video", icon_video), ("Star", icon_star),
@@ -191,7 +203,7 @@ FACES = [
     ("ButtonFree", face("9a4ae8", "b878ff", "6a2ab0")),
     ("LevelPassed", face("34be5a", "5cd87c", "1f8a3c")),
     ("LevelCurrent", face("f5c02f", "ffe070", "c08a10", "ffffff")),
-    ("LevelLocked", face("4a5070", "5a6088", "30344a")),
+    ("LevelLocked", locked(face("4a5070", "5a6088", "30344a"))),
 ]
 
 
@@ -237,7 +249,7 @@ def pill(text, fill, dark):
     c.rect(2, 1, 36, 13, rgb(fill))
     c.rect(1, 2, 38, 11, rgb(fill))
     w, _ = pixelfont.size(text)
-    pixelfont.draw(c, text, (40 - w) // 2, 0, WHITE, shadow=SHADOW)
+    pixelfont.draw(c, text, (40 - w) // 2, 0, WHITE)
     return c
 
 

@@ -199,6 +199,8 @@ void RegisterEngineComponents() {
     Apply<SpriteRenderer, int>(f, "sortingOrder", r, &SpriteRenderer::SetSortingOrder);
     std::string layer;
     if (f.Read("sortingLayerName", layer)) r.SetSortingLayerName(layer);
+    std::string sprite;
+    if (f.Read("sprite", sprite)) r.SetSprite(LoadSpriteRef(sprite));
   });
   RegisterComponent<Camera>("Camera", [](Camera& c, ComponentFields& f) {
     Apply<Camera, float>(f, "orthographicSize", c, &Camera::SetOrthographicSize);
