@@ -353,9 +353,11 @@ def gift_box(kind):
                   "cointText": "Gift/Figure"}
         view = "DailyRewardsCoinView"
     else:
+        # The coin and skin gifts grow out of the box only once one of them becomes the gift.
+        coin_gift["transform"] = {"scale": [0, 0, 1]}
         skin_gift = node("SkinGift", at(0, 40, 120, 120), [], [
             node("Skin", at(0, 0, 10, 10), [image(WHITE)]),
-        ])
+        ], scale=0)
         gift = node("Gift", at(0, 40, 100, 100), [], [
             node("Sparkle", at(0, 0, 10, 10), [
                 {"type": "SkeletonGraphic", "skeletonData": "Skeletons/GiftBox", "startingAnimation": "Idle",
