@@ -105,7 +105,8 @@ void DailyRewardsPresenter::PlaceDraw(bool firstVisit) {
     }
     int amount = 0;
     if (!framework::InvariantNumber::TryParse(reward->Data, amount)) {
-      engine::Log::Warning("Daily rewards: the coin amount \"" + reward->Data + "\" of " + reward->Id + " is no number");
+      engine::Log::Warning("Daily rewards: the coin amount \"" + reward->Data + "\" of " + reward->Id +
+                           " is no number");
     }
     ++currentSpawnGift_;
     if (view) view->AddItemPreview(reward->Id, randomAds(), game::DailyRewardsDataType::COIN, nullptr, amount, false);
@@ -131,7 +132,9 @@ engine::Task<void> DailyRewardsPresenter::Loading(std::weak_ptr<BaseViewPresente
   const bool firstVisit = !self->playerData_.IsShowDailyRewardsSecondTime && self->SkinDrawable();
   self.reset();
   auto draws = std::make_shared<int>(0);
-  co_await engine::WaitUntil([weak, firstVisit, draws] {
+  // Named, not a temporary of the co_await expression: some compilers destroy such a
+  // temporary twice.
+  std::function<bool()> drawOne = [weak, firstVisit, draws] {
     auto presenter = std::static_pointer_cast<DailyRewardsPresenter>(weak.lock());
     if (!presenter) return true;
     if (presenter->currentSpawnGift_ >= presenter->totalItem) return true;
@@ -141,7 +144,8 @@ engine::Task<void> DailyRewardsPresenter::Loading(std::weak_ptr<BaseViewPresente
     }
     presenter->PlaceDraw(firstVisit);
     return presenter->currentSpawnGift_ >= presenter->totalItem;
-  });
+  };
+  co_await engine::WaitUntil(std::move(drawOne));
   self = std::static_pointer_cast<DailyRewardsPresenter>(weak.lock());
   if (!self) co_return;
   if (!self->playerData_.IsShowDailyRewardsSecondTime) {
@@ -156,8 +160,9 @@ engine::Task<void> DailyRewardsPresenter::Loading(std::weak_ptr<BaseViewPresente
 
 void DailyRewardsPresenter::LoadingAllItemsFirstFree() {
   auto& data = dataFirstClaimDailyRewards_;
-  auto skin = std::find_if(data.begin(), data.end(),
-                           [](const game::DailyRewardsRuntime& r) { return r.Type == game::DailyRewardsDataType::SKIN; });
+  auto skin = std::find_if(data.begin(), data.end(), [](const game::DailyRewardsRuntime& r) {
+    return r.Type == game::DailyRewardsDataType::SKIN;
+  });
   if (skin == data.end()) return;
   const game::DailyRewardsRuntime s = *skin;
   auto sprite = spriteRepository_ ? spriteRepository_->GetSkinPreview(s.Data) : nullptr;
@@ -169,8 +174,9 @@ void DailyRewardsPresenter::LoadingAllItemsFirstFree() {
       view->AddItemSkinPreviewFirstClaim(s.Id, sprite, amount);
     }
   }
-  data.erase(std::find_if(data.begin(), data.end(),
-                          [](const game::DailyRewardsRuntime& r) { return r.Type == game::DailyRewardsDataType::SKIN; }));
+  data.erase(std::find_if(data.begin(), data.end(), [](const game::DailyRewardsRuntime& r) {
+    return r.Type == game::DailyRewardsDataType::SKIN;
+  }));
 }
 
 void DailyRewardsPresenter::ClaimItemHandler(const std::string& id, bool ads,
@@ -207,7 +213,8 @@ void DailyRewardsPresenter::ClaimGeneral(const std::string& id, const DailyRewar
     if (framework::InvariantNumber::TryParse(entry->Data, amount)) {
       ClaimCoin(amount);
     } else {
-      engine::Log::Error("Daily rewards: the coin amount \"" + entry->Data + "\" of " + id + " is no number; nothing is paid");
+      engine::Log::Error("Daily rewards: the coin amount \"" + entry->Data + "\" of " + id +
+                         " is no number; nothing is paid");
     }
   } else {
     ClaimSkin(id);
@@ -237,7 +244,7 @@ void DailyRewardsPresenter::ClaimSkin(const std::string& id) {
 }
 
 engine::Task<void> DailyRewardsPresenter::WaitForSecondsForBackHandler(std::weak_ptr<BaseViewPresenter<>> weak,
-                                                                      float seconds) {
+                                                                       float seconds) {
   co_await engine::Delay(static_cast<double>(seconds) * 1000.0);
   if (auto self = weak.lock()) self->Hide();
 }
