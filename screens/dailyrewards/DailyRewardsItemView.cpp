@@ -197,7 +197,9 @@ void DailyRewardsSkinView::SetSkin(bool markFree) {
   SetMarkFree(markFree);
 }
 
-void DailyRewardsSkinView::SetCoin(int amount) { SetText(cointText_.Get(), framework::StringNumber::IntToText(amount)); }
+void DailyRewardsSkinView::SetCoin(int amount) {
+  SetText(cointText_.Get(), framework::StringNumber::IntToText(amount));
+}
 
 void DailyRewardsSkinView::SetSpriteSkin(std::shared_ptr<engine::Sprite> sprite) {
   if (engine::ui::Image* image = skin_.Get()) image->SetSprite(std::move(sprite));

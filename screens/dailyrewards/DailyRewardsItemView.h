@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"

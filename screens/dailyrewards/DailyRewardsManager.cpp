@@ -51,7 +51,8 @@ void DailyRewardsManager::CancleCountDown() { cancellationTokenSource_->Cancel()
 
 void DailyRewardsManager::ShowDailyRewardsFirstTime() {
   cancellationTokenSource_ = std::make_unique<engine::CancellationTokenSource>();
-  StartRoutine(CountDown(scenePresenter_, engine::Ref<game::GameContext>(&context_), cancellationTokenSource_->Token()));
+  StartRoutine(
+      CountDown(scenePresenter_, engine::Ref<game::GameContext>(&context_), cancellationTokenSource_->Token()));
 }
 
 engine::Task<void> DailyRewardsManager::CountDown(engine::Ref<engine::Component> scenePresenter,

@@ -79,8 +79,8 @@ void DailyRewardsView::AddItemSkinPreviewFirstClaim(const std::string& id, std::
 
 void DailyRewardsView::SetItemPreviewGeneral(DailyRewardsItemView& box, const std::string& id, bool ads) {
   box.SetButton(id, ads);
-  subscriptions_.push_back(box.OnClaim.Subscribe(
-      [this](const std::string& claimId, bool claimAds, DailyRewardsItemView::Action action) {
+  subscriptions_.push_back(
+      box.OnClaim.Subscribe([this](const std::string& claimId, bool claimAds, DailyRewardsItemView::Action action) {
         OnClaimDailyRewardsItemView.Invoke(claimId, claimAds, std::move(action));
       }));
   engine::Transform* t = box.GetTransform();

@@ -14,9 +14,8 @@ namespace screens {
 void SelectLevelView::Initialize() {
   if (Initialized()) return;
   BaseView::Initialize();
-  if (engine::ui::Button* home = btnHome_.Get()) clicks_.push_back(home->onClick.Subscribe([this] {
-    OnClickHome.Invoke();
-  }));
+  if (engine::ui::Button* home = btnHome_.Get())
+    clicks_.push_back(home->onClick.Subscribe([this] { OnClickHome.Invoke(); }));
 }
 
 void SelectLevelView::AddLevelButtons(int numberOfLevels) {

@@ -111,7 +111,8 @@ void LuckyGiftPresenter::SelectGiftHandler() {
     if (skinRepository_.TryRandomAvailableSkin(skin_) && spriteRepository_)
       picture = spriteRepository_->GetSkinPreview(skin_->PreviewImage());
   } else if (giftType_ == "decor") {
-    std::vector<game::Decor*> available = mansionManager_.GetAvailableDecors(mansionManager_.UnusedAvaiableDecorCount());
+    std::vector<game::Decor*> available =
+        mansionManager_.GetAvailableDecors(mansionManager_.UnusedAvaiableDecorCount());
     game::Decor** drawn = framework::IListExtension::RandomElement(available);
     decorId_ = drawn && *drawn ? (*drawn)->Id() : std::string();
     if (game::Decor* decor = DrawnDecor(); decor && spriteRepository_)

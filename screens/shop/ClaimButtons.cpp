@@ -16,7 +16,9 @@ void ClaimButtonBase::Bind() {
   if (engine::ui::Button* button = button_.Get()) click_ = button->onClick.Subscribe([this] { OnClick.Invoke(); });
 }
 
-void CoinButton::SetCoinAmount(int amount) { SetText(coinAmountText_.Get(), framework::StringNumber::IntToText(amount)); }
+void CoinButton::SetCoinAmount(int amount) {
+  SetText(coinAmountText_.Get(), framework::StringNumber::IntToText(amount));
+}
 
 void CoinButton::ReadFields(CoinButton& button, engine::ComponentFields& fields) {
   button.ReadBase(fields);

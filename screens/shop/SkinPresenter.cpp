@@ -50,9 +50,10 @@ void SkinPresenter::AddViews() {
   framework::SpriteRepository* sprites = spriteRepository_;
   if (SkinPanel* panel = view->GetSkinPanel()) {
     auto items = Items(skinRepository_.Skins());
-    panel->CreateSkinRows(view->RowTemplate(), view->SkinPreviewTemplate(), view->AdButTemplate(),
-                          view->CoinButTemplate(), kItemsPerRow, items, playerData_.SelectedSkinId,
-                          [sprites](const std::string& name) { return sprites ? sprites->GetSkinPreview(name) : nullptr; });
+    panel->CreateSkinRows(
+        view->RowTemplate(), view->SkinPreviewTemplate(), view->AdButTemplate(), view->CoinButTemplate(), kItemsPerRow,
+        items, playerData_.SelectedSkinId,
+        [sprites](const std::string& name) { return sprites ? sprites->GetSkinPreview(name) : nullptr; });
     for (const auto& ref : panel->SkinPreviews()) {
       SkinPreview* cell = ref.Get();
       if (!cell) continue;
@@ -63,9 +64,9 @@ void SkinPresenter::AddViews() {
   if (SkinPanel* panel = view->GetPetPanel()) {
     auto items = Items(petRepository_.Pets());
     // No pet is "selected": "-1" matches none.
-    panel->CreateSkinRows(view->RowTemplate(), view->SkinPreviewTemplate(), view->AdButTemplate(),
-                          view->CoinButTemplate(), kItemsPerRow, items, "-1",
-                          [sprites](const std::string& name) { return sprites ? sprites->GetPetPreview(name) : nullptr; });
+    panel->CreateSkinRows(
+        view->RowTemplate(), view->SkinPreviewTemplate(), view->AdButTemplate(), view->CoinButTemplate(), kItemsPerRow,
+        items, "-1", [sprites](const std::string& name) { return sprites ? sprites->GetPetPreview(name) : nullptr; });
     for (const auto& ref : panel->SkinPreviews()) {
       SkinPreview* cell = ref.Get();
       if (!cell) continue;
