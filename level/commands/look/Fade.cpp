@@ -29,7 +29,7 @@ engine::Task<void> Fade::OnExecute() {
                              toAlpha_, duration_)
                .SetTarget(engine::TweenTarget(actor->Transform()))
                .OnComplete([complete] { *complete = true; });
-  auto wait = engine::WaitUntil([complete] { return *complete; }, token);
+  auto wait = engine::WaitForFlag(complete, token);
   co_await wait;
 }
 

@@ -73,7 +73,7 @@ engine::Task<void> ScreenFadeCommand::OnExecute() {
 
   std::exception_ptr unfinished;
   try {
-    auto wait = engine::WaitUntil([complete] { return *complete; }, cancelSource_.Token());
+    auto wait = engine::WaitForFlag(complete, cancelSource_.Token());
     co_await wait;
   } catch (...) {
     unfinished = std::current_exception();

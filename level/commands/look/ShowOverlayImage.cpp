@@ -33,7 +33,7 @@ engine::Task<void> ShowOverlayImage::OnExecute() {
     *listening_ = fingers->OnFingerDown.Subscribe([complete](engine::Finger&) { *complete = true; });
   std::exception_ptr unfinished;
   try {
-    auto wait = engine::WaitUntil([complete] { return *complete; }, cancelSource_.Token());
+    auto wait = engine::WaitForFlag(complete, cancelSource_.Token());
     co_await wait;
   } catch (...) {
     unfinished = std::current_exception();

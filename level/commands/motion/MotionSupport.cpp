@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "level/commands/motion/Direction.h"
 
@@ -31,11 +30,6 @@ engine::Transform& RequireGraphicRoot(level::IActor& actor) {
   engine::Transform* root = actor.Graphic().GraphicRoot();
   if (root == nullptr) throw std::runtime_error("Actor " + actor.Id() + " has no graphic root");
   return *root;
-}
-
-engine::Task<void> WaitComplete(const bool* complete, engine::CancellationToken token) {
-  auto wait = engine::WaitUntil([complete] { return *complete; }, std::move(token));
-  co_await wait;
 }
 
 } // namespace level::commands

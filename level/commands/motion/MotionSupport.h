@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/async/CancellationToken.h"
-#include "engine/async/Task.h"
 #include "level/runtime/world/World.h"
 
 namespace engine {
@@ -22,9 +20,5 @@ engine::Transform& RequireTransform(level::IActor& actor);
 
 // The transform that carries the actor's drawing.
 engine::Transform& RequireGraphicRoot(level::IActor& actor);
-
-// Tests `*complete` once per frame from the next one, ending as cancelled through `token`.
-// The flag is owned by the waiting command, which the running execution keeps alive.
-engine::Task<void> WaitComplete(const bool* complete, engine::CancellationToken token);
 
 } // namespace level::commands
