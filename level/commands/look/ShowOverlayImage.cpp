@@ -18,7 +18,7 @@ void ShowOverlayImage::Cancel() noexcept {
 
 engine::Task<void> ShowOverlayImage::OnExecute() {
   auto complete = std::make_shared<bool>(false);
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   OverlayImage* overlay = look::FirstInActor<OverlayImage>(*actor);
   if (overlay == nullptr) throw std::invalid_argument("ShowOverlayImage: actor " + actorId_ + " has no OverlayImage");
   if (imageResourceRepo_ == nullptr) throw std::invalid_argument("ShowOverlayImage: no image rows");

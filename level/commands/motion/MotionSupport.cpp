@@ -13,13 +13,6 @@ void ApplyFacing(engine::Transform& transform, Direction direction) {
   transform.SetEulerAngles({0.0f, FacingYaw(direction), 0.0f});
 }
 
-std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>& world, const std::string& id) {
-  if (!world) throw std::invalid_argument("No world to find the actor " + id + " in");
-  std::shared_ptr<level::IActor> actor = world->FindActor(id); // logs an unknown id
-  if (!actor) throw std::invalid_argument("Actor id not found: " + id);
-  return actor;
-}
-
 engine::Transform& RequireTransform(level::IActor& actor) {
   engine::Transform* transform = actor.Transform();
   if (transform == nullptr) throw std::runtime_error("The object of actor " + actor.Id() + " is gone");

@@ -11,10 +11,6 @@ class Transform;
 
 namespace level::commands {
 
-// The actor registered under `id`. A missing one has already been logged by the world;
-// the run fails here, before anything that needs the actor changes.
-std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>& world, const std::string& id);
-
 // The actor's own transform; fails when its object is gone.
 engine::Transform& RequireTransform(level::IActor& actor);
 
