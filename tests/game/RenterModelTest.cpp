@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "framework/data/RSDAsset.h"
 #include "game/mansion/RenterManager.h"
+#include "support/ProcessState.h"
 
 namespace game {
 namespace {
@@ -62,8 +63,6 @@ const std::vector<std::string> kRenters = {"r1", "r2", "r3", "r4", "r5"};
 
 class RenterModelTest : public ::testing::Test {
 protected:
-  void TearDown() override { engine::Random::ClearScript(); }
-
   void House(const std::string& roomId, const std::vector<std::string>& ids) {
     for (const std::string& id : ids)
       renters.GetRoom(roomId)->AddRenter(sheet.MakeRenter(id));
@@ -71,6 +70,7 @@ protected:
 
   Sheet sheet{kRooms, kRenters};
   RenterManager renters = sheet.Build();
+  testsupport::ProcessState state_;
 };
 
 TEST_F(RenterModelTest, KeepsRentRoomsInSheetOrderLockedAndEmpty) {

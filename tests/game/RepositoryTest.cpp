@@ -18,6 +18,7 @@
 #include "game/currency/Currency.h"
 #include "game/data/SheetRecords.h"
 #include "game/repositories/Repositories.h"
+#include "support/ProcessState.h"
 #include "support/SourceFile.h"
 
 namespace game {
@@ -74,9 +75,9 @@ protected:
     ASSERT_FALSE(asset->CachedJsonData().empty()) << "fixture sheet not found";
     engine::Random::InitState(1234);
   }
-  void TearDown() override { engine::Random::ClearScript(); }
 
   std::unique_ptr<RSDAsset> asset;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(RepositoryTest, LookupKeepsSheetOrderAndMatchesIdsAnywhere) {
