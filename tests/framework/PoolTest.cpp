@@ -22,6 +22,7 @@
 #include "framework/pool/InternalPoolService.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/pool/PoolManager.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 using framework::InternalPoolService;
@@ -71,12 +72,7 @@ protected:
     ASSERT_NE(effect_, nullptr);
     warming_ = PoolManager::OnWarmingEvent.Subscribe([this](GameObject* o) { warmed_.emplace_back(o); });
   }
-  void TearDown() override {
-    ServiceLocator::Clear();
-    ComponentRegistry::Global().Unregister("TestCounter");
-    Templates::Reset();
-    Resources::Reset();
-  }
+  void TearDown() override { ComponentRegistry::Global().Unregister("TestCounter"); }
 
   void Frame() { engine_.Step(kFrame); }
   PoolManager& Manager() { return *PoolManager::Instance(); }
@@ -87,6 +83,7 @@ protected:
   TemplateRef effect_;
   std::vector<Ref<GameObject>> warmed_;
   Subscription warming_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

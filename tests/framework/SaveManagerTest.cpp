@@ -26,6 +26,7 @@
 #include "framework/save/BaseGameSaver.h"
 #include "framework/save/ConvertibleSaveManager.h"
 #include "support/DamagedFile.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace savetest {
@@ -218,15 +219,6 @@ std::string Fixture(const std::string& name) {
 
 class SaveManagerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Storage::SetDataDir(dir_.Path());
-    Storage::SetFileStepHook({});
-  }
-  void TearDown() override {
-    Storage::SetFileStepHook({});
-    Storage::SetDataDir({});
-  }
-
   // A manager as the game builds it: version 0 only, or versions 0 and 1.
   static void Register(ConvertibleSaveManager& manager, Progress& progress, bool withVersion1 = false) {
     if (withVersion1) {
@@ -284,6 +276,7 @@ protected:
   TempDir dir_;
   Progress progress_;
   ConvertibleSaveManager manager_;
+  testsupport::ProcessState state_{dir_.Path()};
 };
 
 } // namespace savetest

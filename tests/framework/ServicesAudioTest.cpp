@@ -15,6 +15,7 @@
 #include "framework/services/AudioMaster.h"
 #include "framework/services/EngineLogger.h"
 #include "framework/services/GameplayCamera.h"
+#include "support/ProcessState.h"
 
 namespace framework {
 namespace {
@@ -28,11 +29,9 @@ protected:
   engine::NullAudioBackend* backend_ = nullptr;
   std::unique_ptr<engine::Audio> audio_;
   AudioMaster service_;
+  testsupport::ProcessState state_;
 
-  void SetUp() override {
-    engine::Resources::Reset();
-    Fresh();
-  }
+  void SetUp() override { Fresh(); }
   void Fresh() {
     audio_.reset();
     auto backend = std::make_unique<engine::NullAudioBackend>();

@@ -29,6 +29,7 @@
 #include "framework/text/StringModifiers.h"
 #include "framework/text/StringProcessor.h"
 #include "framework/text/TextMeshLocalizer.h"
+#include "support/ProcessState.h"
 
 namespace textlocalizertest {
 namespace {
@@ -76,7 +77,6 @@ protected:
     service_ = std::make_shared<framework::LocalizationService>(asset_);
     framework::ServiceLocator::Register<framework::ILocalizationService>(service_);
   }
-  void TearDown() override { framework::ServiceLocator::Clear(); }
 
   void Frame() { engine_.Step(kFrame); }
   engine::GameObject* Make(const std::string& name) { return engine::CreateGameObject(name); }
@@ -89,6 +89,7 @@ protected:
   engine::Engine engine_;
   framework::RSDAsset asset_;
   std::shared_ptr<framework::LocalizationService> service_;
+  testsupport::ProcessState state_;
 };
 
 // Both kinds of localizer behave alike; each test runs over both.
@@ -276,14 +277,12 @@ TEST(Keyword, NamesTheLastPartOfItsKeyUnderItsCategory) {
 class KeywordCatalogueTest : public ::testing::Test {
 protected:
   void SetUp() override { Reset(); }
-  void TearDown() override {
-    Reset();
-    engine::Resources::Reset();
-  }
+  void TearDown() override { Reset(); }
   static void Reset() {
     Keywords::ResetForTests();
     LocalizationKeys::ResetForTests();
   }
+  testsupport::ProcessState state_;
 };
 
 TEST_F(KeywordCatalogueTest, EachCatalogueLoadsOnceFromItsOwnResource) {

@@ -36,6 +36,7 @@
 #include "framework/utils/StringNumber.h"
 #include "framework/utils/TextCase.h"
 #include "framework/utils/TransformExtension.h"
+#include "support/ProcessState.h"
 
 namespace framework {
 namespace {
@@ -55,8 +56,8 @@ UtcTime At(const char* iso) {
 
 class ScriptedRandom : public ::testing::Test {
 protected:
-  void TearDown() override { engine::Random::ClearScript(); }
   static void Draws(std::deque<double> draws) { engine::Random::Script(std::move(draws)); }
+  testsupport::ProcessState state_;
 };
 
 // ---- Invariant numbers ----
