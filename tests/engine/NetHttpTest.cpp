@@ -16,6 +16,7 @@
 #include "engine/net/curl/CurlHttpClient.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
 #include "engine/storage/Storage.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -35,7 +36,6 @@ HttpRequest Request(std::string url) {
 class NetHttpTest : public ::testing::Test {
 protected:
   void SetUp() override { Clock::SetFixed(*Clock::ParseIso8601("2024-03-01T12:00:00Z")); }
-  void TearDown() override { Clock::UseSystem(); }
   // Frames until the task ends (or the limit); the number of frames it took.
   template <class T> int FramesUntilDone(const Task<T>& task, int limit = 600) {
     int frames = 0;
@@ -47,6 +47,7 @@ protected:
   }
 
   Engine engine_;
+  testsupport::EngineState state_;
 };
 
 } // namespace
@@ -172,15 +173,14 @@ protected:
   void SetUp() override {
     ::unsetenv(std::string(NetSettings::ProbeUrlVariable).c_str());
     ::unsetenv(std::string(NetSettings::ModeVariable).c_str());
-    Storage::SetDataDir(dir_.Path());
   }
   void TearDown() override {
     ::unsetenv(std::string(NetSettings::ProbeUrlVariable).c_str());
     ::unsetenv(std::string(NetSettings::ModeVariable).c_str());
-    Storage::SetDataDir({});
   }
   void WriteSettings(const std::string& text) { std::ofstream(dir_.Path() / Storage::SettingsFileName) << text; }
   testsupport::TempDir dir_{"kelvra-net"};
+  testsupport::EngineState state_{dir_.Path()};
 };
 } // namespace
 

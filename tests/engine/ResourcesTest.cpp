@@ -14,6 +14,7 @@
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/EngineState.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -32,7 +33,7 @@ fs::path FixtureRoot() { return SourceDir() / "tests/engine/fixtures/resources";
 class ResourcesTest : public ::testing::Test {
 protected:
   void SetUp() override { Resources::SetRoot(FixtureRoot()); }
-  void TearDown() override { Resources::Reset(); }
+  testsupport::EngineState state_;
 };
 
 // Restores one environment variable after a test changes it.

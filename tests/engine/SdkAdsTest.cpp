@@ -17,6 +17,7 @@
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/storage/Storage.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -77,10 +78,7 @@ protected:
       impressions.push_back(i);
     }));
   }
-  ~SdkAdsTest() override {
-    sdk.Detach();
-    engine::Clock::UseSystem();
-  }
+  ~SdkAdsTest() override { sdk.Detach(); }
 
   void Seconds(double seconds) { engine.RunFrames(static_cast<std::int64_t>(std::ceil(seconds * 60)) + 2); }
   std::vector<std::string> Take() { return std::exchange(seen, {}); }
@@ -97,6 +95,7 @@ protected:
   std::vector<engine::Subscription> subs;
   std::vector<std::string> seen;
   std::vector<AdsSdkImpression> impressions;
+  testsupport::EngineState state_;
 };
 
 TEST_F(SdkAdsTest, CallsReturnAtOnceAndCallbacksComeFromTheFrameLoopAfterTheLatency) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -40,7 +41,6 @@ protected:
     now_ = At("2024-03-01T19:59:00Z");
     Clock::SetSource([this] { return now_; });
   }
-  void TearDown() override { Clock::UseSystem(); }
 
   std::unique_ptr<StandInNotificationsSdk> Start() {
     auto sdk = std::make_unique<StandInNotificationsSdk>(store_, journal_);
@@ -57,6 +57,7 @@ protected:
   UtcTime now_;
   SdkJournal journal_;
   Engine engine_;
+  testsupport::EngineState state_;
 };
 
 } // namespace

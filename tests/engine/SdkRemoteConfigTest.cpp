@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -29,7 +30,6 @@ protected:
     Clock::SetFixed(*Clock::ParseIso8601("2024-03-01T12:00:00Z"));
     sdk_.SetLatency(100ms);
   }
-  void TearDown() override { Clock::UseSystem(); }
   template <class T> int FramesUntilDone(const Task<T>& task, int limit = 600) {
     int frames = 0;
     while (!task.IsDone() && frames < limit) {
@@ -48,6 +48,7 @@ protected:
   SdkJournal journal_;
   Engine engine_;
   StandInRemoteConfigSdk sdk_{{}, journal_};
+  testsupport::EngineState state_;
 };
 
 } // namespace

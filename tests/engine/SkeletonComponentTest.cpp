@@ -30,6 +30,7 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -104,11 +105,7 @@ protected:
     asset = SkeletonDataAsset::Load("Skeletons/Puppet");
     ASSERT_TRUE(asset);
   }
-  void TearDown() override {
-    asset.reset();
-    SkeletonDataAsset::ClearCache();
-    Resources::Reset();
-  }
+  void TearDown() override { asset.reset(); }
 
   SkeletonAnimation* Puppet(const std::string& name = "Puppet", const std::string& animation = "", bool loop = false) {
     auto* object = scene->CreateGameObject(name);
@@ -124,6 +121,7 @@ protected:
   std::unique_ptr<engine::Renderer> renderer;
   engine::Scene* scene = nullptr;
   std::shared_ptr<SkeletonDataAsset> asset;
+  testsupport::EngineState state_;
 };
 
 TEST_F(SkeletonComponentTest, TheAnimationRunsInTheFrameLoopByScaledTime) {
@@ -343,11 +341,7 @@ protected:
     asset = SkeletonDataAsset::Load("Skeletons/Puppet");
     ASSERT_TRUE(asset);
   }
-  void TearDown() override {
-    asset.reset();
-    SkeletonDataAsset::ClearCache();
-    Resources::Reset();
-  }
+  void TearDown() override { asset.reset(); }
 
   SkeletonAnimation* Puppet(Vec3 position) {
     auto* object = scene->CreateGameObject("Puppet");
@@ -374,6 +368,7 @@ protected:
   std::unique_ptr<engine::Renderer> renderer;
   engine::Scene* scene = nullptr;
   std::shared_ptr<SkeletonDataAsset> asset;
+  testsupport::EngineState state_;
 };
 
 using Rgba = std::array<int, 4>;

@@ -22,6 +22,7 @@
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
 #include "support/DamagedFile.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -93,20 +94,13 @@ nlohmann::ordered_json Record(int coins) {
 
 class StorageTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ::unsetenv(Storage::PasswordVariable.data());
-    Storage::SetDataDir(dir_.Path());
-    Storage::SetFileStepHook({});
-  }
-  void TearDown() override {
-    Storage::SetFileStepHook({});
-    Storage::SetDataDir({});
-  }
+  void SetUp() override { ::unsetenv(Storage::PasswordVariable.data()); }
 
   fs::path Folder() const { return dir_.Path(); }
 
   EnvGuard password_{Storage::PasswordVariable.data()};
   TempDir dir_;
+  testsupport::EngineState state_{dir_.Path()};
 };
 
 } // namespace

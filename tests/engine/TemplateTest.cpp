@@ -18,6 +18,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
+#include "support/EngineState.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -86,8 +87,6 @@ protected:
   void TearDown() override {
     ComponentRegistry::Global().Unregister("TestSpinner");
     ComponentRegistry::Global().Unregister("TestMarker");
-    Templates::Reset();
-    Resources::Reset();
   }
 
   Scene& Active() { return *engine_.Scenes().ActiveScene(); }
@@ -100,6 +99,7 @@ protected:
   }
 
   Engine engine_;
+  testsupport::EngineState state_;
 };
 
 } // namespace

@@ -12,12 +12,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/attribution/AttributionSdk.h"
 #include "engine/sdk/notifications/NotificationsSdk.h"
 #include "engine/sdk/remoteconfig/RemoteConfigSdk.h"
 #include "engine/sdk/social/SocialSdk.h"
 #include "engine/sdk/vibration/VibrationSdk.h"
+#include "engine/skeleton/SkeletonDataAsset.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Storage.h"
 #include "engine/templates/Templates.h"
@@ -43,19 +45,22 @@ public:
   }
 
   // The data folder and its file hook, the preferences in memory, the clock, the resources
-  // root and mounts, the templates, the SDK stand-ins, the time scale, scripted random
-  // draws and the log's switch and level. The log's sink stays: a LogCapture owns it.
+  // root and mounts, the templates and skeletons loaded from it, the SDK stand-ins, the
+  // sorting layers, the time scale, scripted random draws and the log's switch and level.
+  // The log's sink stays: a LogCapture owns it.
   static void Reset() {
     engine::Storage::SetFileStepHook({});
     UseDataDir({});
     engine::Clock::UseSystem();
     engine::Templates::Reset();
+    engine::skeleton::SkeletonDataAsset::ClearCache();
     engine::Resources::Reset();
     engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
     engine::sdk::INotificationsSdk::SetInstance(nullptr);
     engine::sdk::IVibrationSdk::SetInstance(nullptr);
     engine::sdk::IAttributionSdk::SetInstance(nullptr);
     engine::sdk::ISocialSdk::SetInstance(nullptr);
+    engine::SortingLayers::SetNames({});
     engine::Time::SetTimeScale(1.0f);
     engine::Random::ClearScript();
     engine::Log::SetEnabled(true);
