@@ -82,7 +82,6 @@ protected:
     level.actorFactory->AddBuilder(std::make_shared<CameraBuilder>(level.camera));
     level.actorFactory->AddBuilder(std::make_shared<PrefabBuilder>(crate));
   }
-  ~ActorCommandTest() override { engine::Random::ClearScript(); }
 
   std::shared_ptr<CreateActor> Create(const std::string& id, const std::string& row) {
     return MakeCommand<CreateActor>(id, row, &level.models->ActorRepo(), level.world);

@@ -18,6 +18,7 @@
 #include "level/runtime/commands/waits/WaitAny.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
+#include "support/ProcessState.h"
 
 using namespace level::commands;
 using level::commands::AutoCancelCommand;
@@ -90,14 +91,13 @@ protected:
 
 class CommandTest : public ::testing::Test {
 protected:
-  CommandTest() { framework::EventBus::Cleanup(true); }
-  ~CommandTest() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       engine_.Step(kFrame);
   }
   engine::Engine engine_;
   Log log_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -87,7 +87,6 @@ struct PlayerSetup {
 class GameplaySceneTest : public ::testing::Test {
 protected:
   GameplaySceneTest() {
-    engine::Resources::Reset();
     engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
     level::RegisterGameComponents();
     h.options().dialogs = true;

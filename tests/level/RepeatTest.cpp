@@ -13,6 +13,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
+#include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
 using level::commands::MakeCommand;
@@ -49,8 +50,6 @@ private:
 
 class RepeatTest : public ::testing::Test {
 protected:
-  RepeatTest() { framework::EventBus::Cleanup(true); }
-  ~RepeatTest() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       engine_.Step(kFrame);
@@ -65,6 +64,7 @@ protected:
 
   engine::Engine engine_;
   Log log_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "level/runtime/commands/waits/WaitTrigger.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ protected:
     goal->GetTransform()->SetPosition({5, 0, 0});
     goal->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
   }
-  void TearDown() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       engine.Step(1.0f / 60.0f);
@@ -76,6 +76,7 @@ protected:
   level::PrefabWorldView* view = nullptr;
   std::shared_ptr<level::World> world;
   std::shared_ptr<level::IActor> hero;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(TriggerWaitTest, EndsWhenTheActorTouchesTheNamedObject) {

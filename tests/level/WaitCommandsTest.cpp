@@ -21,6 +21,7 @@
 #include "level/runtime/commands/waits/WaitOne.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 #include "level/runtime/commands/waits/WaitTrigger.h"
+#include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
 using level::commands::MakeCommand;
@@ -95,8 +96,6 @@ private:
 
 class WaitTest : public ::testing::Test {
 protected:
-  WaitTest() { framework::EventBus::Cleanup(true); }
-  ~WaitTest() override { framework::EventBus::Cleanup(true); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       engine_.Step(kFrame);
@@ -115,6 +114,7 @@ protected:
 
   engine::Engine engine_;
   Log log_;
+  testsupport::ProcessState state_;
 };
 
 std::shared_ptr<BaseCommand> Secs(int s) { return MakeCommand<WaitSecs>(s); }

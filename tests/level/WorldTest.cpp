@@ -30,6 +30,7 @@
 #include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace level {
@@ -119,11 +120,6 @@ protected:
     Write("Sprites/Props.json", R"({"image": "Props.png", "sprites": [
       {"name": "rock", "x": 0, "y": 0, "w": 2, "h": 2}, {"name": "tree", "x": 2, "y": 0, "w": 2, "h": 2}]})");
   }
-  void TearDown() override {
-    engine::Resources::Reset();
-    framework::EventBus::Cleanup(true);
-  }
-
   void Write(const std::string& relative, const std::string& text) {
     std::ofstream(assets.Path() / relative, std::ios::binary) << text;
   }
@@ -145,6 +141,7 @@ protected:
   std::shared_ptr<World> world;
   framework::RSDAsset sheet;
   std::unique_ptr<game::WorldRepository> worlds;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(WorldTest, LayoutFillsTheWorldObjectWithPointsAndSprites) {
