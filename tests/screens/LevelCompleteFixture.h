@@ -55,6 +55,7 @@
 #include "screens/levelcomplete/ResultScreensHost.h"
 #include "screens/rate/RateDialog.h"
 #include "screens/skinreward/ClaimSkinPresenter.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace screens::resulttest {
@@ -160,17 +161,11 @@ class ResultScreensTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TheJournal() = {};
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     engine::skeleton::RegisterSkeletonComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
     RegisterResultScreenComponents();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
     now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");
     engine::Clock::SetSource([this] { return now; });
     remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
@@ -194,12 +189,6 @@ protected:
     ads->Detach();
     SceneRoutes::Clear();
     LevelCompletePresenter::SetMansionScene(std::nullopt);
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
   }
 
   // Boots the context with these remote values and enters the play scene.
@@ -303,6 +292,7 @@ protected:
   std::vector<engine::Ref<AutoHideNotificationDialog>> toastObjects;
   int rateDialogs = 0;
   std::vector<std::string> heard;
+  testsupport::ProcessState state_{dir.Path()};
 };
 
 } // namespace screens::resulttest

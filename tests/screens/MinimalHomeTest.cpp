@@ -73,7 +73,6 @@ template <class T> std::shared_ptr<const framework::SceneData> SceneOf(const cha
 class MinimalHomeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
@@ -90,11 +89,7 @@ protected:
     h.loader.Register("Gameplay",
                       [](engine::Scene& scene) { scene.CreateGameObject("Gameplay")->AddComponent<GameplayStub>(); });
   }
-  void TearDown() override {
-    SceneRoutes::Clear();
-    engine::Templates::Reset();
-    engine::Resources::Reset();
-  }
+  void TearDown() override { SceneRoutes::Clear(); }
 
   void BootAndOpenTheMenu() {
     ASSERT_TRUE(h.Boot());

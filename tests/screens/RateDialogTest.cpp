@@ -53,11 +53,9 @@ protected:
     return options;
   }
   void SetUp() override {
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
     StorePage::SetOpener([this](const std::string& url) { opened.push_back(url); });
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
@@ -69,11 +67,7 @@ protected:
     AddCommonScreenDialogs(*manager);
     analytics->Clear();
   }
-  void TearDown() override {
-    StorePage::SetOpener({});
-    engine::Templates::Reset();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
-  }
+  void TearDown() override { StorePage::SetOpener({}); }
   void Frames(int n) { h.Frames(n); }
 
   // As the level complete screen opens it.

@@ -63,16 +63,13 @@ protected:
     return options;
   }
   void SetUp() override {
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
     });
   }
-  void TearDown() override { engine::Templates::Reset(); }
 
   void Boot(engine::sdk::AdsSdkMode mode) {
     h.ads->SetMode(mode);

@@ -39,6 +39,7 @@
 #include "game/context/GameContext.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/SceneRoutes.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace screens::stubscenes {
@@ -90,14 +91,9 @@ class StubScenesTest : public ::testing::Test {
 protected:
 protected:
   void SetUp() override {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     framework::RegisterDialogComponents();
     RegisterCommonScreenComponents();
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
     engine::Clock::SetSource([this] { return now; });
     remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
     remote->SetLatency(0ms);
@@ -109,15 +105,8 @@ protected:
     g_menuEntries = 0;
   }
   void TearDown() override {
-    engine::Time::SetTimeScale(1);
     ads->Detach();
     SceneRoutes::Clear();
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
   }
 
   void Boot() {
@@ -159,6 +148,7 @@ protected:
   std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
   engine::Ref<game::GameContext> context;
   engine::Ref<ScenePresenterStub> scenePresenter;
+  testsupport::ProcessState state_{dir.Path()};
 };
 
 } // namespace screens::stubscenes

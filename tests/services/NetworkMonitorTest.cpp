@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
+#include "support/ProcessState.h"
 
 using namespace services;
 using engine::net::ScriptedHttpClient;
@@ -32,7 +33,6 @@ protected:
     monitor_->SetHttpClient(client_);
     sub_ = monitor_->OnConnectionStatusChange().Subscribe([this](bool connected) { changes_.push_back(connected); });
   }
-  void TearDown() override { engine::Clock::UseSystem(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       engine_.Step(kFrame);
@@ -46,6 +46,7 @@ protected:
   NetworkMonitor* monitor_ = nullptr;
   std::vector<bool> changes_;
   engine::Subscription sub_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
 #include "services/notifications/AndroidNotifier.h"
 #include "services/notifications/DailyReminder.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 using namespace services;
@@ -31,7 +32,6 @@ protected:
     now_ = At("2024-03-01T09:30:00Z");
     Clock::SetSource([this] { return now_; });
   }
-  void TearDown() override { Clock::UseSystem(); }
 
   // One start of the game as far as notifications go: a fresh platform over the kept
   // schedule, and the daily reminder as the game context sends it.
@@ -54,6 +54,7 @@ protected:
   UtcTime now_;
   engine::sdk::SdkJournal journal_;
   engine::Engine engine_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace
