@@ -37,14 +37,10 @@ using engine::sdl::SdlWindowBackend;
 // Past the level's opening moves, with the hero and props on screen.
 constexpr int kFrames = 45;
 
-struct Stage : levelstage::ShippedLevelStage {
-  ~Stage() { TearDownStage(); }
-};
-
 // The level's frame after kFrames steps as `backend` drew it.
 void DrawLevel(int level, std::unique_ptr<engine::IRenderBackend> backend, engine::Image& frame) {
   ASSERT_NE(backend, nullptr);
-  Stage stage;
+  levelstage::ShippedLevelStage stage;
   ASSERT_NO_FATAL_FAILURE(stage.BuildStage(std::move(backend)));
   ASSERT_TRUE(stage.RunLevelScript(level, "Classic"));
   stage.Frames(kFrames);
