@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
@@ -28,9 +29,7 @@ namespace {
 constexpr float kStep = 1.0f / 64.0f;
 
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  if (Vec3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+  return testsupport::Near(actual, expected, tolerance);
 }
 
 class CameraRigTest : public ::testing::Test {

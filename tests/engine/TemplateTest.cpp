@@ -19,6 +19,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
 #include "support/EngineState.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -71,11 +72,7 @@ fs::path FixtureRoot() {
   return (dir ? fs::path(dir) : fs::current_path()) / "tests/engine/fixtures";
 }
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class TemplateTest : public ::testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "framework/pool/InternalPoolService.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/pool/PoolManager.h"
+#include "support/MathExpect.h"
 #include "support/ProcessState.h"
 
 using namespace engine;
@@ -55,11 +56,7 @@ std::filesystem::path FixtureRoot() {
   return (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "tests/framework/fixtures/pool";
 }
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class PoolTest : public ::testing::Test {
 protected:

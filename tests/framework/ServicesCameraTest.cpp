@@ -18,6 +18,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "framework/services/GameplayCamera.h"
+#include "support/MathExpect.h"
 
 namespace framework {
 namespace {
@@ -26,11 +27,7 @@ using engine::Vec3;
 
 constexpr float kStep = 1.0f / 64.0f;
 
-::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  if (Vec3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using testsupport::Near;
 
 class ServicesCameraTest : public ::testing::Test {
 protected:

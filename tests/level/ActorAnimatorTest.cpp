@@ -29,6 +29,7 @@
 #include "level/runtime/actors/animators/MockAnimator.h"
 #include "level/runtime/actors/animators/SkeletalAnimator.h"
 #include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include "support/MathExpect.h"
 #include "support/ProcessState.h"
 
 namespace level {
@@ -40,11 +41,7 @@ using engine::LogLevel;
 using engine::Vec3;
 using engine::skeleton::SkeletonAnimation;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class ActorAnimatorTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "level/runtime/commands/actors/CreateActor.h"
 #include "level/runtime/commands/actors/RemoveActor.h"
 #include "support/LevelStage.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ using level::commands::CreateActor;
 using level::commands::MakeCommand;
 using level::commands::RemoveActor;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+void ExpectNear(Vec3 actual, Vec3 expected) { testsupport::ExpectNear(actual, expected, 1e-5f); }
 
 // Takes the scene camera's parent as the actor's object, as the camera rig actor does.
 std::shared_ptr<testsupport::ObjectActorBuilder> CameraBuilder(engine::Camera* camera) {

@@ -40,6 +40,7 @@
 #include "level/runtime/actors/graphics/UISkeletalGraphic.h"
 #include "level/runtime/actors/graphics/WorldSpaceUIGraphic.h"
 #include "level/runtime/world/SkeletalWorldView.h"
+#include "support/MathExpect.h"
 #include "support/ProcessState.h"
 
 namespace level {
@@ -57,11 +58,7 @@ using engine::skeleton::SkeletonDataAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 std::vector<std::string> NamesOf(const std::vector<WorldPoint>& points) {
   std::vector<std::string> names;
