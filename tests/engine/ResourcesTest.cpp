@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/EngineState.h"
+#include "support/EnvGuard.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -36,26 +37,7 @@ protected:
   testsupport::EngineState state_;
 };
 
-// Restores one environment variable after a test changes it.
-class EnvGuard {
-public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-  }
-  ~EnvGuard() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using testsupport::EnvGuard;
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "engine/storage/Storage.h"
 #include "support/DamagedFile.h"
 #include "support/EngineState.h"
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -38,25 +39,7 @@ public:
   TempDir() : testsupport::TempDir("kelvra-storage") {}
 };
 
-class EnvGuard {
-public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-  }
-  ~EnvGuard() {
-    if (saved_) {
-      ::setenv(name_, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using testsupport::EnvGuard;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
