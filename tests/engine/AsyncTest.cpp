@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -20,10 +21,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AsyncTest : public ::testing::Test {
 protected:
   Engine engine_;
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   // Steps until the task ends (or the limit); gives the frame count at which it ended.
   template <class T> std::int64_t FrameWhenDone(const Task<T>& task, int limit = 1000) {
     for (int i = 0; i < limit && !task.IsDone(); ++i)

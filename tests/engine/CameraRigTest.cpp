@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "support/Frames.h"
 #include "support/MathExpect.h"
 
 using namespace engine;
@@ -54,11 +55,8 @@ protected:
     return object;
   }
   Transform* Target(Vec3 position) { return Make("Target", position)->GetTransform(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kStep))); }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
+  void Seconds(float s) { testsupport::StepSeconds(engine_, s, kStep); }
   Vec3 RigPosition() const { return rig_->GetTransform()->Position(); }
 };
 

@@ -17,6 +17,7 @@
 #include "engine/net/scripted/ScriptedHttpClient.h"
 #include "engine/storage/Storage.h"
 #include "support/EngineState.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -38,12 +39,7 @@ protected:
   void SetUp() override { Clock::SetFixed(*Clock::ParseIso8601("2024-03-01T12:00:00Z")); }
   // Frames until the task ends (or the limit); the number of frames it took.
   template <class T> int FramesUntilDone(const Task<T>& task, int limit = 600) {
-    int frames = 0;
-    while (!task.IsDone() && frames < limit) {
-      engine_.Step(kFrame);
-      ++frames;
-    }
-    return frames;
+    return testsupport::StepUntilDone(engine_, task, limit, kFrame);
   }
 
   Engine engine_;

@@ -13,6 +13,7 @@
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
 #include "support/EngineState.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -47,10 +48,7 @@ protected:
     sdk->RegisterNotificationChannel({"default", "Default Channel", "Generic notifications", 3});
     return sdk;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
 
   testsupport::TempDir dir_{"kelvra-sdk-notify"};
   std::filesystem::path store_ = dir_.Path() / "notifications.json";

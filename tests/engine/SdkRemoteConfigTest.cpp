@@ -13,6 +13,7 @@
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
 #include "support/EngineState.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -31,12 +32,7 @@ protected:
     sdk_.SetLatency(100ms);
   }
   template <class T> int FramesUntilDone(const Task<T>& task, int limit = 600) {
-    int frames = 0;
-    while (!task.IsDone() && frames < limit) {
-      engine_.Step(kFrame);
-      ++frames;
-    }
-    return frames;
+    return testsupport::StepUntilDone(engine_, task, limit, kFrame);
   }
   void FetchAndActivate() {
     auto fetch = sdk_.FetchAsync(0s);

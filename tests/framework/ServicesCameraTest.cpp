@@ -18,6 +18,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "framework/services/GameplayCamera.h"
+#include "support/Frames.h"
 #include "support/MathExpect.h"
 
 namespace framework {
@@ -50,11 +51,8 @@ protected:
   engine::GameObject* Make(const std::string& name, engine::Transform* parent = nullptr) {
     return engine_.Scenes().ActiveScene()->CreateGameObject(name, parent);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kStep))); }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
+  void Seconds(float s) { testsupport::StepSeconds(engine_, s, kStep); }
   Vec3 RigPosition() const { return rig_->GetTransform()->Position(); }
 };
 

@@ -18,6 +18,7 @@
 #include "level/runtime/commands/waits/WaitAny.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
+#include "support/Frames.h"
 #include "support/ProcessState.h"
 
 using namespace level::commands;
@@ -91,10 +92,7 @@ protected:
 
 class CommandTest : public ::testing::Test {
 protected:
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   engine::Engine engine_;
   Log log_;
   testsupport::ProcessState state_;

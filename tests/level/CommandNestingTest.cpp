@@ -22,6 +22,7 @@
 #include "level/runtime/commands/waits/WaitAny.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
+#include "support/Frames.h"
 #include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
@@ -62,10 +63,7 @@ std::string MessageOf(const engine::Task<void>& task) {
 
 class CommandNestingTest : public ::testing::Test {
 protected:
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
 
   engine::Engine engine_;
   testsupport::ProcessState state_;

@@ -13,6 +13,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
+#include "support/Frames.h"
 #include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
@@ -50,10 +51,7 @@ private:
 
 class RepeatTest : public ::testing::Test {
 protected:
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   std::shared_ptr<Step> Named(const std::string& name) { return MakeCommand<Step>(&log_, name); }
   int Count(const std::string& entry) const {
     int n = 0;

@@ -18,6 +18,7 @@
 #include "level/runtime/commands/waits/WaitTrigger.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/Frames.h"
 #include "support/LevelStage.h"
 #include "support/ProcessState.h"
 
@@ -46,10 +47,7 @@ protected:
     goal->GetTransform()->SetPosition({5, 0, 0});
     goal->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.Step(1.0f / 60.0f);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine, n); }
 
   engine::Engine engine;
   engine::Physics2D physics{engine};

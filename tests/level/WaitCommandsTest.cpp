@@ -21,6 +21,7 @@
 #include "level/runtime/commands/waits/WaitOne.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 #include "level/runtime/commands/waits/WaitTrigger.h"
+#include "support/Frames.h"
 #include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
@@ -96,10 +97,7 @@ private:
 
 class WaitTest : public ::testing::Test {
 protected:
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   std::shared_ptr<RunCommand> Note(const std::string& text) {
     return MakeCommand<RunCommand>([this, text] { log_.push_back(text); });
   }
