@@ -13,6 +13,7 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
+#include "support/CommandProbes.h"
 #include "support/Frames.h"
 #include "support/ProcessState.h"
 
@@ -26,33 +27,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Finishes at once; records its runs, undos and cancels.
-class Step : public BaseCommand {
-  KELVRA_COMMAND(Step)
-
-public:
-  Step(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
-  void Cancel() noexcept override { log_->push_back("cancel " + name_); }
-
-protected:
-  engine::Task<void> OnExecute() override {
-    log_->push_back(name_);
-    co_return;
-  }
-  engine::Task<void> OnUndo() override {
-    log_->push_back("undo " + name_);
-    co_return;
-  }
-
-private:
-  Log* log_;
-  std::string name_;
-};
-
 class RepeatTest : public ::testing::Test {
 protected:
   void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
-  std::shared_ptr<Step> Named(const std::string& name) { return MakeCommand<Step>(&log_, name); }
+  // Records its runs, undos and cancels.
+  std::shared_ptr<testsupport::RecordingStep> Named(const std::string& name) {
+    return MakeCommand<testsupport::RecordingStep>(&log_, name, true);
+  }
   int Count(const std::string& entry) const {
     int n = 0;
     for (const auto& e : log_)
