@@ -31,6 +31,7 @@
 #include "engine/templates/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "support/EngineState.h"
+#include "support/OffscreenPixels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -323,19 +324,10 @@ TEST_F(SkeletonComponentTest, TemplatesAuthorTheSkeletonComponents) {
 }
 
 // Real pixels through the SDL software renderer.
-class SkeletonPixelTest : public ::testing::Test {
+class SkeletonPixelTest : public testsupport::OffscreenPixelTest {
 protected:
   void SetUp() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create();
-    ASSERT_TRUE(backend);
-    renderer = std::make_unique<engine::Renderer>(engine, std::move(backend));
-    scene = engine.Scenes().ActiveScene();
-    // 100 pixels per unit, world (0, 0) at screen (360, 640).
-    auto* cameraObject = scene->CreateGameObject("Camera");
-    cameraObject->GetTransform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(6.4f);
-    camera->SetBackgroundColor({0, 0, 1, 1});
+    ASSERT_NO_FATAL_FAILURE(testsupport::OffscreenPixelTest::SetUp());
     MountPuppet();
     // Loaded with the renderer alive: its textures are the SDL backend's.
     asset = SkeletonDataAsset::Load("Skeletons/Puppet");
@@ -352,21 +344,6 @@ protected:
     return puppet;
   }
 
-  // The colour at a screen pixel (origin bottom left) after one frame.
-  std::array<int, 4> At(const Image& image, int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-  }
-  Image Frame() {
-    engine.Step(1.0f / 60);
-    Image image;
-    EXPECT_TRUE(renderer->Backend().ReadPixels(image));
-    return image;
-  }
-
-  engine::Engine engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  engine::Scene* scene = nullptr;
   std::shared_ptr<SkeletonDataAsset> asset;
   testsupport::EngineState state_;
 };
