@@ -8,32 +8,21 @@
 #include "framework/data/RSDAsset.h"
 #include "game/mansion/RenterManager.h"
 #include "support/ProcessState.h"
+#include "support/RoomRows.h"
 
 namespace game {
 namespace {
 
 using ::testing::ElementsAre;
 
-struct RoomRow {
-  std::string id;
-  RoomType type;
-  int unlock;
-  int capacity;
-};
+using testsupport::RoomRow;
 
 // Parses the rows through the sheet reader, the only way records are filled.
 class Sheet {
 public:
   Sheet(const std::vector<RoomRow>& rooms, const std::vector<std::string>& renterIds) {
     RegisterSheetRecords();
-    std::string json = R"({"Room":[)";
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-      const RoomRow& r = rooms[i];
-      json += (i ? "," : "") + std::string(R"({"Id":")") + r.id + R"(","Name":"Room)" + r.id + R"(","RoomType":")" +
-              (r.type == RoomType::Decor ? "Decor" : "Rent") + R"(","LevelUnlock":)" + std::to_string(r.unlock) +
-              R"(,"Floor":)" + std::to_string(i + 1) + R"(,"RenterCapacity":)" + std::to_string(r.capacity) + "}";
-    }
-    json += R"(],"Renter":[)";
+    std::string json = R"({"Room":)" + testsupport::RoomRowsJson(rooms) + R"(,"Renter":[)";
     for (std::size_t i = 0; i < renterIds.size(); ++i) {
       const std::string& id = renterIds[i];
       json += (i ? "," : "") + std::string(R"({"Id":")") + id + R"(","Name":"N)" + id + R"(","PrefabPath":"P)" + id +
