@@ -60,16 +60,6 @@ public:
   void RequestAssets() override {}
 };
 
-engine::TemplateRef NullPart(bool loading) {
-  return engine::Template::FromBuilder(loading ? "NullLoading" : "NullTransition", [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
 std::optional<std::string> Param(const Logged& event, const std::string& name) {
   for (const auto& [key, value] : event.parameters) {
     if (key == name) return value;
@@ -93,10 +83,9 @@ protected:
     h.options().adLoadLatency = 0.05;
     h.options().adShowDuration = 0.5;
     h.options().extra = [](engine::Scene&, game::GameContext& context) {
-      context.SetSceneData(
-          {framework::SceneData::Of<testsupport::IdleScene>("Boot", NullPart(true), NullPart(false), NullPart(false)),
-           framework::SceneData::Of<level::GameplayScene>("Gameplay", NullPart(true), NullPart(false), NullPart(false)),
-           framework::SceneData::Of<MenuStub>("Menu", NullPart(true), NullPart(false), NullPart(false))});
+      context.SetSceneData({testsupport::GameContextHarness::SceneEntry<testsupport::IdleScene>("Boot"),
+                            testsupport::GameContextHarness::SceneEntry<level::GameplayScene>("Gameplay"),
+                            testsupport::GameContextHarness::SceneEntry<MenuStub>("Menu")});
     };
     h.loader.Register("Gameplay", [this](engine::Scene& scene) {
       level::BuildGameplayScene(scene);

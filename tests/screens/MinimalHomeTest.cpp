@@ -53,18 +53,8 @@ protected:
   void OnEnter() override { ++g_gameplayEntries; }
 };
 
-engine::TemplateRef NullPart(const char* name, bool loading) {
-  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
 template <class T> std::shared_ptr<const framework::SceneData> SceneOf(const char* name) {
-  return framework::SceneData::Of<T>(name, NullPart("L", true), NullPart("T", false), NullPart("T", false));
+  return testsupport::GameContextHarness::SceneEntry<T>(name);
 }
 
 // The game context booted on the shipped assets, with the menu scene put together by
