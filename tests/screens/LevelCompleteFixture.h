@@ -45,6 +45,7 @@
 #include "screens/rate/RateDialog.h"
 #include "screens/skinreward/ClaimSkinPresenter.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens::resulttest {
 
@@ -154,10 +155,8 @@ protected:
 
   void SetUp() override {
     TheJournal() = {};
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
+    testsupport::RegisterScreenComponents();
     engine::skeleton::RegisterSkeletonComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
     RegisterResultScreenComponents();
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (auto* toast = object->GetComponent<AutoHideNotificationDialog>()) toastObjects.emplace_back(toast);

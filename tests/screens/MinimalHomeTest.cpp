@@ -38,6 +38,7 @@
 #include "screens/home/MenuScenePresenter.h"
 #include "screens/home/MinimalHomePresenter.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 #include "support/TempDir.h"
 
 namespace screens {
@@ -63,9 +64,7 @@ template <class T> std::shared_ptr<const framework::SceneData> SceneOf(const cha
 class MinimalHomeTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
+    testsupport::RegisterScreenComponents();
     SceneRoutes::Set<GameplayStub, game::MenuScene>();
     g_gameplayEntries = 0;
     auto source = std::make_unique<engine::QueuedInputSource>();

@@ -38,6 +38,7 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/rate/StorePage.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens {
 namespace {
@@ -53,9 +54,7 @@ protected:
     return options;
   }
   void SetUp() override {
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
+    testsupport::RegisterScreenComponents();
     StorePage::SetOpener([this](const std::string& url) { opened.push_back(url); });
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;

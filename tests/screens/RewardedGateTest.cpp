@@ -37,6 +37,7 @@
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens {
 namespace {
@@ -63,9 +64,7 @@ protected:
     return options;
   }
   void SetUp() override {
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
+    testsupport::RegisterScreenComponents();
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
     });

@@ -28,6 +28,7 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/SceneRoutes.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens::stubscenes {
 
@@ -76,9 +77,7 @@ protected:
   }
 
   void SetUp() override {
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
+    testsupport::RegisterScreenComponents();
     SceneRoutes::Set<GameplayStub, MenuStub>();
     g_gameplayEntries = 0;
     g_menuEntries = 0;

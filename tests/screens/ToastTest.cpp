@@ -20,6 +20,7 @@
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "support/ProcessState.h"
+#include "support/ScreenComponents.h"
 
 namespace screens {
 namespace {
@@ -29,9 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ToastTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
+    testsupport::RegisterScreenComponents();
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
     engine::GameObject* object = engine::Templates::Instantiate("Templates/Dialogs/DialogManager");
     ASSERT_NE(object, nullptr);
