@@ -30,7 +30,7 @@ using framework::RSDAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
+using testsupport::ReadGameData;
 
 // A sheet asset over the given JSON text.
 std::unique_ptr<RSDAsset> LoadSheets(const std::string& json) {

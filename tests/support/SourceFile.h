@@ -17,4 +17,7 @@ inline std::string ReadSourceFile(const std::string& relative) {
   return text.str();
 }
 
+// The game tests' small game-data sheet, as JSON text.
+inline std::string ReadGameData() { return ReadSourceFile("tests/game/fixtures/GameData.json"); }
+
 } // namespace testsupport
