@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "support/EngineState.h"
 #include "support/EnvGuard.h"
+#include "support/SourceFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,12 +25,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-fs::path FixtureRoot() { return SourceDir() / "tests/engine/fixtures/resources"; }
+fs::path FixtureRoot() { return testsupport::SourcePath("tests/engine/fixtures/resources"); }
 
 class ResourcesTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "engine/templates/Templates.h"
 #include "support/EngineState.h"
 #include "support/MathExpect.h"
+#include "support/SourceFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -67,10 +68,7 @@ void ApplySpinner(Spinner& s, ComponentFields& f) {
   f.Read("target", s.target);
 }
 
-fs::path FixtureRoot() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return (dir ? fs::path(dir) : fs::current_path()) / "tests/engine/fixtures";
-}
+fs::path FixtureRoot() { return testsupport::SourcePath("tests/engine/fixtures"); }
 
 using testsupport::ExpectNear;
 

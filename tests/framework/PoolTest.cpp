@@ -24,6 +24,7 @@
 #include "framework/pool/PoolManager.h"
 #include "support/MathExpect.h"
 #include "support/ProcessState.h"
+#include "support/SourceFile.h"
 
 using namespace engine;
 using framework::InternalPoolService;
@@ -51,10 +52,7 @@ protected:
 
 class Unrelated : public Component {};
 
-std::filesystem::path FixtureRoot() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "tests/framework/fixtures/pool";
-}
+std::filesystem::path FixtureRoot() { return testsupport::SourcePath("tests/framework/fixtures/pool"); }
 
 using testsupport::ExpectNear;
 

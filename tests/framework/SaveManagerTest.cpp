@@ -27,6 +27,7 @@
 #include "framework/save/ConvertibleSaveManager.h"
 #include "support/DamagedFile.h"
 #include "support/ProcessState.h"
+#include "support/SourceFile.h"
 #include "support/TempDir.h"
 
 namespace savetest {
@@ -198,10 +199,7 @@ public:
   TempDir() : testsupport::TempDir("kelvra-save") {}
 };
 
-fs::path FixtureDir() {
-  const char* source = std::getenv("KELVRA_SOURCE_DIR");
-  return (source ? fs::path(source) : fs::current_path()) / "tests/framework/fixtures/save";
-}
+fs::path FixtureDir() { return testsupport::SourcePath("tests/framework/fixtures/save"); }
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -30,6 +30,7 @@
 #include "framework/text/StringProcessor.h"
 #include "framework/text/TextMeshLocalizer.h"
 #include "support/ProcessState.h"
+#include "support/SourceFile.h"
 
 namespace textlocalizertest {
 namespace {
@@ -56,16 +57,10 @@ using ::testing::IsEmpty;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string FixtureDir() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return std::string(dir && *dir ? dir : ".") + "/tests/framework/fixtures/text";
-}
+std::string FixtureDir() { return testsupport::SourcePath("tests/framework/fixtures/text").string(); }
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream in(FixtureDir() + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadSourceFile("tests/framework/fixtures/text/" + name);
 }
 
 class TextTest : public ::testing::Test {

@@ -26,10 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ReferenceDir() {
-  const char* source = std::getenv("KELVRA_SOURCE_DIR");
-  return fs::path(source ? source : ".") / "tests" / "level" / "fixtures" / "cutscene";
-}
+fs::path ReferenceDir() { return testsupport::SourcePath("tests/level/fixtures/cutscene"); }
 
 TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
   levelstage::ShippedLevelStage stage;
