@@ -15,6 +15,7 @@
 #include "support/EngineState.h"
 #include "support/Frames.h"
 #include "support/TempDir.h"
+#include "support/UtcTime.h"
 
 using namespace engine;
 using namespace engine::sdk;
@@ -24,7 +25,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
+using testsupport::At;
 
 PlatformNotification Reminder(UtcTime fireTime, bool daily) {
   PlatformNotification n;

@@ -24,6 +24,7 @@
 #include "support/DamagedFile.h"
 #include "support/EngineState.h"
 #include "support/EnvGuard.h"
+#include "support/SourceFile.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -41,10 +42,7 @@ public:
 
 using testsupport::EnvGuard;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

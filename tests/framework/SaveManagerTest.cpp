@@ -201,10 +201,7 @@ public:
 
 fs::path FixtureDir() { return testsupport::SourcePath("tests/framework/fixtures/save"); }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
 
 // The temporary a write of `name` goes through in this process.
 std::string Temporary(const std::string& name) { return engine::FileIO::TemporaryFor(name).filename().string(); }

@@ -37,6 +37,7 @@
 #include "framework/utils/TextCase.h"
 #include "framework/utils/TransformExtension.h"
 #include "support/ProcessState.h"
+#include "support/UtcTime.h"
 
 namespace framework {
 namespace {
@@ -48,11 +49,7 @@ using engine::UtcTime;
 using engine::Vec3;
 using ::testing::ElementsAre;
 
-UtcTime At(const char* iso) {
-  auto time = engine::Clock::ParseIso8601(iso);
-  EXPECT_TRUE(time) << iso;
-  return time.value_or(UtcTime{});
-}
+using testsupport::At;
 
 class ScriptedRandom : public ::testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "support/ProcessState.h"
 #include "support/SourceFile.h"
 #include "support/TempDir.h"
+#include "support/UtcTime.h"
 
 namespace game {
 namespace {
@@ -27,7 +28,7 @@ using engine::LogLevel;
 using engine::UtcTime;
 using nlohmann::ordered_json;
 
-UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
+using testsupport::At;
 
 std::unique_ptr<framework::RSDAsset> LoadSheet() {
   GameModels::RegisterRecords();

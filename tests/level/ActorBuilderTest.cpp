@@ -64,6 +64,7 @@
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/Names.h"
 #include "support/ProcessState.h"
 
 namespace level {
@@ -83,12 +84,7 @@ Row MakeRow(const std::string& id, const std::string& builder, const std::string
   return std::make_shared<game::ActorData>(id, builder, path, std::move(tags));
 }
 
-std::vector<std::string> ChildNames(const Transform* t) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < t->ChildCount(); ++i)
-    names.push_back(t->GetChild(i)->Owner()->Name());
-  return names;
-}
+using testsupport::ChildNames;
 
 template <class T> bool Is(const auto& part) { return dynamic_cast<const T*>(&part) != nullptr; }
 

@@ -41,6 +41,7 @@
 #include "level/runtime/actors/graphics/WorldSpaceUIGraphic.h"
 #include "level/runtime/world/SkeletalWorldView.h"
 #include "support/MathExpect.h"
+#include "support/Names.h"
 #include "support/ProcessState.h"
 
 namespace level {
@@ -60,12 +61,7 @@ using ::testing::IsEmpty;
 
 using testsupport::ExpectNear;
 
-std::vector<std::string> NamesOf(const std::vector<WorldPoint>& points) {
-  std::vector<std::string> names;
-  for (const auto& point : points)
-    names.push_back(point.Name());
-  return names;
-}
+using testsupport::NamesOf;
 
 class ActorGraphicTest : public ::testing::Test {
 protected:

@@ -30,6 +30,7 @@
 #include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/Names.h"
 #include "support/ProcessState.h"
 #include "support/TempDir.h"
 
@@ -42,19 +43,8 @@ using engine::LogLevel;
 using engine::Vec3;
 using ::testing::ElementsAre;
 
-std::vector<std::string> NamesOf(const std::vector<WorldPoint>& points) {
-  std::vector<std::string> names;
-  for (const auto& p : points)
-    names.push_back(p.Name());
-  return names;
-}
-
-std::vector<std::string> ChildNames(const engine::Transform* t) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < t->ChildCount(); ++i)
-    names.push_back(t->GetChild(i)->Owner()->Name());
-  return names;
-}
+using testsupport::ChildNames;
+using testsupport::NamesOf;
 
 // Builds plain actors and counts its steps.
 class CountingBuilder : public IActorBuilder {

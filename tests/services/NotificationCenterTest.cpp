@@ -13,6 +13,7 @@
 #include "services/notifications/DailyReminder.h"
 #include "support/ProcessState.h"
 #include "support/TempDir.h"
+#include "support/UtcTime.h"
 
 using namespace services;
 using engine::Clock;
@@ -24,7 +25,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
+using testsupport::At;
 
 class NotificationCenterTest : public ::testing::Test {
 protected:
