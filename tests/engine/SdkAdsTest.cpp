@@ -393,7 +393,7 @@ TEST(SdkAdsModeTest, TheModeComesFromTheEnvironmentAndDefaultsToFill) {
   const ModeSetting cases[] = {
       {"offline", AdsSdkMode::Offline}, {"FILL", AdsSdkMode::Fill}, {"sometimes", AdsSdkMode::Fill}};
   testsupport::TempDir dir{"kelvra-sdkads"};
-  engine::Storage::SetDataDir(dir.Path());
+  testsupport::EngineState state{dir.Path()};
   EXPECT_EQ(StandInAdsSdk::ModeFromSettings(), AdsSdkMode::Fill);
   for (const auto& c : cases) {
     ::setenv(std::string(StandInAdsSdk::ModeVariable).c_str(), c.text, 1);
@@ -403,12 +403,11 @@ TEST(SdkAdsModeTest, TheModeComesFromTheEnvironmentAndDefaultsToFill) {
   ::unsetenv(std::string(StandInAdsSdk::ModeVariable).c_str());
   std::ofstream(dir.Path() / "settings.json") << R"({"adsMode": "offline"})";
   EXPECT_EQ(StandInAdsSdk::ModeFromSettings(), AdsSdkMode::Offline);
-  engine::Storage::SetDataDir({});
 }
 
 TEST(SdkAdsSettingsTest, ARunsStandInTakesTheModeThenTheScriptOfTheDataFolder) {
   testsupport::TempDir dir{"kelvra-sdkads"};
-  engine::Storage::SetDataDir(dir.Path());
+  testsupport::EngineState state{dir.Path()};
   std::ofstream(dir.Path() / "settings.json") << R"({"adsMode": "offline"})";
   EXPECT_EQ(StandInAdsSdk::CreateFromSettings(engine::sdk::AdsPresentation::Headless)->Mode(), AdsSdkMode::Offline);
   std::ofstream(StandInAdsSdk::DefaultScriptPath()) << R"({"mode": "fill", "showDuration": 7})";
@@ -416,7 +415,6 @@ TEST(SdkAdsSettingsTest, ARunsStandInTakesTheModeThenTheScriptOfTheDataFolder) {
   EXPECT_EQ(sdk->Mode(), AdsSdkMode::Fill);
   EXPECT_EQ(sdk->Options().showDuration, 7.0);
   EXPECT_EQ(sdk->Options().presentation, engine::sdk::AdsPresentation::Overlay);
-  engine::Storage::SetDataDir({});
 }
 
 } // namespace
