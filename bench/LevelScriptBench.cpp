@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ public:
     game::GameModels::RegisterRecords();
     sheet.SetSheetDescriptions(testsupport::GameDataSheets());
     sheet.SetCachedJsonData(kSheet);
-    sheet.Init();
+    if (!sheet.Init()) throw std::runtime_error("the bench sheet does not parse");
     models = std::make_unique<game::GameModels>(sheet);
     factory = std::make_shared<level::CommandFactory>(*models, world, models->WorldRepo().Get("1"));
     level::RegisterLevelLuaBindings();

@@ -20,7 +20,7 @@ constexpr int HexDigit(char c) {
 // (lower-case: "red", "white", ...). Nothing for anything else.
 class ColorUtility {
 public:
-  static std::optional<Color> TryParseHtmlString(std::string_view text);
+  [[nodiscard]] static std::optional<Color> TryParseHtmlString(std::string_view text);
 };
 
 } // namespace engine

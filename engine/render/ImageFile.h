@@ -17,6 +17,6 @@ Image LoadImage(std::string_view bytes);
 Image LoadImage(const std::vector<std::uint8_t>& bytes);
 
 // Writes the image as a PNG file; false (logged) when it cannot.
-bool SavePng(const Image& image, const std::string& path);
+[[nodiscard]] bool SavePng(const Image& image, const std::string& path);
 
 } // namespace engine

@@ -108,7 +108,7 @@ public:
   virtual void Draw(const DrawItem& item) = 0;
   virtual void EndFrame() = 0;
   // The last finished frame's pixels; false when the backend keeps none.
-  virtual bool ReadPixels(Image& out) = 0;
+  [[nodiscard]] virtual bool ReadPixels(Image& out) = 0;
 };
 
 } // namespace engine

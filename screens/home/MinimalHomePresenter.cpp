@@ -44,6 +44,8 @@ void MinimalHomePresenter::UpdateLevelText() {
   view->SetLevelText(LevelCaption(GetLocalizedString("Level"), levelProgression_.CurrentStageId()));
 }
 
-void MinimalHomePresenter::PlayClickHandler() { SceneRoutes::LoadGameplay(Context()); }
+void MinimalHomePresenter::PlayClickHandler() {
+  (void)SceneRoutes::LoadGameplay(Context()); // logged there; the home screen stays
+}
 
 } // namespace screens

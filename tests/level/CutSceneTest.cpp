@@ -66,7 +66,9 @@ TEST(CutScene, EveryCommandPlaysAndTheFramesMatchTheReferences) {
     const double share = testsupport::DifferingShare(shot, expected);
     if (share > testsupport::kFrameDifferingShare) {
       mismatches.push_back("frame " + std::to_string(frame) + ": " + std::to_string(share * 100) + "% differ");
-      engine::SavePng(shot, (fs::temp_directory_path() / ("cutscene-frame" + std::to_string(frame) + ".png")).string());
+      // Kept to look at; the mismatch is reported either way.
+      (void)engine::SavePng(shot,
+                            (fs::temp_directory_path() / ("cutscene-frame" + std::to_string(frame) + ".png")).string());
     }
   }
   EXPECT_TRUE(mismatches.empty()) << ::testing::PrintToString(mismatches);

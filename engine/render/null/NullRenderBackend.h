@@ -19,7 +19,7 @@ public:
   void BeginFrame(Color clear) override;
   void Draw(const DrawItem& item) override;
   void EndFrame() override;
-  bool ReadPixels(Image& out) override;
+  [[nodiscard]] bool ReadPixels(Image& out) override;
 
   std::int64_t FramesEnded() const { return framesEnded_; }
   std::int64_t DrawCalls() const { return drawCalls_; }
