@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the shipped skeletons and their atlases: Hero (six skins), GiftBox and TutorialHand.
+"""Writes the shipped skeletons and their atlases: Hero (six skins), GiftBox, TutorialHand and
+the mansion's residents (the renters, the owner Verrit and the pets) with their object templates.
 
 Run from anywhere: python3 assets/Skeletons/MakeSkeletons.py
 The pictures are tiny pixel art drawn here; the skeleton files are written from the
@@ -500,7 +501,379 @@ def tutorial_hand():
         f.write("\n")
 
 
+# ---- Residents ----------------------------------------------------------------------
+
+# The mansion's residents share one atlas. Every picture faces left: a walking resident's
+# graphic turns 180 degrees about y to face right. Renters and the owner stand on one
+# two-legged rig, the cat and the dog on a four-legged one, the parrot on its own.
+RESIDENTS = os.path.join(HERE, "Residents")
+ROOT_ASSETS = os.path.join(HERE, "..")
+
+# name: face, hair, shirt, pants, trim
+PEOPLE = {
+    "Bonnie": ("f1c27d", "d8843c", "e84a7a", "3d4a7a", "ffffff"),
+    "Marco": ("c68642", "2b2b33", "3d9d5a", "4a3a2a", "f6cf3f"),
+    "Lila": ("ffdbac", "7a4ad8", "f6cf3f", "6b6b78", "e84a7a"),
+    "Otto": ("e0ac69", "b0b0b8", "6b4423", "2b2f4a", "c8202c"),
+    "Verrit": ("f1c27d", "202028", "1c1c24", "1c1c24", "d8343c"),
+}
+RENTERS = ["Bonnie", "Marco", "Lila", "Otto"]
+OWNER = "Verrit"
+# name: body, dark, belly
+PETS = {
+    "Cat": ("e8a040", "a86a20", "f4e0c0"),
+    "Dog": ("a87a50", "6b4423", "e8d8c0"),
+    "Parrot": ("3db04a", "c8202c", "f6cf3f"),
+}
+EASE = [0.42, 0, 0.58, 1]
+
+
+def draw_person_head(face, hair):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y + 2, w, h - 2, rgb(face), OUTLINE)
+        c.rect(x + 1, y + 2, w - 2, 3, rgb(hair))       # fringe
+        c.rect(x + w - 4, y + 2, 3, h - 6, rgb(hair))   # hair at the back (the right: faces left)
+        c.put(x, y + 8, rgb(face))                      # nose
+    return draw
+
+
+def draw_body(shirt, trim):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(shirt), OUTLINE)
+        c.rect(x + 2, y + 1, 2, h - 2, rgb(trim))
+    return draw
+
+
+def draw_part(color, end):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(color), OUTLINE)
+        c.rect(x + 1, y + h - 3, w - 2, 2, rgb(end))
+    return draw
+
+
+def draw_eye(closed):
+    def draw(c, x, y, w, h):
+        if closed:
+            c.rect(x, y + h - 1, w, 1, OUTLINE)
+        else:
+            c.rect(x, y, w, h, OUTLINE)
+            c.put(x, y, rgb("ffffff"))
+    return draw
+
+
+def draw_coin(c, x, y, w, h):
+    c.outlined(x, y, w, h, rgb("f6cf3f"), rgb("a87a20"))
+    c.rect(x + w // 2, y + 2, 1, h - 4, rgb("a87a20"))
+
+
+def draw_zzz(c, x, y, w, h):
+    """A big Z and a small one above it."""
+    white = rgb("ffffff")
+    c.rect(x, y + 5, 4, 1, white)
+    c.put(x + 2, y + 6, white)
+    c.put(x + 1, y + 7, white)
+    c.rect(x, y + 8, 4, 1, white)
+    c.rect(x + 4, y, 3, 1, white)
+    c.put(x + 5, y + 1, white)
+    c.rect(x + 4, y + 2, 3, 1, white)
+
+
+def draw_pet_body(body, belly):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(body), OUTLINE)
+        c.rect(x + 2, y + h - 3, w - 4, 2, rgb(belly))
+    return draw
+
+
+def draw_pet_head(body, dark, kind):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y + 2, w, h - 2, rgb(body), OUTLINE)
+        if kind == "Cat":
+            c.rect(x + 1, y, 2, 3, OUTLINE)
+            c.rect(x + w - 3, y, 2, 3, OUTLINE)
+        elif kind == "Dog":
+            c.rect(x + w - 3, y + 2, 3, 6, rgb(dark))
+        else:
+            c.rect(x - 0, y + 6, 3, 3, rgb(dark))  # the parrot's beak
+    return draw
+
+
+def resident_atlas():
+    canvas = Canvas(128, 128)
+    packer = Packer(canvas, 16)
+    for name, (face, hair, shirt, pants, trim) in PEOPLE.items():
+        packer.add(name + "/head", 12, 13, draw_person_head(face, hair))
+        packer.add(name + "/torso", 10, 12, draw_body(shirt, trim))
+        packer.add(name + "/arm", 4, 10, draw_part(shirt, face))
+        packer.add(name + "/leg", 4, 12, draw_part(pants, "1c1c24"))
+    for name, (body, dark, belly) in PETS.items():
+        packer.add(name + "/body", 14, 8, draw_pet_body(body, belly))
+        packer.add(name + "/head", 9, 9, draw_pet_head(body, dark, name))
+        packer.add(name + "/leg", 3, 6, draw_part(dark, dark))
+        packer.add(name + "/tail", 3, 9, draw_part(body, dark))
+    packer.add("Parrot/wing", 8, 6, draw_pet_body(PETS["Parrot"][1], PETS["Parrot"][2]))
+    packer.add("eye_open", 2, 2, draw_eye(False))
+    packer.add("eye_closed", 2, 2, draw_eye(True))
+    packer.add("shadow", 16, 4, draw_shadow)
+    packer.add("coin", 7, 7, draw_coin)
+    packer.add("zzz", 7, 9, draw_zzz)
+    os.makedirs(RESIDENTS, exist_ok=True)
+    write_png(os.path.join(RESIDENTS, "Residents.png"), canvas.width, canvas.height, canvas.pixels)
+    atlas = {"image": "Residents.png", "pixelsPerUnit": 100, "tag": "SpriteAt_Residents", "sprites": packer.sprites}
+    with open(os.path.join(RESIDENTS, "Residents.atlas.json"), "w") as f:
+        json.dump(atlas, f, indent=1)
+        f.write("\n")
+
+
+def loop_keys(kind, points, duration, curve=EASE):
+    """Keys of one timeline through `points` (values at evenly spaced times), back to the
+    first at `duration`, so that a looping animation has no seam."""
+    step = duration / len(points)
+    keys = []
+    for i, value in enumerate(points + [points[0]]):
+        key = {"time": round(i * step, 3)}
+        if kind == "rotate":
+            key["angle"] = value
+        else:
+            key["x"], key["y"] = value
+        if i < len(points):
+            key["curve"] = curve
+        keys.append(key)
+    return keys
+
+
+def sleeping_zzz(duration):
+    """The zzz rising and fading on its own bone over one loop."""
+    return ({"bone": "zzz", "translate": [{"time": 0, "x": 0, "y": 0}, {"time": duration, "x": 8, "y": 30}]},
+            {"slot": "zzz", "attachment": [{"time": 0, "name": "zzz"}],
+             "color": [{"time": 0, "color": [1, 1, 1, 0]}, {"time": duration * 0.3, "color": [1, 1, 1, 1]},
+                       {"time": duration, "color": [1, 1, 1, 0]}]})
+
+
+def person_skeleton(name, renter):
+    bones = [
+        {"name": "root"},
+        {"name": "hip", "parent": "root", "y": 48},
+        {"name": "torso", "parent": "hip", "length": 44},
+        {"name": "head", "parent": "torso", "y": 44, "length": 50},
+        {"name": "arm_l", "parent": "torso", "x": -14, "y": 40, "length": 36},
+        {"name": "arm_r", "parent": "torso", "x": 14, "y": 40, "length": 36},
+        {"name": "hand", "parent": "arm_l", "y": -36},
+        {"name": "leg_l", "parent": "hip", "x": -8, "length": 48},
+        {"name": "leg_r", "parent": "hip", "x": 8, "length": 48},
+        {"name": "zzz", "parent": "head", "x": 10, "y": 60},
+    ]
+    slots = [
+        {"name": "shadow", "bone": "root", "attachment": "shadow"},
+        {"name": "arm_r", "bone": "arm_r", "attachment": "arm", "color": [0.8, 0.8, 0.8, 1]},
+        {"name": "leg_r", "bone": "leg_r", "attachment": "leg", "color": [0.85, 0.85, 0.85, 1]},
+        {"name": "leg_l", "bone": "leg_l", "attachment": "leg"},
+        {"name": "torso", "bone": "torso", "attachment": "torso"},
+        {"name": "head", "bone": "head", "attachment": "head"},
+        {"name": "eye", "bone": "head", "attachment": "eye_open"},
+        {"name": "arm_l", "bone": "arm_l", "attachment": "arm"},
+        {"name": "coin", "bone": "hand"},
+        {"name": "zzz", "bone": "zzz"},
+    ]
+    attachments = [
+        {"slot": "shadow", "name": "shadow", "width": 60, "height": 14},
+        {"slot": "head", "name": "head", "region": name + "/head", "y": 24, "width": 48, "height": 52},
+        {"slot": "eye", "name": "eye_open", "region": "eye_open", "x": -12, "y": 26, "width": 8, "height": 8},
+        {"slot": "eye", "name": "eye_closed", "region": "eye_closed", "x": -12, "y": 26, "width": 8, "height": 8},
+        {"slot": "torso", "name": "torso", "region": name + "/torso", "y": 22, "width": 40, "height": 48},
+        {"slot": "arm_l", "name": "arm", "region": name + "/arm", "y": -18, "width": 14, "height": 38},
+        {"slot": "arm_r", "name": "arm", "region": name + "/arm", "y": -18, "width": 14, "height": 38},
+        {"slot": "leg_l", "name": "leg", "region": name + "/leg", "y": -24, "width": 14, "height": 50},
+        {"slot": "leg_r", "name": "leg", "region": name + "/leg", "y": -24, "width": 14, "height": 50},
+        {"slot": "coin", "name": "coin", "width": 20, "height": 20},
+        {"slot": "zzz", "name": "zzz", "width": 24, "height": 30},
+    ]
+    zzz_bone, zzz_slot = sleeping_zzz(2.0)
+    animations = [
+        {"name": "idle", "duration": 1.6,
+         "bones": [{"bone": "torso", "scale": loop_keys("scale", [(1, 1), (1.02, 1.04)], 1.6)},
+                   {"bone": "head", "rotate": loop_keys("rotate", [0, 3], 1.6)},
+                   {"bone": "arm_l", "rotate": loop_keys("rotate", [-2, -6], 1.6)},
+                   {"bone": "arm_r", "rotate": loop_keys("rotate", [2, 6], 1.6)}],
+         "slots": [{"slot": "eye", "attachment": [{"time": 0, "name": "eye_open"}, {"time": 1.3, "name": "eye_closed"},
+                                                  {"time": 1.45, "name": "eye_open"}]}]},
+        {"name": "walk", "duration": 0.8,
+         "bones": [{"bone": "hip", "translate": loop_keys("translate", [(0, 0), (0, 4), (0, 0), (0, 4)], 0.8, "linear")},
+                   {"bone": "leg_l", "rotate": loop_keys("rotate", [25, -25], 0.8, "linear")},
+                   {"bone": "leg_r", "rotate": loop_keys("rotate", [-25, 25], 0.8, "linear")},
+                   {"bone": "arm_l", "rotate": loop_keys("rotate", [-20, 20], 0.8, "linear")},
+                   {"bone": "arm_r", "rotate": loop_keys("rotate", [20, -20], 0.8, "linear")}],
+         "events": [{"time": 0, "name": "footstep", "string": "left"},
+                    {"time": 0.4, "name": "footstep", "string": "right"}]},
+        {"name": "sleep", "duration": 2.0,
+         "bones": [{"bone": "hip", "translate": [{"time": 0, "x": 0, "y": -6}]},
+                   {"bone": "torso", "rotate": [{"time": 0, "angle": 8}],
+                    "scale": loop_keys("scale", [(1, 1), (1.03, 1.05)], 2.0)},
+                   {"bone": "head", "rotate": [{"time": 0, "angle": 18}]},
+                   {"bone": "arm_l", "rotate": [{"time": 0, "angle": -10}]},
+                   {"bone": "arm_r", "rotate": [{"time": 0, "angle": 10}]},
+                   zzz_bone],
+         "slots": [{"slot": "eye", "attachment": [{"time": 0, "name": "eye_closed"}]}, zzz_slot]},
+    ]
+    events = [{"name": "footstep", "string": ""}]
+    if renter:
+        animations.append(
+            {"name": "pay", "duration": 1.0,
+             "bones": [{"bone": "arm_l", "rotate": loop_keys("rotate", [-20, -75, -65, -75], 1.0)},
+                       {"bone": "hip", "translate": loop_keys("translate", [(0, 0), (0, 0), (0, 6), (0, 0)], 1.0)}],
+             "slots": [{"slot": "coin", "attachment": [{"time": 0, "name": "coin"}]}],
+             "events": [{"time": 0.5, "name": "pay"}]})
+        events.append({"name": "pay"})
+    return bones, slots, attachments, animations, events
+
+
+def pet_skeleton(name):
+    if name == "Parrot":
+        bones = [
+            {"name": "root"},
+            {"name": "body", "parent": "root", "y": 26},
+            {"name": "head", "parent": "body", "x": -8, "y": 22},
+            {"name": "wing", "parent": "body", "x": 4, "y": 8},
+            {"name": "tail", "parent": "body", "x": 16, "y": -4, "rotation": -60},
+            {"name": "leg_f", "parent": "body", "x": -4, "y": -12},
+            {"name": "leg_b", "parent": "body", "x": 4, "y": -12},
+            {"name": "zzz", "parent": "head", "x": 4, "y": 30},
+        ]
+        body = {"slot": "body", "name": "body", "region": "Parrot/body", "width": 40, "height": 30, "rotation": 30}
+    else:
+        bones = [
+            {"name": "root"},
+            {"name": "body", "parent": "root", "y": 26},
+            {"name": "head", "parent": "body", "x": -26, "y": 12},
+            {"name": "tail", "parent": "body", "x": 26, "y": 6, "rotation": -30},
+            {"name": "leg_f", "parent": "body", "x": -16, "y": -8},
+            {"name": "leg_b", "parent": "body", "x": 16, "y": -8},
+            {"name": "zzz", "parent": "head", "x": 4, "y": 30},
+        ]
+        body = {"slot": "body", "name": "body", "region": name + "/body", "width": 64, "height": 32}
+    slots = [
+        {"name": "shadow", "bone": "root", "attachment": "shadow"},
+        {"name": "leg_fb", "bone": "leg_f", "attachment": "leg", "color": [0.8, 0.8, 0.8, 1]},
+        {"name": "leg_bb", "bone": "leg_b", "attachment": "leg", "color": [0.8, 0.8, 0.8, 1]},
+        {"name": "tail", "bone": "tail", "attachment": "tail"},
+        {"name": "body", "bone": "body", "attachment": "body"},
+        {"name": "leg_f", "bone": "leg_f", "attachment": "leg"},
+        {"name": "leg_b", "bone": "leg_b", "attachment": "leg"},
+        {"name": "head", "bone": "head", "attachment": "head"},
+        {"name": "eye", "bone": "head", "attachment": "eye_open"},
+        {"name": "zzz", "bone": "zzz"},
+    ]
+    attachments = [
+        {"slot": "shadow", "name": "shadow", "width": 70 if name != "Parrot" else 40, "height": 12},
+        body,
+        {"slot": "head", "name": "head", "region": name + "/head", "y": 6, "width": 34, "height": 34},
+        {"slot": "eye", "name": "eye_open", "region": "eye_open", "x": -6, "y": 10, "width": 6, "height": 6},
+        {"slot": "eye", "name": "eye_closed", "region": "eye_closed", "x": -6, "y": 10, "width": 6, "height": 6},
+        {"slot": "tail", "name": "tail", "region": name + "/tail", "y": 14, "width": 10, "height": 32},
+        {"slot": "zzz", "name": "zzz", "width": 20, "height": 26},
+    ]
+    for slot in ("leg_f", "leg_b", "leg_fb", "leg_bb"):
+        attachments.append({"slot": slot, "name": "leg", "region": name + "/leg", "y": -10, "width": 10, "height": 22})
+    moving = [{"bone": "leg_f", "rotate": loop_keys("rotate", [20, -20], 0.6, "linear")},
+              {"bone": "leg_b", "rotate": loop_keys("rotate", [-20, 20], 0.6, "linear")},
+              {"bone": "body", "translate": loop_keys("translate", [(0, 0), (0, 3), (0, 0), (0, 3)], 0.6, "linear")},
+              {"bone": "tail", "rotate": loop_keys("rotate", [-8, 8], 0.6)}]
+    idle_bones = [{"bone": "tail", "rotate": loop_keys("rotate", [-10, 10], 1.2)},
+                  {"bone": "head", "rotate": loop_keys("rotate", [0, 4], 1.2)}]
+    if name == "Parrot":
+        slots.insert(5, {"name": "wing", "bone": "wing", "attachment": "wing"})
+        attachments.append({"slot": "wing", "name": "wing", "region": "Parrot/wing", "width": 30, "height": 22, "rotation": 20})
+        moving.append({"bone": "wing", "rotate": loop_keys("rotate", [0, 25], 0.6)})
+        idle_bones.append({"bone": "wing", "rotate": loop_keys("rotate", [0, 6], 1.2)})
+    zzz_bone, zzz_slot = sleeping_zzz(2.4)
+    animations = [
+        {"name": "idle", "duration": 1.2, "bones": idle_bones,
+         "slots": [{"slot": "eye", "attachment": [{"time": 0, "name": "eye_open"}, {"time": 1.0, "name": "eye_closed"},
+                                                  {"time": 1.1, "name": "eye_open"}]}]},
+        {"name": "walk", "duration": 0.6, "bones": moving,
+         "events": [{"time": 0, "name": "footstep"}, {"time": 0.3, "name": "footstep"}]},
+        {"name": "sleep", "duration": 2.4,
+         "bones": [{"bone": "body", "translate": [{"time": 0, "x": 0, "y": -10}],
+                    "scale": loop_keys("scale", [(1, 1), (1.02, 1.06)], 2.4)},
+                   {"bone": "leg_f", "rotate": [{"time": 0, "angle": -80}]},
+                   {"bone": "leg_b", "rotate": [{"time": 0, "angle": 80}]},
+                   {"bone": "head", "rotate": [{"time": 0, "angle": 12}]},
+                   {"bone": "tail", "rotate": [{"time": 0, "angle": -50}]},
+                   zzz_bone],
+         "slots": [{"slot": "eye", "attachment": [{"time": 0, "name": "eye_closed"}]}, zzz_slot]},
+    ]
+    return bones, slots, attachments, animations, [{"name": "footstep", "string": ""}]
+
+
+def write_resident_skeleton(name, parts):
+    bones, slots, attachments, animations, events = parts
+    skeleton = {
+        "format": "kelvra-skeleton", "version": 1, "name": name, "scale": 0.01, "atlas": "Residents.atlas.json",
+        "bones": bones, "slots": slots, "skins": [{"name": "default", "attachments": attachments}],
+        "events": events, "animations": animations,
+    }
+    with open(os.path.join(RESIDENTS, name + ".json"), "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+
+
+def resident_template(name, actor, skeleton, size, speed, durations, renter):
+    """An object template of a resident. The actor comes before the mover, so that a state
+    change and the mover's step of the same frame agree."""
+    idle, sleep, walk, move_chance = durations
+    components = [
+        {"type": "SkeletalAnimationEngine"},
+        {"type": "SkeletalGraphicEngine"},
+        {"type": actor, "width": size[0], "height": size[1]} | ({"mover": ""} if actor != "Actor" else {}),
+        {"type": "IdleState", "idleAnim": "idle", "minDuration": idle[0], "maxDuration": idle[1],
+         "moveChance": move_chance},
+        {"type": "SleepState", "sleepAnim": "sleep", "minDuration": sleep[0], "maxDuration": sleep[1]},
+        {"type": "MoveWaypointState", "walkAnim": "walk", "minDuration": walk[0], "maxDuration": walk[1]}
+        | ({"mover": ""} if actor != "Actor" else {}),
+    ]
+    if renter:
+        components.append({"type": "PayRentDueState", "anim": "pay"})
+    if actor != "Actor":
+        components.append({"type": "WaypointMover", "speed": speed})
+    if actor == "PetActor":
+        components.append({"type": "PetView", "skeletonAnimation": "Graphic/Skeleton", "mover": ""})
+    return {
+        "name": name,
+        "components": components,
+        "children": [{"name": "Graphic", "children": [{"name": "Skeleton", "components": [
+            {"type": "SkeletonAnimation", "skeletonData": "Skeletons/Residents/" + skeleton, "animationName": "idle",
+             "loop": True, "sortingLayerName": "Default", "sortingOrder": 10}]}]}],
+    }
+
+
+def write_template(relative, template):
+    path = os.path.join(ROOT_ASSETS, relative + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(template, f, indent=1)
+        f.write("\n")
+
+
+def residents():
+    resident_atlas()
+    for name in RENTERS:
+        write_resident_skeleton(name, person_skeleton(name, True))
+        write_template("Renters/Actor_" + name,
+                       resident_template("Actor_" + name, "RenterActor", name, (0.5, 1.5), 0.5,
+                                         ((2, 5), (3, 6), (3, 7), 0.6), True))
+    # The owner stands in the rent-due screen: a plain actor that idles for good.
+    write_resident_skeleton(OWNER, person_skeleton(OWNER, False))
+    write_template("Renters/Actor_" + OWNER,
+                   resident_template("Actor_" + OWNER, "Actor", OWNER, (0.5, 1.5), 0, ((99999, 99999), (3, 6), (3, 7), 0),
+                                     False))
+    for name in PETS:
+        write_resident_skeleton(name, pet_skeleton(name))
+        write_template("Prefabs/Pets/" + name,
+                       resident_template(name, "PetActor", name, (0.7, 0.6), 0.7, ((1.5, 4), (4, 8), (2, 6), 0.5), False))
+
+
 if __name__ == "__main__":
     hero()
     giftbox()
     tutorial_hand()
+    residents()

@@ -33,6 +33,8 @@ DrawVertex Mix(const DrawVertex& a, const DrawVertex& b, float t) {
   v.uv = a.uv + (b.uv - a.uv) * t;
   v.color = {a.color.r + (b.color.r - a.color.r) * t, a.color.g + (b.color.g - a.color.g) * t,
              a.color.b + (b.color.b - a.color.b) * t, a.color.a + (b.color.a - a.color.a) * t};
+  v.dark = {a.dark.r + (b.dark.r - a.dark.r) * t, a.dark.g + (b.dark.g - a.dark.g) * t,
+            a.dark.b + (b.dark.b - a.dark.b) * t, a.dark.a + (b.dark.a - a.dark.a) * t};
   return v;
 }
 

@@ -55,11 +55,13 @@ inline constexpr int Overlay = 2; // full-screen effects above everything (scree
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
 // A corner of a triangle list: screen pixels (origin bottom left, y up), texture pixels
-// (y down from the top row), and a colour multiplied with the item's.
+// (y down from the top row), a colour multiplied with the item's, and the colour the
+// texture's black turns into when the item tints black (its alpha is not used).
 struct DrawVertex {
   Vec2 position;
   Vec2 uv;
   Color color = Color::White();
+  Color dark = Color::Black();
 };
 
 // The screen the game is laid out for; the window scales it to fit.
@@ -92,6 +94,12 @@ struct DrawItem {
   std::vector<DrawVertex> vertices;
   std::vector<int> indices;
   bool IsMesh() const { return !indices.empty(); }
+  // Triangle lists only, as a skeleton's shader reads them: with `tintBlack` each pixel is
+  // texture * colour + (1 - texture) * dark; then it moves towards `flashColor` by
+  // `flashAmount` (0 none, 1 a flat silhouette). Alpha stays the texture's times the colour's.
+  bool tintBlack = false;
+  float flashAmount = 0;
+  Color flashColor = Color::White();
 };
 
 // The drawing seam: SDL (window or offscreen surface) or null.

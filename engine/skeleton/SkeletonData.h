@@ -30,12 +30,14 @@ struct BoneData {
 };
 
 // A place in the draw order, carried by a bone, with its setup colour and attachment
-// (empty for none). The data's slot list is the setup draw order, back to front.
+// (empty for none). The data's slot list is the setup draw order, back to front. The dark
+// colour is what the texture's black turns into where a renderer tints black.
 struct SlotData {
   int index = 0;
   std::string name;
   int bone = 0;
   Color color = Color::White();
+  Color darkColor = Color::Black();
   std::string attachmentName;
 };
 

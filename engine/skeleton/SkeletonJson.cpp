@@ -253,6 +253,8 @@ private:
         if (!names.insert(slot.name).second) Fail("a second slot of that name");
         slot.bone = BoneIndex(s, "bone");
         slot.color = ColorOf(s, "color", Color::White());
+        slot.darkColor = ColorOf(s, "dark", Color::Black());
+        slot.darkColor.a = 1;
         slot.attachmentName = Text(s, "attachment", false);
         c_.slots.push_back(std::move(slot));
       });

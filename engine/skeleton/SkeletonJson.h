@@ -17,8 +17,9 @@
 //      "scaleX": 1, "scaleY": 1, "length": 20}      all but "name" optional
 //   ],
 //   "slots": [                                      the setup draw order, back to front
-//     {"name": "body", "bone": "hip", "attachment": "body", "color": [1, 1, 1, 1]}
-//   ],                                              "attachment" (setup) and "color" optional
+//     {"name": "body", "bone": "hip", "attachment": "body", "color": [1, 1, 1, 1],
+//      "dark": [0, 0, 0]}
+//   ],                                              "attachment" (setup), "color" and "dark" optional
 //   "skins": [                                      "default" is the fallback of every skin
 //     {"name": "default", "attachments": [
 //       {"slot": "body", "name": "body", "type": "region", "region": "body_red",
@@ -54,8 +55,9 @@
 // replace the slot's. A key's "curve" ("linear" when absent, "stepped", or a bezier
 // [cx1, cy1, cx2, cy2] with both x controls in 0..1) eases towards the next key. Keys go
 // in time order from 0; an animation lasts "duration" seconds, its last key's time when
-// absent. Events take their defaults from "events"; a key's "int", "float" and "string"
-// override them.
+// absent. A slot's "dark" colour (black when absent; its alpha is not used) replaces the
+// black of its pictures where the renderer tints black. Events take their defaults from "events"; a key's "int",
+// "float" and "string" override them.
 
 #include <memory>
 #include <string_view>

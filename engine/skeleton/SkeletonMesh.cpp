@@ -11,6 +11,7 @@ void SkeletonMesh::Clear() {
   positions.clear();
   uvs.clear();
   colors.clear();
+  darks.clear();
   indices.clear();
   parts.clear();
 }
@@ -41,6 +42,7 @@ void BuildSkeletonMesh(const Skeleton& skeleton, Color tint, SkeletonMesh& out) 
         out.positions.push_back(corners[i]);
         out.uvs.push_back(uv[i]);
         out.colors.push_back(part.color);
+        out.darks.push_back(slot->GetDarkColor());
       }
       out.indices.insert(out.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     } else if (const auto* mesh = dynamic_cast<const MeshAttachment*>(attachment)) {
@@ -54,6 +56,7 @@ void BuildSkeletonMesh(const Skeleton& skeleton, Color tint, SkeletonMesh& out) 
         out.positions.push_back(world[i]);
         out.uvs.push_back(mesh->TexturePosition(i));
         out.colors.push_back(part.color);
+        out.darks.push_back(slot->GetDarkColor());
       }
       for (int index : mesh->Triangles())
         out.indices.push_back(first + index);

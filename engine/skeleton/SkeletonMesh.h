@@ -30,6 +30,7 @@ struct SkeletonMesh {
   std::vector<Vec2> positions;
   std::vector<Vec2> uvs; // texture pixels, y down
   std::vector<Color> colors;
+  std::vector<Color> darks; // the slots' dark colours, for renderers that tint black
   std::vector<int> indices;
   std::vector<Part> parts;
 

@@ -16,6 +16,18 @@ int ColorId() {
   static const int id = Material::PropertyToId("_Color");
   return id;
 }
+int TintBlackId() {
+  static const int id = Material::PropertyToId("_TintBlack");
+  return id;
+}
+int FlashAmountId() {
+  static const int id = Material::PropertyToId("_FlashAmount");
+  return id;
+}
+int FlashColorId() {
+  static const int id = Material::PropertyToId("_FlashColor");
+  return id;
+}
 int StencilCompId() {
   static const int id = Material::PropertyToId("_StencilComp");
   return id;
@@ -79,6 +91,30 @@ Color SkeletonRenderer::Tint() const {
   return Color::White();
 }
 
+bool SkeletonRenderer::TintBlack() const {
+  if (block_.HasFloat(TintBlackId())) return block_.GetInt(TintBlackId()) != 0;
+  const auto& materials = SharedMaterials();
+  return !materials.empty() && materials.front() && materials.front()->GetInt(TintBlackId()) != 0;
+}
+
+float SkeletonRenderer::FlashAmount() const {
+  float amount = 0;
+  if (block_.HasFloat(FlashAmountId())) {
+    amount = block_.GetFloat(FlashAmountId());
+  } else if (const auto& materials = SharedMaterials(); !materials.empty() && materials.front()) {
+    amount = materials.front()->GetFloat(FlashAmountId());
+  }
+  // NaN and negative amounts flash nothing.
+  return amount > 0 ? math::Clamp01(amount) : 0.0f;
+}
+
+Color SkeletonRenderer::FlashColor() const {
+  if (block_.HasColor(FlashColorId())) return block_.GetColor(FlashColorId());
+  const auto& materials = SharedMaterials();
+  if (!materials.empty() && materials.front()) return materials.front()->GetColor(FlashColorId());
+  return Color::White();
+}
+
 bool SkeletonRenderer::BuildMesh(SkeletonMesh& out) const {
   out.Clear();
   const SkeletonAnimation* animation = Skeleton();
@@ -127,6 +163,9 @@ void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>&
   const float depth = camera.WorldToScreenPoint(transform->Position()).z;
   const int layer = SortingLayerIndex();
   const SpriteMaskInteraction interaction = EffectiveMaskInteraction();
+  const bool tintBlack = TintBlack();
+  const float flash = FlashAmount();
+  const Color flashColor = FlashColor();
   std::vector<Vec2> screen(mesh_.positions.size());
   for (std::size_t i = 0; i < screen.size(); ++i) {
     const Vec2 p = mesh_.positions[i];
@@ -144,7 +183,7 @@ void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>&
     const std::size_t firstVertex = mesh_.parts[part].firstVertex;
     const std::size_t lastVertex = mesh_.parts[end - 1].firstVertex + mesh_.parts[end - 1].vertexCount;
     for (std::size_t v = firstVertex; v < lastVertex; ++v)
-      item.vertices.push_back({screen[v], mesh_.uvs[v], mesh_.colors[v]});
+      item.vertices.push_back({screen[v], mesh_.uvs[v], mesh_.colors[v], mesh_.darks[v]});
     for (std::size_t p = part; p < end; ++p) {
       const auto& piece = mesh_.parts[p];
       for (std::size_t k = 0; k < piece.indexCount; ++k) {
@@ -156,6 +195,9 @@ void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>&
     item.order = order_;
     item.depth = depth;
     item.maskInteraction = interaction;
+    item.tintBlack = tintBlack;
+    item.flashAmount = flash;
+    item.flashColor = flashColor;
     out.push_back(std::move(item));
     part = end;
   }

@@ -24,8 +24,10 @@ class SkeletonAnimation;
 // a texture, on its sorting layer and order. Its materials are its asset's, shared with
 // every renderer of that asset. It meets sprite masks by its own interaction, or, while
 // that is None, by the shared materials' stencil: "_StencilComp" 3 (equal) with a
-// "_StencilRef" above 0 shows it inside masks, 6 (not equal) outside them. The tint is
-// the property block's "_Color" when set, else the material's.
+// "_StencilRef" above 0 shows it inside masks, 6 (not equal) outside them. Its shader reads
+// "_Color" (the tint), "_TintBlack" (1: the slots' dark colours replace the pictures'
+// black), "_FlashAmount" (0..1 towards "_FlashColor", white unless set): each from the
+// property block when set there, else from the shared material.
 class SkeletonRenderer : public Component, public IDrawSource {
 public:
   SkeletonRenderer() = default;
@@ -48,6 +50,9 @@ public:
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
   void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
   Color Tint() const;
+  bool TintBlack() const;
+  float FlashAmount() const;
+  Color FlashColor() const;
 
   SkeletonAnimation* Skeleton() const;
   // The drawn triangles as the skeleton is posed now, in the object's local space. False

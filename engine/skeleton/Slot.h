@@ -19,16 +19,19 @@ public:
   Bone& GetBone() const { return bone_; }
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
+  Color GetDarkColor() const { return darkColor_; }
+  void SetDarkColor(Color color) { darkColor_ = color; }
   const Attachment* GetAttachment() const { return attachment_; }
   void SetAttachment(const Attachment* attachment) { attachment_ = attachment; }
 
-  // The setup colour and the setup attachment (looked up through the skeleton's skins).
+  // The setup colours and the setup attachment (looked up through the skeleton's skins).
   void SetToSetupPose();
 
 private:
   const SlotData& data_;
   Bone& bone_;
   Color color_;
+  Color darkColor_;
   const Attachment* attachment_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "level/commands/effect/RopeBridge.h"
 #include "level/commands/look/OverlayImage.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
+#include "mansion/residents/ResidentComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
 
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   engine::RegisterSelectionComponents();
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
+  mansion::RegisterResidentComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();

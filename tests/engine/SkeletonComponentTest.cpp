@@ -56,7 +56,7 @@ const char* kAtlas = R"({"image": "Pixels.png", "sprites": [
 const char* kPuppet = R"({"name": "Puppet", "atlas": "Puppet/Pixels.atlas.json",
   "bones": [{"name": "root"}, {"name": "body", "parent": "root"},
             {"name": "arm", "parent": "body", "x": 100, "length": 100}],
-  "slots": [{"name": "body", "bone": "body", "attachment": "square"},
+  "slots": [{"name": "body", "bone": "body", "attachment": "square", "dark": [0, 0, 1]},
             {"name": "flag", "bone": "arm"},
             {"name": "hit", "bone": "arm", "attachment": "hit"}],
   "skins": [
@@ -372,6 +372,43 @@ TEST_F(SkeletonPixelTest, RegionsAndMeshesDrawWhereTheirBonesAre) {
   puppet->GetSkeleton()->SetColor({1, 1, 1, 0});
   image = Frame();
   EXPECT_EQ(At(image, 460, 640), kBlue);
+}
+
+// The shader's flash and black tint, from the renderer's block or else the shared material.
+// The red square's slot has a blue dark colour: tinting black adds blue where red has none.
+TEST_F(SkeletonPixelTest, FlashAndTintBlackShadeThePicture) {
+  struct Case {
+    const char* name;
+    float blockFlash; // below 0: not set in the block
+    int blockTintBlack;
+    float materialFlash;
+    Rgba expected;
+  };
+  const Case cases[] = {
+      {"plain", -1, -1, 0, {255, 0, 0, 255}},
+      {"full flash is white", 1, -1, 0, {255, 255, 255, 255}},
+      {"half flash", 0.5f, -1, 0, {255, 128, 128, 255}},
+      {"tint black adds the dark colour", -1, 1, 0, {255, 0, 255, 255}},
+      {"tint black then half flash", 0.5f, 1, 0, {255, 128, 255, 255}},
+      {"the material flashes every renderer", -1, -1, 1, {255, 255, 255, 255}},
+      {"the block wins over the material", 0, 0, 1, {255, 0, 0, 255}},
+  };
+  SkeletonAnimation* puppet = Puppet({1, 0, 0});
+  const int flashId = engine::Material::PropertyToId("_FlashAmount");
+  const int tintBlackId = engine::Material::PropertyToId("_TintBlack");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::MaterialPropertyBlock block;
+    if (c.blockFlash >= 0) block.SetFloat(flashId, c.blockFlash);
+    if (c.blockTintBlack >= 0) block.SetInt(tintBlackId, c.blockTintBlack);
+    puppet->Renderer()->SetPropertyBlock(block);
+    asset->Materials().front()->SetFloat(flashId, c.materialFlash);
+    const Image image = Frame();
+    const Rgba got = At(image, 460, 640);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_NEAR(got[i], c.expected[i], 2) << "channel " << i;
+    EXPECT_EQ(At(image, 405, 640), kBlue); // nothing leaks around the picture
+  }
 }
 
 TEST_F(SkeletonPixelTest, SortingOrderPutsOneSkeletonInFrontOfAnother) {

@@ -11,13 +11,44 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(math::Clamp01
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 } // namespace
 
-SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height,
-                       TextureFilter filter)
-    : Texture(filter), owner_(std::move(owner)), texture_(std::move(texture)), width_(width), height_(height) {}
+SdlTexture::SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, Image pixels, TextureFilter filter)
+    : Texture(filter), owner_(std::move(owner)), texture_(std::move(texture)), pixels_(std::move(pixels)) {}
 
 SdlTexture::~SdlTexture() {
-  // SDL_DestroyRenderer has freed it already.
-  if (owner_.expired()) (void)texture_.release();
+  // SDL_DestroyRenderer has freed them already.
+  if (owner_.expired()) {
+    (void)texture_.release();
+    for (auto& variant : variants_)
+      (void)variant.release();
+  }
+}
+
+SDL_Texture* SdlTexture::GetVariant(Variant variant) {
+  const auto index = static_cast<std::size_t>(variant);
+  auto owner = owner_.lock();
+  if (!owner || !owner->renderer) return nullptr;
+  if (variants_[index]) return variants_[index].get();
+  if (variantFailed_[index]) return nullptr;
+  Image image = pixels_;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      std::uint8_t& channel = image.rgba[i + c];
+      channel = variant == Variant::Silhouette ? 255 : static_cast<std::uint8_t>(255 - channel);
+    }
+  }
+  TexturePtr made(SDL_CreateTexture(owner->renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                    image.width, image.height));
+  if (!made || SDL_UpdateTexture(made.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
+    Log::Error(std::string("Cannot make a shading variant of a texture: ") + SDL_GetError());
+    variantFailed_[index] = true;
+    return nullptr;
+  }
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(texture_.get(), &scale);
+  SDL_SetTextureScaleMode(made.get(), scale);
+  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_ADD);
+  variants_[index] = std::move(made);
+  return variants_[index].get();
 }
 
 bool SdlTexture::MadeBy(const RendererHandle* handle) const {
@@ -49,7 +80,7 @@ std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image, Tex
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  return std::make_shared<SdlTexture>(handle_, std::move(texture), image.width, image.height, filter);
+  return std::make_shared<SdlTexture>(handle_, std::move(texture), image, filter);
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
@@ -84,9 +115,10 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
   if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) return;
 
   SDL_Texture* texture = nullptr;
+  SdlTexture* sdlTexture = nullptr;
   float tw = 1, th = 1;
   if (item.texture) {
-    auto* sdlTexture = dynamic_cast<SdlTexture*>(item.texture.get());
+    sdlTexture = dynamic_cast<SdlTexture*>(item.texture.get());
     texture = sdlTexture && sdlTexture->MadeBy(handle_.get()) ? sdlTexture->Get() : nullptr;
     if (!texture) {
       if (!warnedForeignTexture_) Log::Warning("Skipped a quad whose texture was made by another render backend");
@@ -98,7 +130,7 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
   }
   ApplyClip(item);
   if (item.IsMesh()) {
-    DrawMesh(item, texture, tw, th);
+    DrawMesh(item, texture ? sdlTexture : nullptr);
     return;
   }
   if (texture && DrawUpright(item, texture)) return;
@@ -158,7 +190,7 @@ bool SdlRenderBackend::DrawUpright(const DrawItem& item, SDL_Texture* texture) {
   return true;
 }
 
-void SdlRenderBackend::DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight) {
+void SdlRenderBackend::DrawMesh(const DrawItem& item, SdlTexture* texture) {
   const int count = static_cast<int>(item.vertices.size());
   // An index out of range would make SDL read past the vertices: drop such a list whole.
   for (int index : item.indices) {
@@ -171,15 +203,55 @@ void SdlRenderBackend::DrawMesh(const DrawItem& item, SDL_Texture* texture, floa
     Log::Error("Skipped a triangle list whose index count is not a multiple of three");
     return;
   }
+  const float tw = texture ? static_cast<float>(texture->Width()) : 1.0f;
+  const float th = texture ? static_cast<float>(texture->Height()) : 1.0f;
+  const float flash = item.flashAmount > 0 ? math::Clamp01(item.flashAmount) : 0.0f;
+  const float keep = 1 - flash;
+  const Color f = item.flashColor;
+  auto tinted = [&item](const DrawVertex& v) {
+    return Color{v.color.r * item.color.r, v.color.g * item.color.g, v.color.b * item.color.b,
+                 v.color.a * item.color.a};
+  };
+  if (!texture) {
+    // A plain list is white under its colour: the black tint has nothing to act on.
+    DrawMeshPass(item, nullptr, tw, th, [&](const DrawVertex& v) {
+      const Color c = tinted(v);
+      return Color{c.r * keep + f.r * flash, c.g * keep + f.g * flash, c.b * keep + f.b * flash, c.a};
+    });
+    return;
+  }
+  // The picture, then what tinting black adds where it is dark, then the flash: together
+  // alpha * ((1 - flash) * (texture * colour + (1 - texture) * dark) + flash * flashColor).
+  DrawMeshPass(item, texture->Get(), tw, th, [&](const DrawVertex& v) {
+    const Color c = tinted(v);
+    return Color{c.r * keep, c.g * keep, c.b * keep, c.a};
+  });
+  if (item.tintBlack) {
+    if (SDL_Texture* inverse = texture->GetVariant(SdlTexture::Variant::Inverse)) {
+      DrawMeshPass(item, inverse, tw, th, [&](const DrawVertex& v) {
+        return Color{v.dark.r * keep, v.dark.g * keep, v.dark.b * keep, tinted(v).a};
+      });
+    }
+  }
+  if (flash > 0) {
+    if (SDL_Texture* silhouette = texture->GetVariant(SdlTexture::Variant::Silhouette)) {
+      DrawMeshPass(item, silhouette, tw, th, [&](const DrawVertex& v) {
+        return Color{f.r * flash, f.g * flash, f.b * flash, tinted(v).a};
+      });
+    }
+  }
+}
+
+template <class ColorOf>
+void SdlRenderBackend::DrawMeshPass(const DrawItem& item, SDL_Texture* texture, float tw, float th, ColorOf colorOf) {
+  const int count = static_cast<int>(item.vertices.size());
   meshVertices_.resize(item.vertices.size());
   for (int i = 0; i < count; ++i) {
-    const DrawVertex& v = item.vertices[i];
-    SDL_Vertex& out = meshVertices_[i];
+    const DrawVertex& v = item.vertices[static_cast<std::size_t>(i)];
+    SDL_Vertex& out = meshVertices_[static_cast<std::size_t>(i)];
     out.position = {v.position.x, static_cast<float>(height_) - v.position.y};
-    const Color c{v.color.r * item.color.r, v.color.g * item.color.g, v.color.b * item.color.b,
-                  v.color.a * item.color.a};
-    out.color = ToSdl(c);
-    out.tex_coord = texture ? SDL_FPoint{v.uv.x / textureWidth, v.uv.y / textureHeight} : SDL_FPoint{0, 0};
+    out.color = ToSdl(colorOf(v));
+    out.tex_coord = texture ? SDL_FPoint{v.uv.x / tw, v.uv.y / th} : SDL_FPoint{0, 0};
   }
   if (SDL_RenderGeometry(Renderer(), texture, meshVertices_.data(), count, item.indices.data(),
                          static_cast<int>(item.indices.size())) != 0) {

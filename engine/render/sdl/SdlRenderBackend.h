@@ -22,19 +22,28 @@ struct RendererHandle {
 
 class SdlTexture final : public Texture {
 public:
-  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, int width, int height, TextureFilter filter);
+  // Pictures made from this one's pixels for the skeleton shader's extra passes: the same
+  // alpha with white colour (flash), or with the colour inverted (tint black). Both add
+  // to what is below them.
+  enum class Variant { Silhouette = 0, Inverse = 1 };
+
+  SdlTexture(std::weak_ptr<RendererHandle> owner, TexturePtr texture, Image pixels, TextureFilter filter);
   ~SdlTexture() override;
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
+  int Width() const override { return pixels_.width; }
+  int Height() const override { return pixels_.height; }
   // Null once the renderer that made it is gone.
   SDL_Texture* Get() const { return owner_.expired() ? nullptr : texture_.get(); }
   bool MadeBy(const RendererHandle* handle) const;
+  // Made on first use; null (logged once) when it cannot be made.
+  SDL_Texture* GetVariant(Variant variant);
 
 private:
   std::weak_ptr<RendererHandle> owner_;
   TexturePtr texture_;
-  int width_;
-  int height_;
+  // Kept for the variants; the shipped pictures are small.
+  Image pixels_;
+  TexturePtr variants_[2];
+  bool variantFailed_[2] = {false, false};
 };
 
 // Drawing through an SDL renderer at a fixed logical screen size; the window and the
@@ -63,7 +72,10 @@ private:
   // An upright textured quad (flipped or not) with a whole-pixel texture rectangle, as a
   // rectangle copy; false, drawing nothing, for any other.
   bool DrawUpright(const DrawItem& item, SDL_Texture* texture);
-  void DrawMesh(const DrawItem& item, SDL_Texture* texture, float textureWidth, float textureHeight);
+  void DrawMesh(const DrawItem& item, SdlTexture* texture);
+  // One pass of a triangle list: each vertex's colour from `colorOf`.
+  template <class ColorOf>
+  void DrawMeshPass(const DrawItem& item, SDL_Texture* texture, float tw, float th, ColorOf colorOf);
 
   std::shared_ptr<RendererHandle> handle_;
   int width_;
