@@ -371,7 +371,7 @@ TEST(AudioCatalogueTest, MalformedEntriesAreLeftOutWithAWarning) {
 }
 
 TEST(AudioCatalogueTest, TheShippedCatalogueHasTheGamesSoundsAndTheyAreShortWavs) {
-  Resources::Reset();
+  testsupport::EngineState state;
   auto catalogue = AudioCatalogue::Load(Audio::DefaultCataloguePath);
   ASSERT_TRUE(catalogue);
   for (const char* id : {"LevelComplete", "Success", "Noise", "Beep", "Think", "ClaimCoin", "Decor"}) {

@@ -564,7 +564,6 @@ TEST_F(SceneFlowTest, ServicesInstalledAtStartUpOutliveASceneChange) {
   ASSERT_TRUE(manager->TryShowModalDialog(framework::DialogId::GenericYesNo, dialog));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->Owner()->ActiveInHierarchy());
-  engine::Templates::Reset();
 }
 
 } // namespace sceneflowtest

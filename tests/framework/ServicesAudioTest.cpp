@@ -152,7 +152,7 @@ TEST_F(ServicesAudioTest, WithoutAnEngineAudioTheCallsDoNothing) {
 }
 
 TEST(ServicesTest, TheGameContextFindsEachServiceUnderItsInterface) {
-  ServiceLocator::Clear();
+  testsupport::ProcessState state;
   auto audio = std::make_shared<AudioMaster>();
   auto camera = std::make_shared<GameplayCamera>();
   auto logger = std::make_shared<EngineLogger>();
@@ -162,7 +162,6 @@ TEST(ServicesTest, TheGameContextFindsEachServiceUnderItsInterface) {
   EXPECT_EQ(ServiceLocator::GetService<IAudioService>().get(), audio.get());
   EXPECT_EQ(ServiceLocator::GetService<IGameplayCamera>().get(), camera.get());
   EXPECT_EQ(ServiceLocator::GetService<ILogger>().get(), logger.get());
-  ServiceLocator::Clear();
 }
 
 } // namespace framework

@@ -95,7 +95,6 @@ protected:
     h.loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<MenuStub>(); });
     screens::SceneRoutes::Set<level::GameplayScene, MenuStub>();
   }
-  ~GameplaySceneTest() override { screens::SceneRoutes::Clear(); }
 
   // Boots with a save at `setup`, then enters the gameplay scene and waits for the
   // level's script to have run.

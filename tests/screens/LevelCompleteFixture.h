@@ -166,10 +166,7 @@ protected:
     LevelCompletePresenter::SetMansionScene<MansionScene>();
   }
 
-  void TearDown() override {
-    SceneRoutes::Clear();
-    LevelCompletePresenter::SetMansionScene(std::nullopt);
-  }
+  void TearDown() override { LevelCompletePresenter::SetMansionScene(std::nullopt); }
 
   // Boots the context with these remote values and enters the play scene.
   void Boot(std::map<std::string, std::string> remoteValues = {},

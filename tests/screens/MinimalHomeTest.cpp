@@ -78,7 +78,6 @@ protected:
     h.loader.Register("Gameplay",
                       [](engine::Scene& scene) { scene.CreateGameObject("Gameplay")->AddComponent<GameplayStub>(); });
   }
-  void TearDown() override { SceneRoutes::Clear(); }
 
   void BootAndOpenTheMenu() {
     ASSERT_TRUE(h.Boot());

@@ -82,7 +82,6 @@ protected:
     g_gameplayEntries = 0;
     g_menuEntries = 0;
   }
-  void TearDown() override { SceneRoutes::Clear(); }
 
   void Boot() {
     h.options().bootScene = [this](engine::Scene& scene, game::GameContext& context) {

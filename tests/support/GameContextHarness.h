@@ -2,7 +2,8 @@
 
 // The game context booted for a test: the real engine, scene loader and application, a
 // fresh data folder, a clock the test moves, and the ad, analytics and remote-config
-// stand-ins. Boot() loads a "Boot" scene holding the context and an idle controller.
+// stand-ins. Boot() loads a "Boot" scene holding the context and an idle controller. The
+// process-wide state and the scene routes are put back around it (GameState).
 
 #include <chrono>
 #include <functional>
@@ -27,7 +28,7 @@
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "game/save/GameSaveVer0.h"
-#include "support/ProcessState.h"
+#include "support/GameState.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -154,7 +155,7 @@ private:
   }
 
   Options options_;
-  ProcessState state_{dir.Path()};
+  GameState state_{dir.Path()};
 };
 
 } // namespace testsupport
