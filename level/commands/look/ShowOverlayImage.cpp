@@ -31,13 +31,8 @@ engine::Task<void> ShowOverlayImage::OnExecute() {
 
   if (engine::Fingers* fingers = engine::Fingers::Current())
     *listening_ = fingers->OnFingerDown.Subscribe([complete](engine::Finger&) { *complete = true; });
-  std::exception_ptr unfinished;
-  try {
-    auto wait = engine::WaitForFlag(complete, cancelSource_.Token());
-    co_await wait;
-  } catch (...) {
-    unfinished = std::current_exception();
-  }
+  look::CatchingFlagWait wait(complete, cancelSource_.Token());
+  const std::exception_ptr unfinished = co_await wait;
   listening_->Reset();
   if (unfinished) std::rethrow_exception(unfinished);
 }
