@@ -150,7 +150,7 @@ template <class Work> Ended RunChildKilledAtStep(int killAt, Work work) {
 class SaveCrashTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    // Derived once here, so that every child inherits the key instead of deriving its own.
+    // Stretched once here, so that every child inherits the key instead of stretching its own.
     std::string warm;
     ASSERT_TRUE(engine::SaveCipher::Seal("warm", kPassword, warm).Ok());
   }
