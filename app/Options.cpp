@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-template <class T> bool ParseWhole(const std::string& text, T& out) {
+template <class T> [[nodiscard]] bool ParseWhole(const std::string& text, T& out) {
   if (text.empty()) return false;
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc{} && r.ptr == text.data() + text.size();

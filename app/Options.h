@@ -36,7 +36,7 @@ struct Options {
   bool version = false;
 };
 
-struct ParseResult {
+struct [[nodiscard]] ParseResult {
   Options options;
   std::string error; // empty when the command line was understood
 };

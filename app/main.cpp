@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
                                                                    : engine::sdk::AdsPresentation::Headless);
   if (!options.adsMode.empty()) ads->SetMode(*engine::sdk::ParseAdsSdkMode(options.adsMode));
   ads->Attach(engine);
-  if (options.sdkJournal) engine::sdk::SdkJournal::Shared().OpenDefaultFile();
+  // A journal whose file cannot be opened says so and keeps to memory: the game runs on.
+  if (options.sdkJournal) (void)engine::sdk::SdkJournal::Shared().OpenDefaultFile();
   app::RegisterGameScenes(sceneLoader, ads);
   app::FirstInteractiveFrame firstInteractive(engine, sceneLoader, options.untilInteractive);
   sceneLoader.LoadSceneAsync("Boot");

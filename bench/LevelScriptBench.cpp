@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,27 +26,9 @@
 #include "level/runtime/lua/adapters/LuaResourceLoader.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/LevelStage.h"
 
 namespace {
-
-// Plain actors on new objects: the builders' own cost stays out of the measure.
-class PlainBuilder : public level::IActorBuilder {
-public:
-  const std::string& Id() const override { return id_; }
-  level::IActorBuilder& New(const std::string& id, std::shared_ptr<const game::ActorData>) override {
-    actor_ =
-        std::make_shared<level::SimpleActor>(id, engine::SceneManager::Current()->ActiveScene()->CreateGameObject(id));
-    return *this;
-  }
-  level::IActorBuilder& BuildGraphic() override { return *this; }
-  level::IActorBuilder& BuildAnimator() override { return *this; }
-  level::IActorBuilder& BuildInput() override { return *this; }
-  std::shared_ptr<level::IActor> GetResult() override { return std::exchange(actor_, nullptr); }
-
-private:
-  std::string id_ = "Raw";
-  std::shared_ptr<level::SimpleActor> actor_;
-};
 
 constexpr const char* kSheet = R"({
   "World": [{"Id": "1", "WorldId": "bench", "LuaFile": "Bench", "SkinProgress": "1, 3", "Release": true,
@@ -85,17 +68,13 @@ public:
     engine.Scenes().SetActiveScene(scene);
     view = scene->CreateGameObject("WorldView")->AddComponent<level::PrefabWorldView>();
     auto actorFactory = std::make_shared<level::ActorFactory>();
-    actorFactory->AddBuilder(std::make_shared<PlainBuilder>());
+    // Plain actors on new objects: the builders' own cost stays out of the measure.
+    actorFactory->AddBuilder(testsupport::PlainActorBuilder());
     world = std::make_shared<level::World>(*view, actorFactory, nullptr);
     game::GameModels::RegisterRecords();
-    std::vector<framework::RSDSheetDesc> sheets;
-    for (const char* name :
-         {"World", "Actor", "Skin", "Pet", "Renter", "Room", "Decor", "DailyRewards", "LuckyGift", "Image"})
-      sheets.push_back({name, std::string("game::") + name + "Data"});
-    sheets.push_back({"Config", "game::GoogleSheetConfigData"});
-    sheet.SetSheetDescriptions(std::move(sheets));
+    sheet.SetSheetDescriptions(testsupport::GameDataSheets());
     sheet.SetCachedJsonData(kSheet);
-    sheet.Init();
+    if (!sheet.Init()) throw std::runtime_error("the bench sheet does not parse");
     models = std::make_unique<game::GameModels>(sheet);
     factory = std::make_shared<level::CommandFactory>(*models, world, models->WorldRepo().Get("1"));
     level::RegisterLevelLuaBindings();
@@ -111,10 +90,7 @@ public:
     bool complete = false;
     framework::EventBus::AddListener(framework::EventKey::LevelComplete,
                                      framework::Callback<>([&] { complete = true; }));
-    auto env = std::make_unique<level::lua::adapters::LuaEnvAdapter>();
-    env->AddLoader(std::make_shared<level::lua::adapters::LuaResourceLoader>());
-    env->Global()->Set("cmdFactory", factory);
-    env->Global()->Set("currentSkin", std::string("Classic"));
+    auto env = testsupport::NewLevelEnv(factory);
     env->DoString(kScript, "Level Script");
     int frames = 0;
     while (!complete && frames < 10000) {

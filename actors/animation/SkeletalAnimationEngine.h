@@ -66,7 +66,7 @@ public:
   float FrameToSeconds(int frameNumber) const override;
   void SetSkin(const engine::skeleton::Skin* skin) override;
   void ApplySkin() override;
-  bool TryFindSkin(const std::string& name, const engine::skeleton::Skin*& skin) const override;
+  [[nodiscard]] bool TryFindSkin(const std::string& name, const engine::skeleton::Skin*& skin) const override;
   const engine::skeleton::Animation* FindAnimation(const std::string& name) const override;
   // -1 for a name the skeleton lacks.
   int FindSlotIndex(const std::string& name) const override;

@@ -109,7 +109,7 @@ public:
   virtual float FrameToSeconds(int frameNumber) const = 0;
   virtual void SetSkin(const engine::skeleton::Skin* skin) = 0;
   virtual void ApplySkin() = 0;
-  virtual bool TryFindSkin(const std::string& name, const engine::skeleton::Skin*& skin) const = 0;
+  [[nodiscard]] virtual bool TryFindSkin(const std::string& name, const engine::skeleton::Skin*& skin) const = 0;
   virtual const engine::skeleton::Animation* FindAnimation(const std::string& name) const = 0;
   virtual int FindSlotIndex(const std::string& name) const = 0;
   virtual const engine::skeleton::EventData* FindEvent(const std::string& name) const = 0;
@@ -288,10 +288,11 @@ public:
   virtual void AddStatuses(Actor* source, const std::vector<StatusTemplate>& templates) = 0;
   // The new, started status; null when refused and after a refresh.
   virtual BaseStatus* AddStatus(Actor* source, const StatusTemplate& templ, bool forced) = 0;
-  virtual bool TryAddStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& status, bool forced) = 0;
+  [[nodiscard]] virtual bool TryAddStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& status,
+                                          bool forced) = 0;
   // The new status is handed out unstarted: it neither runs nor expires until started.
-  virtual bool TryAddStatusDeferredStart(Actor* source, const StatusTemplate& templ, BaseStatus*& status,
-                                         bool forced) = 0;
+  [[nodiscard]] virtual bool TryAddStatusDeferredStart(Actor* source, const StatusTemplate& templ, BaseStatus*& status,
+                                                       bool forced) = 0;
 };
 
 class ITargetFinder {

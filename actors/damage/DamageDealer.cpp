@@ -24,7 +24,8 @@ struct NestingGuard {
 };
 
 template <class E>
-bool ParseEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, E>> names, E& out) {
+[[nodiscard]] bool ParseEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, E>> names,
+                             E& out) {
   for (const auto& [name, value] : names) {
     if (name == text) {
       out = value;

@@ -58,7 +58,7 @@ public:
   float FrameToSeconds(int) const override { return 0; }
   void SetSkin(const engine::skeleton::Skin*) override {}
   void ApplySkin() override {}
-  bool TryFindSkin(const std::string&, const engine::skeleton::Skin*& skin) const override {
+  [[nodiscard]] bool TryFindSkin(const std::string&, const engine::skeleton::Skin*& skin) const override {
     skin = nullptr;
     return false;
   }
@@ -257,11 +257,11 @@ public:
   void ClearStatusesFromSource(ModifierSource, bool) override {}
   void AddStatuses(Actor*, const std::vector<StatusTemplate>&) override {}
   BaseStatus* AddStatus(Actor*, const StatusTemplate&, bool) override { return nullptr; }
-  bool TryAddStatus(Actor*, const StatusTemplate&, BaseStatus*& status, bool) override {
+  [[nodiscard]] bool TryAddStatus(Actor*, const StatusTemplate&, BaseStatus*& status, bool) override {
     status = nullptr;
     return false;
   }
-  bool TryAddStatusDeferredStart(Actor*, const StatusTemplate&, BaseStatus*& status, bool) override {
+  [[nodiscard]] bool TryAddStatusDeferredStart(Actor*, const StatusTemplate&, BaseStatus*& status, bool) override {
     status = nullptr;
     return false;
   }

@@ -72,15 +72,17 @@ public:
 
   void AddStatuses(Actor* source, const std::vector<StatusTemplate>& templates) override;
   BaseStatus* AddStatus(Actor* source, const StatusTemplate& templ, bool forced) override;
-  bool TryAddStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& status, bool forced) override;
-  bool TryAddStatusDeferredStart(Actor* source, const StatusTemplate& templ, BaseStatus*& status, bool forced) override;
+  [[nodiscard]] bool TryAddStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& status,
+                                  bool forced) override;
+  [[nodiscard]] bool TryAddStatusDeferredStart(Actor* source, const StatusTemplate& templ, BaseStatus*& status,
+                                               bool forced) override;
 
   // "negativeStatusDurationMul", "immuneNegativeStatus", "immuneStatuses" (class names),
   // "usingStatusThreshold".
   static void ReadFields(StatusEngine& engine, engine::ComponentFields& fields);
 
 private:
-  bool TryCreateStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& added, bool forced);
+  [[nodiscard]] bool TryCreateStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& added, bool forced);
   BaseStatus* CreateStatusInstance(Actor* source, const StatusTemplate& templ);
   void ApplyStatusThreshold(const BaseStatus& status);
   template <class Match> void StopMatching(bool forced, Match match);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/async/CancellationToken.h"
@@ -132,6 +133,19 @@ inline Task<void> Delay(double ms, CancellationToken token = {}, TimeKind kind =
 inline Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token = {}) {
   detail::FrameWait wait{
       detail::FrameWait::Kind::WaitUntil, 0, TimeKind::Scaled, std::move(predicate), std::move(token), {}};
+  co_await wait;
+}
+
+// Tests the flag once per frame at the scheduler step, first on the next frame, until it is
+// set. The flag is held weakly, so the wait never keeps its owner alive; a flag that is gone
+// reads as unset and the wait then ends only through `token`.
+inline Task<void> WaitForFlag(std::weak_ptr<const bool> flag, CancellationToken token = {}) {
+  auto isSet = [flag = std::move(flag)] {
+    std::shared_ptr<const bool> live = flag.lock();
+    return live && *live;
+  };
+  detail::FrameWait wait{
+      detail::FrameWait::Kind::WaitUntil, 0, TimeKind::Scaled, std::move(isSet), std::move(token), {}};
   co_await wait;
 }
 

@@ -309,6 +309,9 @@ public:
   Task<T> GetTask() const { return Task<T>(state_); }
   bool IsDone() const { return state_->IsDone(); }
 
+  // The first ending wins; a later one answers false and changes nothing. Most sources
+  // are raced (a result against a cancel) and the loser has nothing to undo, so these
+  // answers may be dropped without a word, unlike the other Try* calls.
   template <class U = T>
   requires(!std::is_void_v<U>) bool TrySetResult(U value) {
     if (state_->IsDone()) return false;

@@ -48,7 +48,7 @@ public:
   // Replaces the catalogue; what plays goes on. Without one, the first lookup loads
   // DefaultCataloguePath (an empty catalogue, logged, when that fails).
   void SetCatalogue(AudioCatalogue catalogue);
-  bool LoadCatalogue(std::string_view path);
+  [[nodiscard]] bool LoadCatalogue(std::string_view path);
   const AudioCatalogue& Catalogue();
 
   // A new voice of the sound (0 when nothing plays); `loop` repeats it until stopped.

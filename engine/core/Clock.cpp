@@ -17,7 +17,7 @@ ClockState& S() {
   return s;
 }
 
-bool ReadInt(std::string_view text, std::size_t pos, std::size_t len, int& out) {
+[[nodiscard]] bool ReadInt(std::string_view text, std::size_t pos, std::size_t len, int& out) {
   if (pos + len > text.size()) return false;
   for (std::size_t i = pos; i < pos + len; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;

@@ -7,13 +7,6 @@ namespace engine {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 constexpr std::array<std::pair<std::string_view, Color>, 22> kNames{{
     {"red", {1, 0, 0, 1}},
     {"cyan", {0, 1, 1, 1}},

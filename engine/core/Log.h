@@ -39,7 +39,7 @@ public:
 
   static std::string_view LevelName(LogLevel level);
   // "error", "warning", "info"; false when the text names no level.
-  static bool ParseLevel(std::string_view text, LogLevel& out);
+  [[nodiscard]] static bool ParseLevel(std::string_view text, LogLevel& out);
 
   // `message` as it is written: unchanged when it fits, otherwise its start (never a
   // partial UTF-8 sequence) and " [... N bytes cut]", kMaxLineBytes at most in all.

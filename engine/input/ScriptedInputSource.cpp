@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-bool ReadWhole(const json& value, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+[[nodiscard]] bool ReadWhole(const json& value, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   if (value.is_number_unsigned()) {
     auto v = value.get<std::uint64_t>();
     if (v > static_cast<std::uint64_t>(hi)) return false;
@@ -31,7 +31,7 @@ bool ReadWhole(const json& value, std::int64_t lo, std::int64_t hi, std::int64_t
 }
 
 // A double past a float's range does not convert to one: the conversion is undefined.
-bool ReadFloat(const json& value, float& out) {
+[[nodiscard]] bool ReadFloat(const json& value, float& out) {
   if (!value.is_number()) return false;
   const double v = value.get<double>();
   if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
@@ -49,7 +49,7 @@ const char* PhaseName(FingerPhase phase) {
 }
 
 // False with `problem` set when the event is not well formed.
-bool ParseEvent(const json& item, ScriptedFingerEvent& out, std::string& problem) {
+[[nodiscard]] bool ParseEvent(const json& item, ScriptedFingerEvent& out, std::string& problem) {
   if (!item.is_object()) {
     problem = "is not an object";
     return false;

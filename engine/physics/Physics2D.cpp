@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
+#include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeSink2D.h"
@@ -25,18 +26,6 @@ namespace engine {
 namespace {
 
 Physics2D* g_current = nullptr;
-
-b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-
-b2BodyType ToB2(RigidbodyType2D type) {
-  switch (type) {
-  case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-  case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-  case RigidbodyType2D::Static: return b2_staticBody;
-  }
-  return b2_dynamicBody;
-}
 
 Collider2D* ColliderOf(const b2Fixture* fixture) {
   // Box2D offers the user data only through a non-const fixture.

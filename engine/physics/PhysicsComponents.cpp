@@ -34,7 +34,7 @@ std::optional<std::vector<Vec2>> ToPoints(const nlohmann::json& value) {
   return points;
 }
 
-bool ReadPoints(ComponentFields& f, std::string_view key, std::vector<Vec2>& out) {
+[[nodiscard]] bool ReadPoints(ComponentFields& f, std::string_view key, std::vector<Vec2>& out) {
   const nlohmann::json* raw = f.Raw(key);
   if (!raw) return false;
   auto points = ToPoints(*raw);
@@ -76,8 +76,8 @@ void ApplyCollider(Collider2D& c, ComponentFields& f) {
 }
 
 template <class E>
-bool ReadEnum(ComponentFields& f, std::string_view key, std::initializer_list<std::pair<const char*, E>> names,
-              E& out) {
+[[nodiscard]] bool ReadEnum(ComponentFields& f, std::string_view key,
+                            std::initializer_list<std::pair<const char*, E>> names, E& out) {
   std::string name;
   if (!f.Read(key, name)) return false;
   for (const auto& [text, value] : names) {

@@ -8,20 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Box2DConvert.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
 namespace {
-
-b2BodyType ToB2(RigidbodyType2D type) {
-  switch (type) {
-  case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-  case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-  case RigidbodyType2D::Static: return b2_staticBody;
-  }
-  return b2_dynamicBody;
-}
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 

@@ -26,6 +26,6 @@ Image ReadImageSize(const std::vector<std::uint8_t>& bytes);
 Image LoadImageFor(const IRenderBackend& backend, const std::vector<std::uint8_t>& bytes);
 
 // Writes the image as a PNG file; false (logged) when it cannot.
-bool SavePng(const Image& image, const std::string& path);
+[[nodiscard]] bool SavePng(const Image& image, const std::string& path);
 
 } // namespace engine

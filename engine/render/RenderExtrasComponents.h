@@ -12,6 +12,6 @@ void RegisterRenderExtraComponents();
 
 // Reads the field "maskInteraction": "None", "VisibleInsideMask" or "VisibleOutsideMask".
 // False (warned when the text is unknown) when the field is absent or unknown.
-bool ReadMaskInteraction(ComponentFields& fields, SpriteMaskInteraction& out);
+[[nodiscard]] bool ReadMaskInteraction(ComponentFields& fields, SpriteMaskInteraction& out);
 
 } // namespace engine

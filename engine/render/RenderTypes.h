@@ -116,7 +116,7 @@ public:
   virtual void Draw(const DrawItem& item) = 0;
   virtual void EndFrame() = 0;
   // The last finished frame's pixels; false when the backend keeps none.
-  virtual bool ReadPixels(Image& out) = 0;
+  [[nodiscard]] virtual bool ReadPixels(Image& out) = 0;
   // Whether its textures are made of pixels. When not (the null backend), only an image's
   // size is needed: nothing is decoded and no text is set in a font.
   virtual bool KeepsPixels() const { return true; }

@@ -56,7 +56,7 @@ private:
   std::string problem_;
 };
 // The optional "border": four whole pixel counts, none negative, that fit the rectangle.
-bool ReadBorder(Reader& reader, const json& sprite, SpriteAtlasEntry& entry) {
+[[nodiscard]] bool ReadBorder(Reader& reader, const json& sprite, SpriteAtlasEntry& entry) {
   auto it = sprite.find("border");
   if (it == sprite.end()) return true;
   if (!it->is_array() || it->size() != 4) return reader.Fail("\"border\" is not a list of four numbers");
@@ -81,7 +81,7 @@ bool ReadBorder(Reader& reader, const json& sprite, SpriteAtlasEntry& entry) {
 }
 
 // The optional "filter": "nearest" or "linear".
-bool ReadFilter(Reader& reader, const json& root, TextureFilter& out) {
+[[nodiscard]] bool ReadFilter(Reader& reader, const json& root, TextureFilter& out) {
   if (!root.contains("filter")) return true;
   std::string name;
   if (!reader.Text(root, "filter", name, true)) return false;
@@ -116,7 +116,7 @@ std::optional<SpriteAtlasDescription> ParseSpriteAtlasDescription(std::string_vi
     reader.Text(root, "image", out.image, true);
     reader.Number(root, "pixelsPerUnit", out.pixelsPerUnit, false);
     reader.Text(root, "tag", out.tag, false);
-    ReadFilter(reader, root, out.filter);
+    (void)ReadFilter(reader, root, out.filter); // a failure is the reader's, checked next
     if (!reader.Failed() && !(out.pixelsPerUnit > 0)) reader.Fail("\"pixelsPerUnit\" is not positive");
   }
   if (!reader.Failed()) {

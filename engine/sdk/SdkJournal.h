@@ -77,9 +77,9 @@ public:
   // From now on every entry is also appended to `path` (the folder is created when
   // missing). With `includeExisting` the entries already in memory are written first.
   // A file that cannot be opened logs an error and leaves the journal in memory only.
-  bool OpenFile(const std::filesystem::path& path, bool includeExisting = true);
+  [[nodiscard]] bool OpenFile(const std::filesystem::path& path, bool includeExisting = true);
   // The default sink: DefaultFileName in the user data folder.
-  bool OpenDefaultFile(bool includeExisting = true);
+  [[nodiscard]] bool OpenDefaultFile(bool includeExisting = true);
   void CloseFile();
   bool FileOpen() const { return file_.is_open(); }
   const std::filesystem::path& FilePath() const { return filePath_; }

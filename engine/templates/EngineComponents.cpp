@@ -31,7 +31,7 @@ template <class T, class V, class Setter> void Apply(ComponentFields& f, std::st
   if (f.Read(key, value)) (target.*set)(value);
 }
 
-bool ReadAlignment(ComponentFields& f, ui::TextAlignment& out) {
+[[nodiscard]] bool ReadAlignment(ComponentFields& f, ui::TextAlignment& out) {
   std::string name;
   if (!f.Read("alignment", name)) return false;
   static constexpr const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",

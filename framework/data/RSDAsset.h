@@ -48,11 +48,11 @@ public:
 
   // Keeps the hosting component and the serializer (the default one when none is given, which
   // is logged), then parses CachedJsonData.
-  bool Init(engine::Component* parent = nullptr, std::shared_ptr<IRSDSerializer> serializer = nullptr);
+  [[nodiscard]] bool Init(engine::Component* parent = nullptr, std::shared_ptr<IRSDSerializer> serializer = nullptr);
 
   // Replaces the parsed rows with those of `text`. False, with the previous rows kept, when the
   // text is empty, there is no serializer, or the text is not a JSON object of sheets.
-  bool DeserializeData(std::string_view text);
+  [[nodiscard]] bool DeserializeData(std::string_view text);
   bool HasData() const { return _cachedData.has_value(); }
 
   // Every row of the sheet whose descriptor first names T, in sheet order.

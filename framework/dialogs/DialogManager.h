@@ -28,9 +28,9 @@ public:
 
   // Spawns the dialog without showing it. False, with an error logged and `modalDialog`
   // null, when the class or id has no data or nothing could be spawned.
-  template <class T> bool TryShowModalDialogDelayShow(DialogId dialogId, T*& modalDialog);
+  template <class T> [[nodiscard]] bool TryShowModalDialogDelayShow(DialogId dialogId, T*& modalDialog);
   // The same, then shows it. Callers set the dialog's texts only when this answers true.
-  template <class T> bool TryShowModalDialog(DialogId dialogId, T*& modalDialog);
+  template <class T> [[nodiscard]] bool TryShowModalDialog(DialogId dialogId, T*& modalDialog);
   // Prepares `amount` pooled instances of the dialog's template.
   template <class T> void PoolDialog(DialogId dialogId, int amount);
 

@@ -73,7 +73,7 @@ public:
   template <class T> bool HasView() const { return FindView(std::type_index(typeid(T))) != nullptr; }
 
   // The first child of exact type T; false, logged, when there is none.
-  template <class T> bool TryGetChild(std::shared_ptr<T>& child) const {
+  template <class T> [[nodiscard]] bool TryGetChild(std::shared_ptr<T>& child) const {
     for (const auto& candidate : children_) {
       if (typeid(*candidate) == typeid(T)) {
         child = std::static_pointer_cast<T>(candidate);

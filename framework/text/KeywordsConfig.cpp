@@ -7,7 +7,7 @@ namespace framework {
 namespace {
 using nlohmann::json;
 
-bool ReadCategory(const json& entry, KeywordCategory& out) {
+[[nodiscard]] bool ReadCategory(const json& entry, KeywordCategory& out) {
   if (!entry.is_object()) return false;
   if (auto it = entry.find("name"); it != entry.end()) {
     if (!it->is_string()) return false;

@@ -2,15 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/ColorUtility.h"
+
 namespace framework {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 int ChannelByte(float channel) {
   // NaN reads as 0; the rest is clamped first so the conversion is defined.
@@ -33,8 +28,8 @@ engine::Color ColorExtension::HexToColor(std::string_view text) {
   if (text.size() != 6 && text.size() != 8) return engine::Color::Black();
   float channels[4] = {0, 0, 0, 1};
   for (std::size_t i = 0; i < text.size() / 2; ++i) {
-    int high = HexDigit(text[2 * i]);
-    int low = HexDigit(text[2 * i + 1]);
+    int high = engine::HexDigit(text[2 * i]);
+    int low = engine::HexDigit(text[2 * i + 1]);
     if (high < 0 || low < 0) return engine::Color::Black();
     channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
   }

@@ -32,7 +32,7 @@ std::string GroupThousands(std::string_view fixed) {
 }
 
 // Reads an optional precision after a standard format letter; false when it is not digits.
-bool ReadPrecision(std::string_view pattern, int fallback, int& out) {
+[[nodiscard]] bool ReadPrecision(std::string_view pattern, int fallback, int& out) {
   if (pattern.size() == 1) {
     out = fallback;
     return true;
@@ -49,7 +49,7 @@ bool ReadPrecision(std::string_view pattern, int fallback, int& out) {
 }
 
 // "0", "000", "0.00": minimum integer digits and exact decimals.
-bool ReadZeroPattern(std::string_view pattern, int& integerDigits, int& decimals) {
+[[nodiscard]] bool ReadZeroPattern(std::string_view pattern, int& integerDigits, int& decimals) {
   std::size_t point = pattern.find('.');
   std::string_view integer = pattern.substr(0, point);
   std::string_view fraction = point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);

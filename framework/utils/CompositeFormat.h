@@ -45,7 +45,8 @@ public:
   static constexpr int kMaxAlignment = 1000;
 
   // Nothing when the format is malformed or names a missing parameter.
-  static std::optional<std::string> TryFormat(std::string_view format, const std::vector<FormatArg>& args);
+  [[nodiscard]] static std::optional<std::string> TryFormat(std::string_view format,
+                                                            const std::vector<FormatArg>& args);
   // As TryFormat; on bad input logs an error and answers the format text unchanged.
   static std::string Format(std::string_view format, const std::vector<FormatArg>& args);
 };

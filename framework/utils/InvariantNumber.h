@@ -18,7 +18,7 @@ public:
   // whole rest must be the number: "12abc", "1.5" (for an integer), "" and out-of-range text
   // fail and leave `out` alone. Floats reject nan and infinity, which no data should carry.
   template <class T>
-  requires(std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T> static bool TryParse(
+  requires(std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T> [[nodiscard]] static bool TryParse(
                                                               std::string_view text, T& out) {
     text = Trim(text);
     if (text.size() >= 2 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
@@ -39,7 +39,7 @@ public:
   }
 
   // "true" or "false" in any letter case (around blanks ignored).
-  static bool TryParseBool(std::string_view text, bool& out);
+  [[nodiscard]] static bool TryParseBool(std::string_view text, bool& out);
 
   static std::string ToText(std::int64_t value);
   static std::string ToText(std::uint64_t value);

@@ -16,7 +16,7 @@ bool WorldData::HasSkinReward() const {
 
 int WorldData::IdInt() const {
   int value = 0;
-  framework::InvariantNumber::TryParse(id_, value);
+  (void)framework::InvariantNumber::TryParse(id_, value); // an id that is no number reads as 0
   return value;
 }
 

@@ -74,10 +74,10 @@ public:
 
   // Only unlocked rooms take renters.
   bool HasAvailableRoom() const;
-  bool TryGetNextAvailableRoom(RentRoom*& nextRoom);
+  [[nodiscard]] bool TryGetNextAvailableRoom(RentRoom*& nextRoom);
   bool HasRenter() const;
   // Locked rooms included.
-  bool TryGetRoomWithRenterId(std::string_view id, RentRoom*& rentRoom);
+  [[nodiscard]] bool TryGetRoomWithRenterId(std::string_view id, RentRoom*& rentRoom);
   // A true answer is remembered for the run, even after the room is locked again.
   bool HasAlreadyRented(const std::string& renterId);
   // Uniform over the renters of unlocked rooms; null when there are none.

@@ -23,7 +23,8 @@ std::vector<std::shared_ptr<const WorldData>> Released(const std::vector<std::sh
   return released;
 }
 
-template <class Runtime> bool TryRandomLocked(const RuntimeIndex<Runtime>& index, std::shared_ptr<Runtime>& out) {
+template <class Runtime>
+[[nodiscard]] bool TryRandomLocked(const RuntimeIndex<Runtime>& index, std::shared_ptr<Runtime>& out) {
   const auto locked = index.Locked();
   const auto* picked = framework::IListExtension::RandomElement(locked);
   out = picked ? *picked : nullptr;

@@ -77,7 +77,7 @@ public:
   // Null with an error log when absent.
   std::shared_ptr<SkinRuntime> GetSkinRuntime(const std::string& id) const;
   // A uniformly random locked skin; false and null when every skin is unlocked.
-  bool TryRandomAvailableSkin(std::shared_ptr<SkinRuntime>& skin) const;
+  [[nodiscard]] bool TryRandomAvailableSkin(std::shared_ptr<SkinRuntime>& skin) const;
 
   // The currency repository must outlive this one.
   void Bind(NotificationSetter setShowNotification, const CurrencyRepository& currencyRepository);
@@ -98,7 +98,7 @@ public:
   const std::vector<std::shared_ptr<PetRuntime>>& Pets() const { return skins_.Items(); }
   bool IsUnlockAll() const { return skins_.AllUnlocked(); }
   std::shared_ptr<PetRuntime> GetPetRuntime(const std::string& id) const;
-  bool TryRandomAvailablePet(std::shared_ptr<PetRuntime>& pet) const;
+  [[nodiscard]] bool TryRandomAvailablePet(std::shared_ptr<PetRuntime>& pet) const;
 
 private:
   RuntimeIndex<PetRuntime> skins_;
@@ -132,7 +132,7 @@ public:
   explicit LuckyGiftRepository(const std::vector<Row>& rows) : SheetRepository(rows) {}
 
   // The first row whose level is exactly `level`.
-  bool TryGetGift(int level, Row& gift) const;
+  [[nodiscard]] bool TryGetGift(int level, Row& gift) const;
 };
 
 class RoomRepository : public SheetRepository<RoomData> {

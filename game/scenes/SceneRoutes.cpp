@@ -18,7 +18,8 @@ Routes& Table() {
   return routes;
 }
 
-bool Load(framework::BaseContext* context, const std::optional<std::type_index>& route, const char* name) {
+[[nodiscard]] bool Load(framework::BaseContext* context, const std::optional<std::type_index>& route,
+                        const char* name) {
   if (!route) {
     engine::Log::Error(std::string("No ") + name + " scene to load");
     return false;

@@ -26,8 +26,8 @@ public:
   static std::optional<std::type_index> Menu();
 
   // Asks `context` for the scene; false, logged, without a context or a route.
-  static bool LoadGameplay(framework::BaseContext* context);
-  static bool LoadMenu(framework::BaseContext* context);
+  [[nodiscard]] static bool LoadGameplay(framework::BaseContext* context);
+  [[nodiscard]] static bool LoadMenu(framework::BaseContext* context);
 };
 
 } // namespace game

@@ -50,7 +50,7 @@ void GameplayPresenter::Initialize(GameplayScene& scene) {
 
 void GameplayPresenter::ReplayClicked() {
   // A full reload of the scene, not the in-place reset.
-  screens::SceneRoutes::LoadGameplay(Context());
+  (void)screens::SceneRoutes::LoadGameplay(Context()); // logged there; the level stays
 }
 
 void GameplayPresenter::CheckShowUI() {

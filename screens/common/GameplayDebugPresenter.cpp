@@ -37,7 +37,7 @@ void GameplayDebugPresenter::ReloadLevelHandler(const std::string& text) {
   }
   playerData_.CurrentLevelId = level;
   levelProgression_.SetCurrentLevelId(level);
-  SceneRoutes::LoadGameplay(Context());
+  (void)SceneRoutes::LoadGameplay(Context()); // logged there; the level stays
 }
 
 } // namespace screens

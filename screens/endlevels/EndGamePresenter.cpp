@@ -45,10 +45,12 @@ void EndGamePresenter::ReplayHandler() {
   // The save keeps the higher of the stage and the selected level: the selection goes
   // back to 1 too, or the next start would be at the end again.
   levelProgression_.SetCurrentSelectLevelId(1);
-  static_cast<void>(saveManager_.Save()); // the manager logs a failure and keeps the last save
-  SceneRoutes::LoadGameplay(Context());
+  static_cast<void>(saveManager_.Save());     // the manager logs a failure and keeps the last save
+  (void)SceneRoutes::LoadGameplay(Context()); // logged there; the screen stays
 }
 
-void EndGamePresenter::ClickHomeHandler() { SceneRoutes::LoadMenu(Context()); }
+void EndGamePresenter::ClickHomeHandler() {
+  (void)SceneRoutes::LoadMenu(Context()); // logged there; the screen stays
+}
 
 } // namespace screens

@@ -75,7 +75,7 @@ void GameOverPresenter::GiveUpHandler() {
   countdown_ = {};
   framework::BaseContext* context = Context();
   if (SceneRoutes::Gameplay()) {
-    SceneRoutes::LoadGameplay(context);
+    (void)SceneRoutes::LoadGameplay(context); // logged there; the screen stays
     return;
   }
   // Without a route, the scene this screen lives in is the level's scene.

@@ -327,7 +327,9 @@ void LevelCompletePresenter::ReplayHandler() {
   Hide();
 }
 
-void LevelCompletePresenter::ClickHomeHandler() { SceneRoutes::LoadMenu(Context()); }
+void LevelCompletePresenter::ClickHomeHandler() {
+  (void)SceneRoutes::LoadMenu(Context()); // logged there; the screen stays
+}
 
 void LevelCompletePresenter::ClickMansionHandler() {
   const int mansionLevel = MansionLevel();

@@ -31,7 +31,7 @@ enum class ML_EVENT_TYPE {
 
 std::string_view AnalyticsText(ML_EVENT_TYPE value);
 // The milestone of that name, for callers that build "kp3_level_up_" + level; false for none.
-bool TryParseMilestone(std::string_view name, ML_EVENT_TYPE& out);
+[[nodiscard]] bool TryParseMilestone(std::string_view name, ML_EVENT_TYPE& out);
 
 struct ML_EVENT final : IMachineLearningEventData {
   ML_EVENT_TYPE event_name = ML_EVENT_TYPE::kp3_force_ad_success_6_s1;

@@ -16,6 +16,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonDataAsset.h"
 #include "engine/templates/Templates.h"
+#include "support/EngineState.h"
 
 namespace actortest {
 
@@ -41,12 +42,7 @@ protected:
     ASSERT_TRUE(asset);
     scene = engine.Scenes().ActiveScene();
   }
-  void TearDown() override {
-    asset.reset();
-    engine::Templates::Reset();
-    engine::skeleton::SkeletonDataAsset::ClearCache();
-    engine::Resources::Reset();
-  }
+  void TearDown() override { asset.reset(); }
 
   // An inactive object with the skeleton on a child "Art", so that lookups below the
   // object are exercised; the caller adds its engines and activates it.
@@ -69,6 +65,7 @@ protected:
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   std::shared_ptr<engine::skeleton::SkeletonDataAsset> asset;
+  testsupport::EngineState state;
 };
 
 } // namespace actortest

@@ -25,6 +25,7 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
 #include "framework/state/State.h"
+#include "support/EngineState.h"
 
 namespace actortest {
 
@@ -134,10 +135,7 @@ protected:
     // A lock another test left on the shared null engine must not leak in.
     actors::NullAnimationEngine::Shared().SetLock(false);
   }
-  void TearDown() override {
-    actors::NullAnimationEngine::Shared().SetLock(false);
-    engine::Templates::Reset();
-  }
+  void TearDown() override { actors::NullAnimationEngine::Shared().SetLock(false); }
 
   // An inactive object, so that every component is on it before the actor wakes.
   GameObject* Object(const std::string& name = "Hero") {
@@ -150,6 +148,7 @@ protected:
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   Journal j;
+  testsupport::EngineState state;
 };
 
 TEST_F(ActorTest, WithoutEngineComponentsEverySlotIsTheSharedNullEngine) {

@@ -15,6 +15,7 @@
 #include "engine/templates/Templates.h"
 #include "framework/EventBus.h"
 #include "framework/pool/PoolManager.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -62,10 +63,7 @@ Outcome Fight(std::uint32_t seed) {
 
 class ArenaScenarioTest : public ::testing::Test {
 protected:
-  void TearDown() override {
-    framework::EventBus::Cleanup(true);
-    engine::Templates::Reset();
-  }
+  testsupport::ProcessState state;
 };
 
 TEST_F(ArenaScenarioTest, TwoTeamsFightUntilOneIsDownAndTheSeededRunRepeatsHitForHit) {

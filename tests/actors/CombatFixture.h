@@ -23,6 +23,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/templates/Templates.h"
 #include "framework/EventBus.h"
+#include "support/ProcessState.h"
 
 namespace actortest {
 
@@ -32,12 +33,7 @@ using Stats = std::vector<std::pair<std::string, float>>;
 class CombatTest : public ::testing::Test {
 protected:
   void SetUp() override { scene = engine.Scenes().ActiveScene(); }
-  void TearDown() override {
-    engine::Random::ClearScript();
-    bridges.clear();
-    framework::EventBus::Cleanup(true);
-    engine::Templates::Reset();
-  }
+  void TearDown() override { bridges.clear(); }
 
   // An actor with `hp` health, the given stats, and whatever `extra` adds before it wakes.
   template <class Extra = void (*)(engine::GameObject&)>
@@ -63,6 +59,7 @@ protected:
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   std::vector<std::unique_ptr<actors::ActorStatBridge>> bridges;
+  testsupport::ProcessState state;
 };
 
 } // namespace actortest

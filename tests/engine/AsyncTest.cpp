@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -20,10 +21,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class AsyncTest : public ::testing::Test {
 protected:
   Engine engine_;
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   // Steps until the task ends (or the limit); gives the frame count at which it ended.
   template <class T> std::int64_t FrameWhenDone(const Task<T>& task, int limit = 1000) {
     for (int i = 0; i < limit && !task.IsDone(); ++i)
@@ -177,6 +175,45 @@ TEST_F(AsyncTest, WaitUntilWithAThrowingPredicateFails) {
   Frames(1);
   ASSERT_TRUE(task.IsFaulted());
   EXPECT_THROW(std::rethrow_exception(task.Exception()), std::runtime_error);
+}
+
+// The flag is read at each frame step from the next one; one that is gone never reads as
+// set, and the wait then ends only through its token.
+TEST_F(AsyncTest, WaitForFlagEndsAtTheStepThatSeesItSet) {
+  struct Case {
+    const char* name;
+    int setAfterFrames; // -1: never set
+    bool dropFlag;
+    int endsAtFrame; // counted from the start; -1: still waiting after 5 frames
+  };
+  const Case cases[] = {
+      {"set after two frames", 2, false, 3},
+      {"set before the start", 0, false, 1},
+      {"gone before it is set", -1, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CancellationTokenSource source;
+    auto flag = std::make_shared<bool>(c.setAfterFrames == 0);
+    const std::int64_t start = Time::FrameCount();
+    auto task = WaitForFlag(flag, source.Token());
+    EXPECT_FALSE(task.IsDone()) << "never ends at the start";
+    if (c.dropFlag) flag.reset();
+    int endedAt = -1;
+    for (int frame = 1; frame <= 5 && endedAt < 0; ++frame) {
+      if (flag && frame - 1 == c.setAfterFrames) *flag = true;
+      Frames(1);
+      if (task.IsDone()) endedAt = static_cast<int>(Time::FrameCount() - start);
+    }
+    EXPECT_EQ(endedAt, c.endsAtFrame);
+    if (c.endsAtFrame >= 0) {
+      EXPECT_TRUE(task.IsCompletedSuccessfully());
+      continue;
+    }
+    source.Cancel();
+    Frames(1);
+    EXPECT_TRUE(task.IsCanceled());
+  }
 }
 
 TEST_F(AsyncTest, FramePhasesResumeInTheirOrder) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/sdl/SdlLibrary.h"
 #include "engine/resources/Resources.h"
+#include "support/EngineState.h"
 
 using namespace engine;
 
@@ -123,7 +124,7 @@ TEST(AudioSdlTest, TheEngineAudioPlaysShippedSoundsThroughIt) {
   auto backend = DummyDevice();
   if (!backend) GTEST_SKIP() << "SDL has no dummy audio driver here";
   Engine engine;
-  Resources::Reset();
+  testsupport::EngineState state;
   Audio audio(engine, std::move(backend));
   LogCapture log;
   EXPECT_NE(audio.PlaySound("Beep", 1, true), 0u);

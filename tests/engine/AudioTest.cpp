@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "support/EngineState.h"
 
 using namespace engine;
 using Kind = AudioJournalEntry::Kind;
@@ -76,10 +77,7 @@ protected:
     Resources::Mount("Test/NotAWav.wav", "this is text");
     Fresh();
   }
-  void TearDown() override {
-    audio_.reset();
-    Resources::Reset();
-  }
+  void TearDown() override { audio_.reset(); }
 
   // A new Audio (default bus volumes, empty journal) over the test catalogue.
   void Fresh() {
@@ -111,6 +109,7 @@ protected:
       clips.push_back(e.clip);
     return clips;
   }
+  testsupport::EngineState state_;
 };
 
 } // namespace
@@ -404,7 +403,7 @@ TEST(AudioCatalogueTest, MalformedEntriesAreLeftOutWithAWarning) {
 }
 
 TEST(AudioCatalogueTest, TheShippedCatalogueHasTheGamesSoundsAndTheyAreShortWavs) {
-  Resources::Reset();
+  testsupport::EngineState state;
   auto catalogue = AudioCatalogue::Load(Audio::DefaultCataloguePath);
   ASSERT_TRUE(catalogue);
   for (const char* id : {"LevelComplete", "Success", "Noise", "Beep", "Think", "ClaimCoin", "Decor"}) {

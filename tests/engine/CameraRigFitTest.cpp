@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/null/NullRenderBackend.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -41,10 +42,7 @@ protected:
     object->GetTransform()->SetPosition(position);
     return object->AddComponent<Camera>();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
 };
 
 } // namespace

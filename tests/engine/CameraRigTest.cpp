@@ -20,6 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "support/Frames.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
@@ -28,9 +30,7 @@ namespace {
 constexpr float kStep = 1.0f / 64.0f;
 
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  if (Vec3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+  return testsupport::Near(actual, expected, tolerance);
 }
 
 class CameraRigTest : public ::testing::Test {
@@ -55,11 +55,8 @@ protected:
     return object;
   }
   Transform* Target(Vec3 position) { return Make("Target", position)->GetTransform(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kStep))); }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
+  void Seconds(float s) { testsupport::StepSeconds(engine_, s, kStep); }
   Vec3 RigPosition() const { return rig_->GetTransform()->Position(); }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Fingers.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "support/SourceFile.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ using engine::Time;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string Fixture(const std::string& name) {
-  const char* root = std::getenv("KELVRA_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/tests/engine/fixtures/ui/" + name;
-}
+std::string Fixture(const std::string& name) { return testsupport::SourcePath("tests/engine/fixtures/ui/" + name); }
 
 // Frame number and what happened, e.g. "5 down 1 (100,100.5)".
 class ScriptPlayback {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/Lua.h"
+#include "support/LuaErrors.h"
 
 using engine::script::Class;
 using engine::script::Limits;
@@ -38,15 +39,7 @@ std::unique_ptr<State> MakeState(Limits limits, std::shared_ptr<Pump> pump = nul
   return state;
 }
 
-// The message of the error the chunk raises, or "" when it runs.
-std::string ErrorOf(State& state, const std::string& chunk) {
-  try {
-    state.DoString(chunk, "chunk");
-  } catch (const LuaError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testsupport::ErrorOf;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

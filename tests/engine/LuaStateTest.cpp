@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/Lua.h"
+#include "support/LuaErrors.h"
 #include "support/TempDir.h"
 
 using engine::script::Class;
@@ -27,14 +28,7 @@ std::string First(State& state, const std::string& chunk) {
   return values.empty() ? "" : values[0].IsNil() ? "nil" : values[0].AsString();
 }
 
-std::string ErrorOf(State& state, const std::string& chunk) {
-  try {
-    state.DoString(chunk, "chunk");
-  } catch (const LuaError& e) {
-    return e.what();
-  }
-  return "";
-}
+using testsupport::ErrorOf;
 
 // --- Sandbox --------------------------------------------------------------------------------
 

@@ -16,6 +16,8 @@
 #include "engine/net/curl/CurlHttpClient.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
 #include "engine/storage/Storage.h"
+#include "support/EngineState.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -35,18 +37,13 @@ HttpRequest Request(std::string url) {
 class NetHttpTest : public ::testing::Test {
 protected:
   void SetUp() override { Clock::SetFixed(*Clock::ParseIso8601("2024-03-01T12:00:00Z")); }
-  void TearDown() override { Clock::UseSystem(); }
   // Frames until the task ends (or the limit); the number of frames it took.
   template <class T> int FramesUntilDone(const Task<T>& task, int limit = 600) {
-    int frames = 0;
-    while (!task.IsDone() && frames < limit) {
-      engine_.Step(kFrame);
-      ++frames;
-    }
-    return frames;
+    return testsupport::StepUntilDone(engine_, task, limit, kFrame);
   }
 
   Engine engine_;
+  testsupport::EngineState state_;
 };
 
 } // namespace
@@ -172,15 +169,14 @@ protected:
   void SetUp() override {
     ::unsetenv(std::string(NetSettings::ProbeUrlVariable).c_str());
     ::unsetenv(std::string(NetSettings::ModeVariable).c_str());
-    Storage::SetDataDir(dir_.Path());
   }
   void TearDown() override {
     ::unsetenv(std::string(NetSettings::ProbeUrlVariable).c_str());
     ::unsetenv(std::string(NetSettings::ModeVariable).c_str());
-    Storage::SetDataDir({});
   }
   void WriteSettings(const std::string& text) { std::ofstream(dir_.Path() / Storage::SettingsFileName) << text; }
   testsupport::TempDir dir_{"kelvra-net"};
+  testsupport::EngineState state_{dir_.Path()};
 };
 } // namespace
 

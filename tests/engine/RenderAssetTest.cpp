@@ -14,6 +14,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "support/EngineState.h"
 
 namespace {
 
@@ -50,16 +51,14 @@ protected:
     fs::create_directories(root / "Atlases");
     engine::Resources::SetRoot(root);
   }
-  void TearDown() override {
-    engine::Resources::Reset();
-    fs::remove_all(root);
-  }
+  void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& relative, const std::string& text) {
     std::ofstream(root / relative, std::ios::binary) << text;
   }
 
   fs::path root;
   engine::NullRenderBackend backend;
+  testsupport::EngineState state_;
 };
 
 TEST_F(RenderAssetTest, PngRoundTripKeepsEveryPixel) {

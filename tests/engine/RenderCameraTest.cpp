@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/null/NullRenderBackend.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ using engine::Camera;
 using engine::RectF;
 using engine::Vec3;
 
-::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  if (Vec3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using testsupport::Near;
 
 class RenderCameraTest : public ::testing::Test {
 public:

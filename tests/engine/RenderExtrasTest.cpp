@@ -26,6 +26,7 @@
 #include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
+#include "support/OffscreenPixels.h"
 
 namespace {
 
@@ -188,21 +189,9 @@ TEST(SpriteBorderTest, AtlasDescriptionsCarryBordersAndRefuseBadOnes) {
 
 // ---- Sprites, lines and masks in frames ------------------------------------------------
 
-class RenderExtrasTest : public ::testing::Test {
+// 100 pixels per unit, world (0, 0) at screen (360, 640).
+class RenderExtrasTest : public testsupport::OffscreenPixelTest {
 protected:
-  void SetUp() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create();
-    ASSERT_TRUE(backend);
-    renderer = std::make_unique<engine::Renderer>(engine, std::move(backend));
-    scene = engine.Scenes().ActiveScene();
-    // 100 pixels per unit, world (0, 0) at screen (360, 640).
-    auto* cameraObject = scene->CreateGameObject("Camera");
-    cameraObject->GetTransform()->SetPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(6.4f);
-    camera->SetBackgroundColor({0, 0, 1, 1});
-  }
-
   // A 40 x 40 pixel sprite at 40 pixels per unit (one unit square) with a ten-pixel red
   // ring around a green middle, its border the ring. (Kept near the screen's own size:
   // the software renderer is not exact when it magnifies a few texels a lot.)
@@ -227,26 +216,11 @@ protected:
     return line;
   }
 
-  Rgba At(const Image& image, int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-  }
-  Image Frame() {
-    engine.Step(1.0f / 60);
-    Image image;
-    EXPECT_TRUE(renderer->Backend().ReadPixels(image));
-    return image;
-  }
   std::vector<DrawItem> Draws(engine::IDrawSource& source) {
     std::vector<DrawItem> out;
     source.CollectDraws(out);
     return out;
   }
-
-  engine::Engine engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  engine::Scene* scene = nullptr;
-  engine::Camera* camera = nullptr;
 };
 
 TEST_F(RenderExtrasTest, SlicedKeepsTheBordersAndStretchesTheMiddle) {

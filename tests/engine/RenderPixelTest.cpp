@@ -23,6 +23,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/sdl/SdlOffscreenBackend.h"
+#include "support/OffscreenPixels.h"
 
 namespace {
 
@@ -80,21 +81,9 @@ struct Probe {
   int tolerance = 0;
 };
 
-class RenderPixelTest : public ::testing::Test {
+// 6.4 units above and below the centre: 100 pixels per unit, origin at (360, 640).
+class RenderPixelTest : public testsupport::OffscreenPixelTest {
 protected:
-  void SetUp() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create();
-    ASSERT_TRUE(backend);
-    renderer = std::make_unique<engine::Renderer>(engine, std::move(backend));
-    scene = engine.Scenes().ActiveScene();
-    // 6.4 units above and below the centre: 100 pixels per unit, origin at (360, 640).
-    auto* cameraObject = scene->CreateGameObject("Camera");
-    cameraObject->GetTransform()->SetPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(6.4f);
-    camera->SetBackgroundColor({0, 0, 1, 1});
-  }
-
   std::shared_ptr<engine::Texture> Texture(const Image& image) {
     return renderer->Backend().CreateTexture(image, engine::TextureFilter::Nearest);
   }
@@ -106,13 +95,6 @@ protected:
     auto* r = object->AddComponent<SpriteRenderer>();
     r->SetSprite(engine::Sprite::FromTexture(Texture(image), name, {0.5f, 0.5f}, image.width));
     return r;
-  }
-
-  Image Frame() {
-    engine.Step(1.0f / 60);
-    Image image;
-    EXPECT_TRUE(renderer->Backend().ReadPixels(image));
-    return image;
   }
 
   static ::testing::AssertionResult Matches(const Image& image, const Probe& p) {
@@ -136,11 +118,6 @@ protected:
     for (const Probe& p : probes)
       EXPECT_TRUE(Matches(image, p));
   }
-
-  engine::Engine engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  engine::Scene* scene = nullptr;
-  engine::Camera* camera = nullptr;
 };
 
 TEST_F(RenderPixelTest, RedSpriteOnBlueBackgroundCoversExactlyItsSquare) {

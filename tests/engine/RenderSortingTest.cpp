@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/null/NullRenderBackend.h"
+#include "support/EngineState.h"
 
 namespace {
 
@@ -98,11 +99,10 @@ protected:
     backend = b.get();
     renderer = std::make_unique<engine::Renderer>(engine, std::move(b));
   }
-  void TearDown() override { SortingLayers::SetNames({}); }
-
   engine::Engine engine;
   RecordingBackend* backend = nullptr;
   std::unique_ptr<engine::Renderer> renderer;
+  testsupport::EngineState state_;
 };
 
 TEST_F(RenderSortingTest, QuadsAreDrawnByPassLayerOrderDepthThenSequence) {

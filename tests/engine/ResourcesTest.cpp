@@ -14,6 +14,9 @@
 #include "engine/async/CancellationToken.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/EngineState.h"
+#include "support/EnvGuard.h"
+#include "support/SourceFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,39 +25,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-fs::path SourceDir() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-fs::path FixtureRoot() { return SourceDir() / "tests/engine/fixtures/resources"; }
+fs::path FixtureRoot() { return testsupport::SourcePath("tests/engine/fixtures/resources"); }
 
 class ResourcesTest : public ::testing::Test {
 protected:
   void SetUp() override { Resources::SetRoot(FixtureRoot()); }
-  void TearDown() override { Resources::Reset(); }
+  testsupport::EngineState state_;
 };
 
-// Restores one environment variable after a test changes it.
-class EnvGuard {
-public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-  }
-  ~EnvGuard() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using testsupport::EnvGuard;
 
 } // namespace
 

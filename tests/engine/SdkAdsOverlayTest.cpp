@@ -22,6 +22,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/EngineState.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ protected:
     sdk.Init("0badc0de");
     engine.RunFrames(40);
   }
-  ~SdkAdsOverlayTest() override {
-    sdk.Detach();
-    engine::Clock::UseSystem();
-  }
+  ~SdkAdsOverlayTest() override { sdk.Detach(); }
 
   void Tap(Vec2 at) {
     queue->Push({0, FingerPhase::Down, at});
@@ -107,6 +105,7 @@ protected:
   StandInAdsSdk sdk{OverlayOptions(), journal};
   std::vector<engine::Subscription> subs;
   std::vector<std::string> seen;
+  testsupport::EngineState state_;
 };
 
 TEST_F(SdkAdsOverlayTest, WithoutAnAdTheGameGetsItsTouches) {

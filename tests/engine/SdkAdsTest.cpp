@@ -17,6 +17,7 @@
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/storage/Storage.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -77,10 +78,7 @@ protected:
       impressions.push_back(i);
     }));
   }
-  ~SdkAdsTest() override {
-    sdk.Detach();
-    engine::Clock::UseSystem();
-  }
+  ~SdkAdsTest() override { sdk.Detach(); }
 
   void Seconds(double seconds) { engine.RunFrames(static_cast<std::int64_t>(std::ceil(seconds * 60)) + 2); }
   std::vector<std::string> Take() { return std::exchange(seen, {}); }
@@ -97,6 +95,7 @@ protected:
   std::vector<engine::Subscription> subs;
   std::vector<std::string> seen;
   std::vector<AdsSdkImpression> impressions;
+  testsupport::EngineState state_;
 };
 
 TEST_F(SdkAdsTest, CallsReturnAtOnceAndCallbacksComeFromTheFrameLoopAfterTheLatency) {
@@ -403,7 +402,7 @@ TEST(SdkAdsModeTest, TheModeComesFromTheEnvironmentAndDefaultsToFill) {
   const ModeSetting cases[] = {
       {"offline", AdsSdkMode::Offline}, {"FILL", AdsSdkMode::Fill}, {"sometimes", AdsSdkMode::Fill}};
   testsupport::TempDir dir{"kelvra-sdkads"};
-  engine::Storage::SetDataDir(dir.Path());
+  testsupport::EngineState state{dir.Path()};
   EXPECT_EQ(StandInAdsSdk::ModeFromSettings(), AdsSdkMode::Fill);
   for (const auto& c : cases) {
     ::setenv(std::string(StandInAdsSdk::ModeVariable).c_str(), c.text, 1);
@@ -413,12 +412,11 @@ TEST(SdkAdsModeTest, TheModeComesFromTheEnvironmentAndDefaultsToFill) {
   ::unsetenv(std::string(StandInAdsSdk::ModeVariable).c_str());
   std::ofstream(dir.Path() / "settings.json") << R"({"adsMode": "offline"})";
   EXPECT_EQ(StandInAdsSdk::ModeFromSettings(), AdsSdkMode::Offline);
-  engine::Storage::SetDataDir({});
 }
 
 TEST(SdkAdsSettingsTest, ARunsStandInTakesTheModeThenTheScriptOfTheDataFolder) {
   testsupport::TempDir dir{"kelvra-sdkads"};
-  engine::Storage::SetDataDir(dir.Path());
+  testsupport::EngineState state{dir.Path()};
   std::ofstream(dir.Path() / "settings.json") << R"({"adsMode": "offline"})";
   EXPECT_EQ(StandInAdsSdk::CreateFromSettings(engine::sdk::AdsPresentation::Headless)->Mode(), AdsSdkMode::Offline);
   std::ofstream(StandInAdsSdk::DefaultScriptPath()) << R"({"mode": "fill", "showDuration": 7})";
@@ -426,7 +424,6 @@ TEST(SdkAdsSettingsTest, ARunsStandInTakesTheModeThenTheScriptOfTheDataFolder) {
   EXPECT_EQ(sdk->Mode(), AdsSdkMode::Fill);
   EXPECT_EQ(sdk->Options().showDuration, 7.0);
   EXPECT_EQ(sdk->Options().presentation, engine::sdk::AdsPresentation::Overlay);
-  engine::Storage::SetDataDir({});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -30,10 +31,10 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
 class SdkJournalTest : public ::testing::Test {
 protected:
   SdkJournalTest() { engine::Clock::SetFixed(*engine::Clock::ParseIso8601("2024-03-01T12:00:00Z")); }
-  ~SdkJournalTest() override { engine::Clock::UseSystem(); }
 
   testsupport::TempDir dir{"kelvra-sdkjournal"};
   SdkJournal journal;
+  testsupport::EngineState state_;
 };
 
 TEST_F(SdkJournalTest, EntriesKeepTheirOrderSdkKindNamePayloadAndTime) {

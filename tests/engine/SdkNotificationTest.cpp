@@ -12,7 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
+#include "support/EngineState.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
+#include "support/UtcTime.h"
 
 using namespace engine;
 using namespace engine::sdk;
@@ -22,7 +25,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
+using testsupport::At;
 
 PlatformNotification Reminder(UtcTime fireTime, bool daily) {
   PlatformNotification n;
@@ -40,23 +43,20 @@ protected:
     now_ = At("2024-03-01T19:59:00Z");
     Clock::SetSource([this] { return now_; });
   }
-  void TearDown() override { Clock::UseSystem(); }
 
   std::unique_ptr<StandInNotificationsSdk> Start() {
     auto sdk = std::make_unique<StandInNotificationsSdk>(store_, journal_);
     sdk->RegisterNotificationChannel({"default", "Default Channel", "Generic notifications", 3});
     return sdk;
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
 
   testsupport::TempDir dir_{"kelvra-sdk-notify"};
   std::filesystem::path store_ = dir_.Path() / "notifications.json";
   UtcTime now_;
   SdkJournal journal_;
   Engine engine_;
+  testsupport::EngineState state_;
 };
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
+#include "support/EngineState.h"
+#include "support/Frames.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -29,14 +31,8 @@ protected:
     Clock::SetFixed(*Clock::ParseIso8601("2024-03-01T12:00:00Z"));
     sdk_.SetLatency(100ms);
   }
-  void TearDown() override { Clock::UseSystem(); }
   template <class T> int FramesUntilDone(const Task<T>& task, int limit = 600) {
-    int frames = 0;
-    while (!task.IsDone() && frames < limit) {
-      engine_.Step(kFrame);
-      ++frames;
-    }
-    return frames;
+    return testsupport::StepUntilDone(engine_, task, limit, kFrame);
   }
   void FetchAndActivate() {
     auto fetch = sdk_.FetchAsync(0s);
@@ -48,6 +44,7 @@ protected:
   SdkJournal journal_;
   Engine engine_;
   StandInRemoteConfigSdk sdk_{{}, journal_};
+  testsupport::EngineState state_;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/vibration/StandInVibrationSdk.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -24,11 +25,11 @@ protected:
     now_ = *Clock::ParseIso8601("2024-03-01T12:00:00Z");
     Clock::SetSource([this] { return now_; });
   }
-  void TearDown() override { Clock::UseSystem(); }
 
   UtcTime now_;
   SdkJournal journal_;
   StandInVibrationSdk sdk_{{}, journal_};
+  testsupport::EngineState state_;
 };
 
 } // namespace

@@ -30,6 +30,8 @@
 #include "engine/templates/Template.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "support/EngineState.h"
+#include "support/OffscreenPixels.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -104,11 +106,7 @@ protected:
     asset = SkeletonDataAsset::Load("Skeletons/Puppet");
     ASSERT_TRUE(asset);
   }
-  void TearDown() override {
-    asset.reset();
-    SkeletonDataAsset::ClearCache();
-    Resources::Reset();
-  }
+  void TearDown() override { asset.reset(); }
 
   SkeletonAnimation* Puppet(const std::string& name = "Puppet", const std::string& animation = "", bool loop = false) {
     auto* object = scene->CreateGameObject(name);
@@ -124,6 +122,7 @@ protected:
   std::unique_ptr<engine::Renderer> renderer;
   engine::Scene* scene = nullptr;
   std::shared_ptr<SkeletonDataAsset> asset;
+  testsupport::EngineState state_;
 };
 
 TEST_F(SkeletonComponentTest, TheAnimationRunsInTheFrameLoopByScaledTime) {
@@ -325,29 +324,16 @@ TEST_F(SkeletonComponentTest, TemplatesAuthorTheSkeletonComponents) {
 }
 
 // Real pixels through the SDL software renderer.
-class SkeletonPixelTest : public ::testing::Test {
+class SkeletonPixelTest : public testsupport::OffscreenPixelTest {
 protected:
   void SetUp() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create();
-    ASSERT_TRUE(backend);
-    renderer = std::make_unique<engine::Renderer>(engine, std::move(backend));
-    scene = engine.Scenes().ActiveScene();
-    // 100 pixels per unit, world (0, 0) at screen (360, 640).
-    auto* cameraObject = scene->CreateGameObject("Camera");
-    cameraObject->GetTransform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(6.4f);
-    camera->SetBackgroundColor({0, 0, 1, 1});
+    ASSERT_NO_FATAL_FAILURE(testsupport::OffscreenPixelTest::SetUp());
     MountPuppet();
     // Loaded with the renderer alive: its textures are the SDL backend's.
     asset = SkeletonDataAsset::Load("Skeletons/Puppet");
     ASSERT_TRUE(asset);
   }
-  void TearDown() override {
-    asset.reset();
-    SkeletonDataAsset::ClearCache();
-    Resources::Reset();
-  }
+  void TearDown() override { asset.reset(); }
 
   SkeletonAnimation* Puppet(Vec3 position) {
     auto* object = scene->CreateGameObject("Puppet");
@@ -358,22 +344,8 @@ protected:
     return puppet;
   }
 
-  // The colour at a screen pixel (origin bottom left) after one frame.
-  std::array<int, 4> At(const Image& image, int x, int y) {
-    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(image.height - 1 - y) * image.width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-  }
-  Image Frame() {
-    engine.Step(1.0f / 60);
-    Image image;
-    EXPECT_TRUE(renderer->Backend().ReadPixels(image));
-    return image;
-  }
-
-  engine::Engine engine;
-  std::unique_ptr<engine::Renderer> renderer;
-  engine::Scene* scene = nullptr;
   std::shared_ptr<SkeletonDataAsset> asset;
+  testsupport::EngineState state_;
 };
 
 using Rgba = std::array<int, 4>;

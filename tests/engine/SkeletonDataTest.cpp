@@ -10,6 +10,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonDataAsset.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "support/EngineState.h"
 
 namespace {
 
@@ -180,10 +181,7 @@ TEST(SkeletonJsonTest, MalformedFilesAreRefusedWithTheFirstProblemNamed) {
 
 class SkeletonAssetTest : public ::testing::Test {
 protected:
-  void TearDown() override {
-    Resources::Reset();
-    SkeletonDataAsset::ClearCache();
-  }
+  testsupport::EngineState state_;
 };
 
 TEST_F(SkeletonAssetTest, OnePathGivesOneSharedAssetWhileItLives) {

@@ -14,6 +14,7 @@
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/Storage.h"
+#include "support/EngineState.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -39,20 +40,11 @@ void WriteText(const fs::path& path, std::string_view text) {
 
 class PreferencesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Storage::SetDataDir(dir_.Path());
-    Storage::SetFileStepHook({});
-    Preferences::Reload();
-  }
-  void TearDown() override {
-    Storage::SetFileStepHook({});
-    Preferences::Reload();
-    Storage::SetDataDir({});
-  }
   // What a new run would see.
   static void Restart() { Preferences::Reload(); }
 
   TempDir dir_;
+  testsupport::EngineState state_{dir_.Path()};
 };
 
 } // namespace

@@ -22,6 +22,9 @@
 #include "engine/storage/SaveFiles.h"
 #include "engine/storage/Storage.h"
 #include "support/DamagedFile.h"
+#include "support/EngineState.h"
+#include "support/EnvGuard.h"
+#include "support/SourceFile.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -37,30 +40,9 @@ public:
   TempDir() : testsupport::TempDir("kelvra-storage") {}
 };
 
-class EnvGuard {
-public:
-  explicit EnvGuard(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-  }
-  ~EnvGuard() {
-    if (saved_) {
-      ::setenv(name_, saved_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  EnvGuard(const EnvGuard&) = delete;
-  EnvGuard& operator=(const EnvGuard&) = delete;
+using testsupport::EnvGuard;
 
-private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -93,20 +75,13 @@ nlohmann::ordered_json Record(int coins) {
 
 class StorageTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    ::unsetenv(Storage::PasswordVariable.data());
-    Storage::SetDataDir(dir_.Path());
-    Storage::SetFileStepHook({});
-  }
-  void TearDown() override {
-    Storage::SetFileStepHook({});
-    Storage::SetDataDir({});
-  }
+  void SetUp() override { ::unsetenv(Storage::PasswordVariable.data()); }
 
   fs::path Folder() const { return dir_.Path(); }
 
   EnvGuard password_{Storage::PasswordVariable.data()};
   TempDir dir_;
+  testsupport::EngineState state_{dir_.Path()};
 };
 
 } // namespace

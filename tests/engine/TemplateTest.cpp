@@ -18,6 +18,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
+#include "support/EngineState.h"
+#include "support/MathExpect.h"
+#include "support/SourceFile.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -65,16 +68,9 @@ void ApplySpinner(Spinner& s, ComponentFields& f) {
   f.Read("target", s.target);
 }
 
-fs::path FixtureRoot() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return (dir ? fs::path(dir) : fs::current_path()) / "tests/engine/fixtures";
-}
+fs::path FixtureRoot() { return testsupport::SourcePath("tests/engine/fixtures"); }
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class TemplateTest : public ::testing::Test {
 protected:
@@ -86,8 +82,6 @@ protected:
   void TearDown() override {
     ComponentRegistry::Global().Unregister("TestSpinner");
     ComponentRegistry::Global().Unregister("TestMarker");
-    Templates::Reset();
-    Resources::Reset();
   }
 
   Scene& Active() { return *engine_.Scenes().ActiveScene(); }
@@ -100,6 +94,7 @@ protected:
   }
 
   Engine engine_;
+  testsupport::EngineState state_;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ using ::testing::ElementsAreArray;
                                        << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-// q and -q are the same rotation.
-::testing::AssertionResult SameRotation(const Quat& actual, const Quat& expected) {
-  if (std::fabs(Quat::Dot(actual.Normalized(), expected.Normalized())) > 1.0f - 1e-5f) {
-    return ::testing::AssertionSuccess();
-  }
-  Vec3 a = actual.EulerAngles(), e = expected.EulerAngles();
-  return ::testing::AssertionFailure() << "euler (" << a.x << ", " << a.y << ", " << a.z << ") is not (" << e.x << ", "
-                                       << e.y << ", " << e.z << ")";
-}
+using testsupport::SameRotation;
 
 struct Pose {
   Vec3 position;

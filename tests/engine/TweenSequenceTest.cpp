@@ -11,6 +11,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -26,10 +27,7 @@ protected:
   float value_ = 0;
   std::vector<std::string> log_;
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
   void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kStep))); }
 
   // A linear tween of value_; its start and completion are logged under `name`.

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -32,10 +33,7 @@ class TweenTest : public ::testing::Test {
 protected:
   Engine engine_;
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
 
   Tween Move(Probe& p, float end, float duration) {
     return To<float>([&p] { return p.value; },

@@ -15,6 +15,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
@@ -22,20 +23,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 64.0f;
 
-::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  if (Vec3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
-
-::testing::AssertionResult SameRotation(const Quat& actual, const Quat& expected) {
-  if (std::fabs(Quat::Dot(actual.Normalized(), expected.Normalized())) > 1.0f - 1e-5f) {
-    return ::testing::AssertionSuccess();
-  }
-  Vec3 a = actual.EulerAngles(), e = expected.EulerAngles();
-  return ::testing::AssertionFailure() << "euler (" << a.x << ", " << a.y << ", " << a.z << ") is not (" << e.x << ", "
-                                       << e.y << ", " << e.z << ")";
-}
+using testsupport::Near;
+using testsupport::SameRotation;
 
 class TweenTransformTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -19,10 +20,7 @@ constexpr float kStep = 1.0f / 64.0f;
 class TweenValueTest : public ::testing::Test {
 protected:
   Engine engine_;
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
 };
 
 } // namespace

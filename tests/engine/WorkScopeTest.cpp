@@ -19,6 +19,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
+#include "support/Frames.h"
 
 using namespace engine;
 
@@ -29,10 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class WorkScopeTest : public ::testing::Test {
 protected:
   Engine engine_;
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
 };
 
 // Waits without a token (as an uncancellable wait does), then acts.

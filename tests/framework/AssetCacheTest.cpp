@@ -30,6 +30,7 @@
 #include "framework/assets/cache/SpriteAtlasCache.h"
 #include "framework/assets/cache/SpriteAtlasLoader.h"
 #include "framework/assets/cache/SpriteRepository.h"
+#include "support/ProcessState.h"
 
 namespace assetcachetest {
 
@@ -351,10 +352,7 @@ protected:
     sets_ = {SpriteRepository::AtlasSet(DeviceClass::LowEnd, "Low", low),
              SpriteRepository::AtlasSet(DeviceClass::MidEnd, "Mid", mid)};
   }
-  void TearDown() override {
-    engine::Resources::Reset();
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::remove_all(root_); }
 
   void WriteAtlas(const std::string& path, const std::string& tag, const std::vector<AtlasSprite>& sprites) {
     std::string entries;
@@ -401,6 +399,7 @@ protected:
   std::shared_ptr<ResourceAssetCache> cache_ = std::make_shared<ResourceAssetCache>();
   std::vector<SpriteRepository::AtlasSet> sets_;
   fs::path root_;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(SpriteRepositoryTest, TheDevicesClassPicksItsAtlasSet) {

@@ -38,6 +38,7 @@
 #include "framework/pool/IPoolService.h"
 #include "framework/pool/InternalPoolService.h"
 #include "framework/pool/PoolManager.h"
+#include "support/ProcessState.h"
 
 using namespace engine;
 using framework::BaseModalDialog;
@@ -74,23 +75,14 @@ protected:
   }
 
   void SetUp() override {
-    Resources::Reset();
     // Registering twice warns.
     if (!ComponentRegistry::Global().Contains("Canvas")) RegisterEngineComponents();
     framework::RegisterDialogComponents();
     ServiceLocator::Register<IPoolService>(std::make_shared<framework::InternalPoolService>());
-    BaseModalDialog::ResetAdditionalSortOrder();
     spawnWatch_ = PoolManager::OnSpawnEvent.Subscribe([this](GameObject*) { ++spawns_; });
     manager_ = MakeManager("Templates/Dialogs/DialogManager");
     ASSERT_NE(manager_, nullptr);
   }
-  void TearDown() override {
-    ServiceLocator::Clear();
-    Templates::Reset();
-    Resources::Reset();
-    BaseModalDialog::ResetAdditionalSortOrder();
-  }
-
   // An initialized manager from a template holding one.
   static DialogManager* MakeManager(const std::string& path) {
     GameObject* object = Templates::Instantiate(path);
@@ -139,6 +131,7 @@ protected:
   DialogManager* manager_ = nullptr;
   int spawns_ = 0;
   Subscription spawnWatch_;
+  testsupport::ProcessState state_;
 };
 
 // ---------------------------------------------------------------- finding the data

@@ -12,6 +12,7 @@
 #include "engine/async/WorkScope.h"
 #include "engine/core/Log.h"
 #include "framework/EventKey.h"
+#include "support/ProcessState.h"
 
 namespace framework {
 namespace {
@@ -31,14 +32,12 @@ template <class E, class F> std::string MessageOf(F&& action) {
 
 class EventBusTest : public ::testing::Test {
 protected:
-  void SetUp() override { EventBus::Cleanup(true); }
-  void TearDown() override { EventBus::Cleanup(true); }
-
   Callback<> Record(std::string name) {
     return Callback<>([this, name] { calls.push_back(name); });
   }
 
   Calls calls;
+  testsupport::ProcessState state_;
 };
 
 // ---- Adding ----

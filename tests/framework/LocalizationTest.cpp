@@ -17,6 +17,7 @@
 #include "framework/localization/LocalizationData.h"
 #include "framework/localization/LocalizationService.h"
 #include "framework/localization/LocalizeExtensions.h"
+#include "support/ProcessState.h"
 #include "support/SourceFile.h"
 
 namespace framework {
@@ -57,12 +58,12 @@ protected:
     service = std::make_unique<LocalizationService>(asset);
     constructionLog = log.Lines();
   }
-  void TearDown() override { ServiceLocator::Clear(); }
 
   RSDAsset asset;
   std::unique_ptr<LocalizationService> service;
   std::vector<LogCapture::Line> constructionLog;
   std::vector<std::string> calls;
+  testsupport::ProcessState state_;
 };
 
 // ---- Tables ----

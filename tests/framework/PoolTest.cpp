@@ -22,6 +22,9 @@
 #include "framework/pool/InternalPoolService.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/pool/PoolManager.h"
+#include "support/MathExpect.h"
+#include "support/ProcessState.h"
+#include "support/SourceFile.h"
 
 using namespace engine;
 using framework::InternalPoolService;
@@ -49,16 +52,9 @@ protected:
 
 class Unrelated : public Component {};
 
-std::filesystem::path FixtureRoot() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "tests/framework/fixtures/pool";
-}
+std::filesystem::path FixtureRoot() { return testsupport::SourcePath("tests/framework/fixtures/pool"); }
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class PoolTest : public ::testing::Test {
 protected:
@@ -71,12 +67,7 @@ protected:
     ASSERT_NE(effect_, nullptr);
     warming_ = PoolManager::OnWarmingEvent.Subscribe([this](GameObject* o) { warmed_.emplace_back(o); });
   }
-  void TearDown() override {
-    ServiceLocator::Clear();
-    ComponentRegistry::Global().Unregister("TestCounter");
-    Templates::Reset();
-    Resources::Reset();
-  }
+  void TearDown() override { ComponentRegistry::Global().Unregister("TestCounter"); }
 
   void Frame() { engine_.Step(kFrame); }
   PoolManager& Manager() { return *PoolManager::Instance(); }
@@ -87,6 +78,7 @@ protected:
   TemplateRef effect_;
   std::vector<Ref<GameObject>> warmed_;
   Subscription warming_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "framework/presenters/BaseScenePresenter.h"
 #include "framework/presenters/BaseView.h"
 #include "framework/presenters/BaseViewPresenter.h"
+#include "support/ProcessState.h"
 
 namespace presentertest {
 
@@ -176,7 +177,6 @@ std::string FakeLocalization::NameOf(framework::ILocalizable& listener) {
 class PresenterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    framework::EventBus::Cleanup(true);
     ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
     localization_ = std::make_shared<FakeLocalization>(journal_);
     ServiceLocator::Register<framework::ILocalizationService>(localization_);
@@ -190,12 +190,6 @@ protected:
     controller_->Initialize(*context_);
     controller_->Enter();
   }
-  void TearDown() override {
-    ServiceLocator::Clear();
-    engine::Templates::Reset();
-    framework::EventBus::Cleanup(true);
-  }
-
   void Frame() { engine_.Step(kFrame); }
 
   // An object under `parent` holding a canvas, a raycaster and the view T.
@@ -222,6 +216,7 @@ protected:
   TestContext* context_ = nullptr;
   TestController* controller_ = nullptr;
   TestScenePresenter* scenePresenter_ = nullptr;
+  testsupport::ProcessState state_;
 };
 
 // A home screen with a starting and a non-starting view, a starting and a non-starting

@@ -32,6 +32,7 @@
 #include "framework/save/BaseGameSaver.h"
 #include "framework/save/ConvertibleSaveManager.h"
 #include "support/DamagedFile.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace savecrashtest {
@@ -149,17 +150,10 @@ template <class Work> Ended RunChildKilledAtStep(int killAt, Work work) {
 class SaveCrashTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Storage::SetDataDir(dir_.Path());
-    Storage::SetFileStepHook({});
     // Stretched once here, so that every child inherits the key instead of stretching its own.
     std::string warm;
     ASSERT_TRUE(engine::SaveCipher::Seal("warm", kPassword, warm).Ok());
   }
-  void TearDown() override {
-    Storage::SetFileStepHook({});
-    Storage::SetDataDir({});
-  }
-
   // Starts the game and loads; the loaded value, which must come from a whole file. Beside
   // Save0 only its last good copy stays, a copy of its own, and copies of damaged files
   // kept aside where the test damaged one.
@@ -204,6 +198,7 @@ protected:
   }
 
   TempDir dir_;
+  testsupport::ProcessState state_{dir_.Path()};
 };
 
 } // namespace savecrashtest

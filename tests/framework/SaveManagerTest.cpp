@@ -26,6 +26,8 @@
 #include "framework/save/BaseGameSaver.h"
 #include "framework/save/ConvertibleSaveManager.h"
 #include "support/DamagedFile.h"
+#include "support/ProcessState.h"
+#include "support/SourceFile.h"
 #include "support/TempDir.h"
 
 namespace savetest {
@@ -197,15 +199,9 @@ public:
   TempDir() : testsupport::TempDir("kelvra-save") {}
 };
 
-fs::path FixtureDir() {
-  const char* source = std::getenv("KELVRA_SOURCE_DIR");
-  return (source ? fs::path(source) : fs::current_path()) / "tests/framework/fixtures/save";
-}
+fs::path FixtureDir() { return testsupport::SourcePath("tests/framework/fixtures/save"); }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadBytes;
 
 // The temporary a write of `name` goes through in this process.
 std::string Temporary(const std::string& name) { return engine::FileIO::TemporaryFor(name).filename().string(); }
@@ -218,15 +214,6 @@ std::string Fixture(const std::string& name) {
 
 class SaveManagerTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Storage::SetDataDir(dir_.Path());
-    Storage::SetFileStepHook({});
-  }
-  void TearDown() override {
-    Storage::SetFileStepHook({});
-    Storage::SetDataDir({});
-  }
-
   // A manager as the game builds it: version 0 only, or versions 0 and 1.
   static void Register(ConvertibleSaveManager& manager, Progress& progress, bool withVersion1 = false) {
     if (withVersion1) {
@@ -284,6 +271,7 @@ protected:
   TempDir dir_;
   Progress progress_;
   ConvertibleSaveManager manager_;
+  testsupport::ProcessState state_{dir_.Path()};
 };
 
 } // namespace savetest

@@ -19,6 +19,7 @@
 #include "framework/controllers/ShortTermMemory.h"
 #include "framework/presenters/BaseScenePresenter.h"
 #include "framework/presenters/BaseViewPresenter.h"
+#include "support/ProcessState.h"
 
 namespace controllertest {
 
@@ -112,7 +113,6 @@ struct OtherMarker : ISceneMemory {};
 class SceneControllerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    EventBus::Cleanup(true);
     context_ = engine::CreateGameObject("Context")->AddComponent<TestContext>();
     engine::GameObject* root = engine::CreateGameObject("Scene");
     controller_ = root->AddComponent<TestController>();
@@ -121,7 +121,6 @@ protected:
     presenter_->journal = &journal_;
     controller_->SetScenePresenter(presenter_);
   }
-  void TearDown() override { EventBus::Cleanup(true); }
 
   void Frame() { engine_.Step(kFrame); }
 
@@ -130,6 +129,7 @@ protected:
   TestController* controller_ = nullptr;
   TestPresenter* presenter_ = nullptr;
   Journal journal_;
+  testsupport::ProcessState state_;
 };
 
 // ---------------------------------------------------------------- lifecycle

@@ -39,6 +39,7 @@
 #include "framework/transitions/BaseSceneTransition.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
+#include "support/ProcessState.h"
 
 namespace sceneflowtest {
 
@@ -214,11 +215,10 @@ struct SceneFlowTest : ::testing::Test {
   int exitFrames = 0;
   int initializeFrames = 0;
   std::vector<std::shared_ptr<const SceneData>> table;
+  testsupport::ProcessState state_;
 
   SceneFlowTest() {
     g_journal = &journal;
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
     BootController::requests.clear();
     MenuController::requests.clear();
   }
@@ -564,7 +564,6 @@ TEST_F(SceneFlowTest, ServicesInstalledAtStartUpOutliveASceneChange) {
   ASSERT_TRUE(manager->TryShowModalDialog(framework::DialogId::GenericYesNo, dialog));
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->Owner()->ActiveInHierarchy());
-  engine::Templates::Reset();
 }
 
 } // namespace sceneflowtest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProcessState.h"
+
 namespace framework {
 namespace {
 
@@ -36,8 +38,7 @@ class Tracker : public Telemetry, public IService {};
 
 class ServiceLocatorTest : public ::testing::Test {
 protected:
-  void SetUp() override { ServiceLocator::Clear(); }
-  void TearDown() override { ServiceLocator::Clear(); }
+  testsupport::ProcessState state_;
 };
 
 TEST_F(ServiceLocatorTest, MissingServiceIsNull) {

@@ -15,6 +15,7 @@
 #include "framework/services/AudioMaster.h"
 #include "framework/services/EngineLogger.h"
 #include "framework/services/GameplayCamera.h"
+#include "support/ProcessState.h"
 
 namespace framework {
 namespace {
@@ -28,11 +29,9 @@ protected:
   engine::NullAudioBackend* backend_ = nullptr;
   std::unique_ptr<engine::Audio> audio_;
   AudioMaster service_;
+  testsupport::ProcessState state_;
 
-  void SetUp() override {
-    engine::Resources::Reset();
-    Fresh();
-  }
+  void SetUp() override { Fresh(); }
   void Fresh() {
     audio_.reset();
     auto backend = std::make_unique<engine::NullAudioBackend>();
@@ -153,7 +152,7 @@ TEST_F(ServicesAudioTest, WithoutAnEngineAudioTheCallsDoNothing) {
 }
 
 TEST(ServicesTest, TheGameContextFindsEachServiceUnderItsInterface) {
-  ServiceLocator::Clear();
+  testsupport::ProcessState state;
   auto audio = std::make_shared<AudioMaster>();
   auto camera = std::make_shared<GameplayCamera>();
   auto logger = std::make_shared<EngineLogger>();
@@ -163,7 +162,6 @@ TEST(ServicesTest, TheGameContextFindsEachServiceUnderItsInterface) {
   EXPECT_EQ(ServiceLocator::GetService<IAudioService>().get(), audio.get());
   EXPECT_EQ(ServiceLocator::GetService<IGameplayCamera>().get(), camera.get());
   EXPECT_EQ(ServiceLocator::GetService<ILogger>().get(), logger.get());
-  ServiceLocator::Clear();
 }
 
 } // namespace framework

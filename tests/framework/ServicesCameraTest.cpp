@@ -18,6 +18,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "framework/services/GameplayCamera.h"
+#include "support/Frames.h"
+#include "support/MathExpect.h"
 
 namespace framework {
 namespace {
@@ -26,11 +28,7 @@ using engine::Vec3;
 
 constexpr float kStep = 1.0f / 64.0f;
 
-::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  if (Vec3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using testsupport::Near;
 
 class ServicesCameraTest : public ::testing::Test {
 protected:
@@ -53,11 +51,8 @@ protected:
   engine::GameObject* Make(const std::string& name, engine::Transform* parent = nullptr) {
     return engine_.Scenes().ActiveScene()->CreateGameObject(name, parent);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kStep);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kStep))); }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kStep); }
+  void Seconds(float s) { testsupport::StepSeconds(engine_, s, kStep); }
   Vec3 RigPosition() const { return rig_->GetTransform()->Position(); }
 };
 

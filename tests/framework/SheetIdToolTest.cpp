@@ -15,6 +15,7 @@
 #include "sheetids/SheetDataIdGeneratorCode.h"
 #include "sheetids/SheetIdReader.h"
 #include "sheetids/TemplateWriter.h"
+#include "support/SourceFile.h"
 
 namespace sheetidtest {
 namespace {
@@ -26,12 +27,7 @@ using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 std::string ReadFixture(const std::string& name) {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  std::ifstream in(std::string(dir && *dir ? dir : ".") + "/tests/framework/fixtures/sheetids/" + name,
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadSourceFile("tests/framework/fixtures/sheetids/" + name);
 }
 
 SheetIdMap FixtureSheets() {

@@ -29,6 +29,8 @@
 #include "framework/text/StringModifiers.h"
 #include "framework/text/StringProcessor.h"
 #include "framework/text/TextMeshLocalizer.h"
+#include "support/ProcessState.h"
+#include "support/SourceFile.h"
 
 namespace textlocalizertest {
 namespace {
@@ -55,16 +57,10 @@ using ::testing::IsEmpty;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string FixtureDir() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return std::string(dir && *dir ? dir : ".") + "/tests/framework/fixtures/text";
-}
+std::string FixtureDir() { return testsupport::SourcePath("tests/framework/fixtures/text").string(); }
 
 std::string ReadFixture(const std::string& name) {
-  std::ifstream in(FixtureDir() + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testsupport::ReadSourceFile("tests/framework/fixtures/text/" + name);
 }
 
 class TextTest : public ::testing::Test {
@@ -76,7 +72,6 @@ protected:
     service_ = std::make_shared<framework::LocalizationService>(asset_);
     framework::ServiceLocator::Register<framework::ILocalizationService>(service_);
   }
-  void TearDown() override { framework::ServiceLocator::Clear(); }
 
   void Frame() { engine_.Step(kFrame); }
   engine::GameObject* Make(const std::string& name) { return engine::CreateGameObject(name); }
@@ -89,6 +84,7 @@ protected:
   engine::Engine engine_;
   framework::RSDAsset asset_;
   std::shared_ptr<framework::LocalizationService> service_;
+  testsupport::ProcessState state_;
 };
 
 // Both kinds of localizer behave alike; each test runs over both.
@@ -276,14 +272,12 @@ TEST(Keyword, NamesTheLastPartOfItsKeyUnderItsCategory) {
 class KeywordCatalogueTest : public ::testing::Test {
 protected:
   void SetUp() override { Reset(); }
-  void TearDown() override {
-    Reset();
-    engine::Resources::Reset();
-  }
+  void TearDown() override { Reset(); }
   static void Reset() {
     Keywords::ResetForTests();
     LocalizationKeys::ResetForTests();
   }
+  testsupport::ProcessState state_;
 };
 
 TEST_F(KeywordCatalogueTest, EachCatalogueLoadsOnceFromItsOwnResource) {

@@ -26,6 +26,7 @@
 #include "framework/transitions/LoadingSceneOperation.h"
 #include "framework/transitions/NullLoadingScene.h"
 #include "framework/transitions/NullSceneTransition.h"
+#include "support/ProcessState.h"
 
 namespace transitiontest {
 
@@ -76,7 +77,6 @@ class TestContext final : public framework::BaseContext {};
 class TransitionTest : public ::testing::Test {
 protected:
   void SetUp() override { ServiceLocator::Register<IPoolService>(std::make_shared<framework::InternalPoolService>()); }
-  void TearDown() override { ServiceLocator::Clear(); }
 
   IPoolService& Pool() { return *ServiceLocator::GetService<IPoolService>(); }
   void Frame() { engine_.Step(kFrame); }
@@ -104,6 +104,7 @@ protected:
   }
 
   engine::Engine engine_;
+  testsupport::ProcessState state_;
 };
 
 // ---------------------------------------------------------------- done flag

@@ -36,6 +36,8 @@
 #include "framework/utils/StringNumber.h"
 #include "framework/utils/TextCase.h"
 #include "framework/utils/TransformExtension.h"
+#include "support/ProcessState.h"
+#include "support/UtcTime.h"
 
 namespace framework {
 namespace {
@@ -47,16 +49,12 @@ using engine::UtcTime;
 using engine::Vec3;
 using ::testing::ElementsAre;
 
-UtcTime At(const char* iso) {
-  auto time = engine::Clock::ParseIso8601(iso);
-  EXPECT_TRUE(time) << iso;
-  return time.value_or(UtcTime{});
-}
+using testsupport::At;
 
 class ScriptedRandom : public ::testing::Test {
 protected:
-  void TearDown() override { engine::Random::ClearScript(); }
   static void Draws(std::deque<double> draws) { engine::Random::Script(std::move(draws)); }
+  testsupport::ProcessState state_;
 };
 
 // ---- Invariant numbers ----

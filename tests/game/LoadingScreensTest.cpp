@@ -12,6 +12,7 @@
 #include "framework/ServiceLocator.h"
 #include "framework/context/BaseContext.h"
 #include "framework/context/TransitionFxController.h"
+#include "support/ProcessState.h"
 
 namespace game {
 namespace {
@@ -21,7 +22,6 @@ class TestContext : public framework::BaseContext {};
 class LoadingScreensTest : public ::testing::Test {
 protected:
   LoadingScreensTest() {
-    framework::ServiceLocator::Clear();
     scene = engine.Scenes().CreateScene("Scene");
     engine.Scenes().SetActiveScene(scene);
     context = scene->CreateGameObject("Context")->AddComponent<TestContext>();
@@ -43,6 +43,7 @@ protected:
   engine::Engine engine;
   engine::Scene* scene = nullptr;
   TestContext* context = nullptr;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(LoadingScreensTest, ImageScreenStaysForItsDurationOrUntilTheChangeEnds) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "framework/data/RSDAsset.h"
 #include "game/mansion/MansionManager.h"
+#include "support/RoomRows.h"
 
 namespace game {
 namespace {
@@ -17,11 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-struct RoomRow {
-  std::string id;
-  RoomType type;
-  int unlock;
-};
+using testsupport::RoomRow;
 
 struct DecorRow {
   std::string id;
@@ -33,14 +30,7 @@ class Sheet {
 public:
   Sheet(const std::vector<RoomRow>& rooms, const std::vector<DecorRow>& decors) {
     RegisterSheetRecords();
-    std::string json = R"({"Room":[)";
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-      const RoomRow& r = rooms[i];
-      json += (i ? "," : "") + std::string(R"({"Id":")") + r.id + R"(","Name":"Room)" + r.id + R"(","RoomType":")" +
-              (r.type == RoomType::Decor ? "Decor" : "Rent") + R"(","LevelUnlock":)" + std::to_string(r.unlock) +
-              R"(,"Floor":)" + std::to_string(i + 1) + R"(,"RenterCapacity":0})";
-    }
-    json += R"(],"Decor":[)";
+    std::string json = R"({"Room":)" + testsupport::RoomRowsJson(rooms) + R"(,"Decor":[)";
     for (std::size_t i = 0; i < decors.size(); ++i) {
       const DecorRow& d = decors[i];
       json += (i ? "," : "") + std::string(R"({"Id":")") + d.id + R"(","RoomId":")" + d.roomId + R"(","Name":"N)" +

@@ -7,32 +7,22 @@
 #include "engine/core/Random.h"
 #include "framework/data/RSDAsset.h"
 #include "game/mansion/RenterManager.h"
+#include "support/ProcessState.h"
+#include "support/RoomRows.h"
 
 namespace game {
 namespace {
 
 using ::testing::ElementsAre;
 
-struct RoomRow {
-  std::string id;
-  RoomType type;
-  int unlock;
-  int capacity;
-};
+using testsupport::RoomRow;
 
 // Parses the rows through the sheet reader, the only way records are filled.
 class Sheet {
 public:
   Sheet(const std::vector<RoomRow>& rooms, const std::vector<std::string>& renterIds) {
     RegisterSheetRecords();
-    std::string json = R"({"Room":[)";
-    for (std::size_t i = 0; i < rooms.size(); ++i) {
-      const RoomRow& r = rooms[i];
-      json += (i ? "," : "") + std::string(R"({"Id":")") + r.id + R"(","Name":"Room)" + r.id + R"(","RoomType":")" +
-              (r.type == RoomType::Decor ? "Decor" : "Rent") + R"(","LevelUnlock":)" + std::to_string(r.unlock) +
-              R"(,"Floor":)" + std::to_string(i + 1) + R"(,"RenterCapacity":)" + std::to_string(r.capacity) + "}";
-    }
-    json += R"(],"Renter":[)";
+    std::string json = R"({"Room":)" + testsupport::RoomRowsJson(rooms) + R"(,"Renter":[)";
     for (std::size_t i = 0; i < renterIds.size(); ++i) {
       const std::string& id = renterIds[i];
       json += (i ? "," : "") + std::string(R"({"Id":")") + id + R"(","Name":"N)" + id + R"(","PrefabPath":"P)" + id +
@@ -62,8 +52,6 @@ const std::vector<std::string> kRenters = {"r1", "r2", "r3", "r4", "r5"};
 
 class RenterModelTest : public ::testing::Test {
 protected:
-  void TearDown() override { engine::Random::ClearScript(); }
-
   void House(const std::string& roomId, const std::vector<std::string>& ids) {
     for (const std::string& id : ids)
       renters.GetRoom(roomId)->AddRenter(sheet.MakeRenter(id));
@@ -71,6 +59,7 @@ protected:
 
   Sheet sheet{kRooms, kRenters};
   RenterManager renters = sheet.Build();
+  testsupport::ProcessState state_;
 };
 
 TEST_F(RenterModelTest, KeepsRentRoomsInSheetOrderLockedAndEmpty) {

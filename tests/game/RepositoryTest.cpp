@@ -18,6 +18,7 @@
 #include "game/currency/Currency.h"
 #include "game/data/SheetRecords.h"
 #include "game/repositories/Repositories.h"
+#include "support/ProcessState.h"
 #include "support/SourceFile.h"
 
 namespace game {
@@ -29,7 +30,7 @@ using framework::RSDAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
+using testsupport::ReadGameData;
 
 // A sheet asset over the given JSON text.
 std::unique_ptr<RSDAsset> LoadSheets(const std::string& json) {
@@ -74,9 +75,9 @@ protected:
     ASSERT_FALSE(asset->CachedJsonData().empty()) << "fixture sheet not found";
     engine::Random::InitState(1234);
   }
-  void TearDown() override { engine::Random::ClearScript(); }
 
   std::unique_ptr<RSDAsset> asset;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(RepositoryTest, LookupKeepsSheetOrderAndMatchesIdsAnywhere) {

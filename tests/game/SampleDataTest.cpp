@@ -30,6 +30,7 @@
 #include "game/mansion/MansionManager.h"
 #include "game/mansion/RenterManager.h"
 #include "game/repositories/Repositories.h"
+#include "support/ProcessState.h"
 #include "support/SourceFile.h"
 
 namespace game {
@@ -117,7 +118,6 @@ protected:
     ASSERT_NE(Find("Localization"), nullptr) << "no Localization sheet asset";
     engine::Random::InitState(20240611);
   }
-  void TearDown() override { engine::Random::ClearScript(); }
 
   static std::vector<LoadedAsset>& assets() {
     static std::vector<LoadedAsset> loaded;
@@ -138,6 +138,8 @@ protected:
   }
   static RSDAsset& GameData() { return *Find("GameData")->asset; }
   static RSDAsset& Localization() { return *Find("Localization")->asset; }
+
+  testsupport::ProcessState state_;
 
   // Every localization row, sheet by sheet.
   static std::vector<std::shared_ptr<const LocalizationData>> LocalizationRows() {

@@ -14,8 +14,10 @@
 #include "framework/utils/DateTimeExtension.h"
 #include "game/context/GameModels.h"
 #include "game/save/GameSaveVer0.h"
+#include "support/ProcessState.h"
 #include "support/SourceFile.h"
 #include "support/TempDir.h"
+#include "support/UtcTime.h"
 
 namespace game {
 namespace {
@@ -26,7 +28,7 @@ using engine::LogLevel;
 using engine::UtcTime;
 using nlohmann::ordered_json;
 
-UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
+using testsupport::At;
 
 std::unique_ptr<framework::RSDAsset> LoadSheet() {
   GameModels::RegisterRecords();
@@ -42,14 +44,9 @@ std::unique_ptr<framework::RSDAsset> LoadSheet() {
 class SaveVer0Test : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Storage::SetDataDir(dir.Path());
     Clock::SetFixed(At("2024-05-03T15:07:00Z"));
     sheet = LoadSheet();
     models = std::make_unique<GameModels>(*sheet);
-  }
-  void TearDown() override {
-    Clock::SetSource({});
-    engine::Storage::SetDataDir({});
   }
 
   // What the loader makes of a root given as JSON text (already decrypted).
@@ -75,6 +72,7 @@ protected:
   testsupport::TempDir dir;
   std::unique_ptr<framework::RSDAsset> sheet;
   std::unique_ptr<GameModels> models;
+  testsupport::ProcessState state_{dir.Path()};
 };
 
 TEST_F(SaveVer0Test, ANewPlayerStartsWithTheDefaults) {

@@ -19,7 +19,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 using framework::RSDAsset;
 
-std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
+using testsupport::ReadGameData;
 
 class SheetConfigTest : public ::testing::Test {
 protected:

@@ -22,7 +22,7 @@ using framework::RSDAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ReadGameData() { return testsupport::ReadSourceFile("tests/game/fixtures/GameData.json"); }
+using testsupport::ReadGameData;
 
 // The fixture sheet parsed once per test, with the parse's log kept for the checks.
 class SheetRecordsTest : public ::testing::Test {

@@ -29,6 +29,8 @@
 #include "level/runtime/actors/animators/MockAnimator.h"
 #include "level/runtime/actors/animators/SkeletalAnimator.h"
 #include "level/runtime/actors/graphics/SkeletalGraphic.h"
+#include "support/MathExpect.h"
+#include "support/ProcessState.h"
 
 namespace level {
 namespace {
@@ -39,28 +41,17 @@ using engine::LogLevel;
 using engine::Vec3;
 using engine::skeleton::SkeletonAnimation;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
 class ActorAnimatorTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     RegisterAnimDebugger();
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
     scene = engine.Scenes().CreateScene("Level");
     engine.Scenes().SetActiveScene(scene);
   }
-  void TearDown() override {
-    framework::ServiceLocator::Clear();
-    engine::skeleton::SkeletonDataAsset::ClearCache();
-    engine::Resources::Reset();
-  }
-
   SkeletonAnimation* Hero() {
     auto* animation = scene->CreateGameObject("Graphic")->AddComponent<SkeletonAnimation>();
     animation->SetSkeletonDataAsset(engine::skeleton::SkeletonDataAsset::Load("Skeletons/Hero"));
@@ -77,6 +68,7 @@ protected:
   std::unique_ptr<engine::Renderer> renderer =
       std::make_unique<engine::Renderer>(engine, std::make_unique<engine::NullRenderBackend>());
   engine::Scene* scene = nullptr;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(ActorAnimatorTest, SkeletalAnimatorPlaysOnTrackZeroAndTellsDurations) {

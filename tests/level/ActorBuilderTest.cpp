@@ -64,6 +64,8 @@
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/Names.h"
+#include "support/ProcessState.h"
 
 namespace level {
 namespace {
@@ -82,12 +84,7 @@ Row MakeRow(const std::string& id, const std::string& builder, const std::string
   return std::make_shared<game::ActorData>(id, builder, path, std::move(tags));
 }
 
-std::vector<std::string> ChildNames(const Transform* t) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < t->ChildCount(); ++i)
-    names.push_back(t->GetChild(i)->Owner()->Name());
-  return names;
-}
+using testsupport::ChildNames;
 
 template <class T> bool Is(const auto& part) { return dynamic_cast<const T*>(&part) != nullptr; }
 
@@ -101,7 +98,6 @@ std::string ErrorsOf(const LogCapture& log) {
 class ActorBuilderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
     engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
     RegisterGameComponents();
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
@@ -120,13 +116,7 @@ protected:
     factory->AddBuilder(std::make_shared<ConnectPairBuilder>());
     world = std::make_unique<World>(*view, factory, camera);
   }
-  void TearDown() override {
-    world.reset();
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-    engine::skeleton::SkeletonDataAsset::ClearCache();
-    engine::Resources::Reset();
-  }
+  void TearDown() override { world.reset(); }
 
   std::shared_ptr<IActor> Build(const std::string& id, const Row& row) { return world->BuildActor(id, row); }
   void Frame() { engine.Step(1.0f / 60.0f); }
@@ -144,6 +134,7 @@ protected:
   PrefabWorldView* view = nullptr;
   std::shared_ptr<ActorFactory> factory;
   std::unique_ptr<World> world;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(ActorBuilderTest, TheLevelAndMansionFactoriesHoldTheirBuilders) {

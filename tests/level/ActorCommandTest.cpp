@@ -13,6 +13,8 @@
 #include "level/runtime/commands/actors/ActorDebugView.h"
 #include "level/runtime/commands/actors/CreateActor.h"
 #include "level/runtime/commands/actors/RemoveActor.h"
+#include "support/LevelStage.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -25,53 +27,22 @@ using level::commands::CreateActor;
 using level::commands::MakeCommand;
 using level::commands::RemoveActor;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
+void ExpectNear(Vec3 actual, Vec3 expected) { testsupport::ExpectNear(actual, expected, 1e-5f); }
 
 // Takes the scene camera's parent as the actor's object, as the camera rig actor does.
-class CameraBuilder : public level::IActorBuilder {
-public:
-  explicit CameraBuilder(engine::Camera* camera) : camera_(camera) {}
-  const std::string& Id() const override { return id_; }
-  level::IActorBuilder& New(const std::string& id, std::shared_ptr<const game::ActorData>) override {
-    camera_->Owner()->SetName(id);
-    actor_ = std::make_shared<level::SimpleActor>(id, camera_->Owner()->GetTransform()->Parent()->Owner());
-    return *this;
-  }
-  level::IActorBuilder& BuildGraphic() override { return *this; }
-  level::IActorBuilder& BuildAnimator() override { return *this; }
-  level::IActorBuilder& BuildInput() override { return *this; }
-  std::shared_ptr<level::IActor> GetResult() override { return std::exchange(actor_, nullptr); }
-
-private:
-  std::string id_ = "Camera";
-  engine::Camera* camera_;
-  std::shared_ptr<level::SimpleActor> actor_;
-};
+std::shared_ptr<testsupport::ObjectActorBuilder> CameraBuilder(engine::Camera* camera) {
+  return std::make_shared<testsupport::ObjectActorBuilder>("Camera", [camera](const std::string& id) {
+    camera->Owner()->SetName(id);
+    return camera->Owner()->GetTransform()->Parent()->Owner();
+  });
+}
 
 // The actor's object is an instance of a template, spawned through the pool.
-class PrefabBuilder : public level::IActorBuilder {
-public:
-  explicit PrefabBuilder(engine::TemplateRef prefab) : prefab_(std::move(prefab)) {}
-  const std::string& Id() const override { return id_; }
-  level::IActorBuilder& New(const std::string& id, std::shared_ptr<const game::ActorData>) override {
-    auto pool = framework::ServiceLocator::GetService<framework::IPoolService>();
-    actor_ = std::make_shared<level::SimpleActor>(id, pool->Spawn(prefab_));
-    return *this;
-  }
-  level::IActorBuilder& BuildGraphic() override { return *this; }
-  level::IActorBuilder& BuildAnimator() override { return *this; }
-  level::IActorBuilder& BuildInput() override { return *this; }
-  std::shared_ptr<level::IActor> GetResult() override { return std::exchange(actor_, nullptr); }
-
-private:
-  std::string id_ = "Prefab";
-  engine::TemplateRef prefab_;
-  std::shared_ptr<level::SimpleActor> actor_;
-};
+std::shared_ptr<testsupport::ObjectActorBuilder> PrefabBuilder(engine::TemplateRef prefab) {
+  return std::make_shared<testsupport::ObjectActorBuilder>("Prefab", [prefab](const std::string&) {
+    return framework::ServiceLocator::GetService<framework::IPoolService>()->Spawn(prefab);
+  });
+}
 
 class ActorCommandTest : public ::testing::Test {
 protected:
@@ -79,10 +50,9 @@ protected:
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
     pool = framework::ServiceLocator::GetService<framework::IPoolService>();
     crate = engine::Template::FromBuilder("CrateTemplate", [](GameObject&) {});
-    level.actorFactory->AddBuilder(std::make_shared<CameraBuilder>(level.camera));
-    level.actorFactory->AddBuilder(std::make_shared<PrefabBuilder>(crate));
+    level.actorFactory->AddBuilder(CameraBuilder(level.camera));
+    level.actorFactory->AddBuilder(PrefabBuilder(crate));
   }
-  ~ActorCommandTest() override { engine::Random::ClearScript(); }
 
   std::shared_ptr<CreateActor> Create(const std::string& id, const std::string& row) {
     return MakeCommand<CreateActor>(id, row, &level.models->ActorRepo(), level.world);

@@ -40,6 +40,9 @@
 #include "level/runtime/actors/graphics/UISkeletalGraphic.h"
 #include "level/runtime/actors/graphics/WorldSpaceUIGraphic.h"
 #include "level/runtime/world/SkeletalWorldView.h"
+#include "support/MathExpect.h"
+#include "support/Names.h"
+#include "support/ProcessState.h"
 
 namespace level {
 namespace {
@@ -56,23 +59,13 @@ using engine::skeleton::SkeletonDataAsset;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testsupport::ExpectNear;
 
-std::vector<std::string> NamesOf(const std::vector<WorldPoint>& points) {
-  std::vector<std::string> names;
-  for (const auto& point : points)
-    names.push_back(point.Name());
-  return names;
-}
+using testsupport::NamesOf;
 
 class ActorGraphicTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
     engine::SortingLayers::SetNames({"Background", "Default", "Foreground"});
     scene = engine.Scenes().CreateScene("Level");
     engine.Scenes().SetActiveScene(scene);
@@ -82,11 +75,6 @@ protected:
     camera = cameraObject->AddComponent<engine::Camera>();
     camera->SetOrthographicSize(5);
   }
-  void TearDown() override {
-    SkeletonDataAsset::ClearCache();
-    engine::Resources::Reset();
-  }
-
   // `widthUnits` x `heightUnits` world units at 100 pixels a unit.
   std::shared_ptr<engine::Sprite> Box(float widthUnits, float heightUnits, engine::Vec2 pivot = {0.5f, 0.5f}) {
     const int w = static_cast<int>(widthUnits * 100), h = static_cast<int>(heightUnits * 100);
@@ -115,6 +103,7 @@ protected:
       std::make_unique<engine::Renderer>(engine, std::make_unique<engine::NullRenderBackend>());
   engine::Scene* scene = nullptr;
   engine::Camera* camera = nullptr;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(ActorGraphicTest, SpriteGraphicSortsMasksAndFadesItsRenderer) {

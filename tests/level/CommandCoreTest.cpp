@@ -18,6 +18,9 @@
 #include "level/runtime/commands/waits/WaitAny.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
+#include "support/CommandProbes.h"
+#include "support/Frames.h"
+#include "support/ProcessState.h"
 
 using namespace level::commands;
 using level::commands::AutoCancelCommand;
@@ -30,27 +33,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Finishes at once; records its runs and undos.
-class Instant : public BaseCommand {
-  KELVRA_COMMAND(Instant)
-
-public:
-  Instant(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
-
-protected:
-  engine::Task<void> OnExecute() override {
-    log_->push_back(name_);
-    co_return;
-  }
-  engine::Task<void> OnUndo() override {
-    log_->push_back("undo " + name_);
-    co_return;
-  }
-
-private:
-  Log* log_;
-  std::string name_;
-};
+using Instant = testsupport::RecordingStep;
+using Failing = testsupport::FailingCommand;
 
 // Waits a number of milliseconds on its own cancellation source, made once.
 class Wait : public AutoCancelCommand {
@@ -77,27 +61,12 @@ private:
   engine::CancellationTokenSource cancelSource_;
 };
 
-class Failing : public BaseCommand {
-  KELVRA_COMMAND(Failing)
-
-protected:
-  engine::Task<void> OnExecute() override {
-    throw std::runtime_error("command failed");
-    co_return;
-  }
-  engine::Task<void> OnUndo() override { co_return; }
-};
-
 class CommandTest : public ::testing::Test {
 protected:
-  CommandTest() { framework::EventBus::Cleanup(true); }
-  ~CommandTest() override { framework::EventBus::Cleanup(true); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   engine::Engine engine_;
   Log log_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "level/runtime/commands/waits/WaitAny.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitOne.h"
+#include "support/Frames.h"
+#include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
 using level::commands::kMaxNesting;
@@ -61,14 +63,10 @@ std::string MessageOf(const engine::Task<void>& task) {
 
 class CommandNestingTest : public ::testing::Test {
 protected:
-  CommandNestingTest() { framework::EventBus::Cleanup(true); }
-  ~CommandNestingTest() override { framework::EventBus::Cleanup(true); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
 
   engine::Engine engine_;
+  testsupport::ProcessState state_;
 };
 
 // What a case made, to see that everything goes once it is let go.

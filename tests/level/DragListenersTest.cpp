@@ -11,6 +11,7 @@
 #include "level/fixtures/DragLevel.h"
 #include "level/mechanics/drag/DragMechanics.h"
 #include "level/runtime/lua/RunScript.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ using engine::Vec3;
 using framework::EventKey;
 using level::mechanics::Draggable;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 class DragListenersTest : public ::testing::Test {
 protected:

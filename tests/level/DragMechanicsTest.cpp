@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "framework/EventKey.h"
 #include "level/fixtures/DragLevel.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ using engine::Vec2;
 using engine::Vec3;
 using framework::EventKey;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // Long enough for the 0.15 s snap.
 constexpr int kSnapFrames = 12;

@@ -65,16 +65,6 @@ public:
   void RequestAssets() override {}
 };
 
-engine::TemplateRef NullPart(bool loading) {
-  return engine::Template::FromBuilder(loading ? "NullLoading" : "NullTransition", [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
 std::optional<std::string> Param(const Logged& event, const std::string& name) {
   for (const auto& [key, value] : event.parameters) {
     if (key == name) return value;
@@ -92,17 +82,15 @@ struct PlayerSetup {
 class GameplaySceneTest : public ::testing::Test {
 protected:
   GameplaySceneTest() {
-    engine::Resources::Reset();
     engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
     level::RegisterGameComponents();
     h.options().dialogs = true;
     h.options().adLoadLatency = 0.05;
     h.options().adShowDuration = 0.5;
     h.options().extra = [](engine::Scene&, game::GameContext& context) {
-      context.SetSceneData(
-          {framework::SceneData::Of<testsupport::IdleScene>("Boot", NullPart(true), NullPart(false), NullPart(false)),
-           framework::SceneData::Of<level::GameplayScene>("Gameplay", NullPart(true), NullPart(false), NullPart(false)),
-           framework::SceneData::Of<MenuStub>("Menu", NullPart(true), NullPart(false), NullPart(false))});
+      context.SetSceneData({testsupport::GameContextHarness::SceneEntry<testsupport::IdleScene>("Boot"),
+                            testsupport::GameContextHarness::SceneEntry<level::GameplayScene>("Gameplay"),
+                            testsupport::GameContextHarness::SceneEntry<MenuStub>("Menu")});
     };
     h.loader.Register("Gameplay", [this](engine::Scene& scene) {
       level::BuildGameplayScene(scene);
@@ -112,7 +100,6 @@ protected:
     h.loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<MenuStub>(); });
     screens::SceneRoutes::Set<level::GameplayScene, MenuStub>();
   }
-  ~GameplaySceneTest() override { screens::SceneRoutes::Clear(); }
 
   // Boots with a save at `setup`, then enters the gameplay scene and waits for the
   // level's script to have run.

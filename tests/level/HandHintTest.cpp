@@ -60,6 +60,7 @@
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
 #include "services/vibration/VibrationSimple.h"
+#include "support/EngineState.h"
 #include "support/SourceFile.h"
 
 namespace {
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedHandHintTest, ::testing::ValuesIn(kCases
 
 // A level added to the sheet needs its tutorial in the hand, or its hint shows nothing.
 TEST(ShippedHandHint, EveryReleasedLevelHasItsTutorial) {
-  engine::Resources::Reset();
+  testsupport::EngineState state;
   game::GameModels::RegisterRecords();
   auto sheet = testsupport::LoadShippedGameData();
   ASSERT_NE(sheet, nullptr);

@@ -12,6 +12,7 @@
 #include "framework/EventKey.h"
 #include "level/fixtures/LevelHarness.h"
 #include "level/runtime/lua/RunScript.h"
+#include "support/SourceFile.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 using ::testing::ElementsAre;
 
-std::filesystem::path FixtureRoot() {
-  const char* dir = std::getenv("KELVRA_SOURCE_DIR");
-  return std::filesystem::path(dir && *dir ? dir : ".") / "tests/level/fixtures/garden";
-}
+std::filesystem::path FixtureRoot() { return testsupport::SourcePath("tests/level/fixtures/garden"); }
 
 // Plays the garden level's script as the gameplay scene does and writes down, frame by
 // frame, what the rest of the game would have seen.

@@ -10,6 +10,7 @@
 #include "framework/EventKey.h"
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/signals/LevelSignals.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -19,15 +20,13 @@ using Log = std::vector<std::string>;
 
 class LevelSignalTest : public ::testing::Test {
 protected:
-  LevelSignalTest() { framework::EventBus::Cleanup(true); }
-  ~LevelSignalTest() override { framework::EventBus::Cleanup(true); }
-
   void Listen(const char* key) {
     framework::EventBus::AddListener(key, framework::Callback<>([this, key] { log.push_back(key); }));
   }
 
   engine::Engine engine;
   Log log;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(LevelSignalTest, EachCommandBroadcastsItsKeyBeforeItsCompletionHook) {

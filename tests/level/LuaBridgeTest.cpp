@@ -14,6 +14,7 @@
 #include "level/runtime/lua/adapters/LuaEnvAdapter.h"
 #include "level/runtime/lua/adapters/LuaResourceLoader.h"
 #include "level/runtime/lua/adapters/LuaTableAdapter.h"
+#include "support/ProcessState.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -61,7 +62,7 @@ public:
 
 class LuaBridgeTest : public ::testing::Test {
 protected:
-  void TearDown() override { engine::Resources::Reset(); }
+  testsupport::ProcessState state_;
 };
 
 TEST_F(LuaBridgeTest, GlobalsReachTheScript) {

@@ -8,6 +8,7 @@
 #include "framework/EventKey.h"
 #include "level/commands/motion/MotionCommands.h"
 #include "level/fixtures/LevelHarness.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -15,11 +16,7 @@ using engine::LogCapture;
 using engine::Vec3;
 using framework::EventKey;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // A level with a layout object holding named points, and plain actors registered in it.
 class MotionLevel : public levelharness::Level {

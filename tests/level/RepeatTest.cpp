@@ -13,6 +13,9 @@
 #include "level/runtime/commands/AutoCancelCommand.h"
 #include "level/runtime/commands/waits/WaitMillis.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
+#include "support/CommandProbes.h"
+#include "support/Frames.h"
+#include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
 using level::commands::MakeCommand;
@@ -24,38 +27,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Finishes at once; records its runs, undos and cancels.
-class Step : public BaseCommand {
-  KELVRA_COMMAND(Step)
-
-public:
-  Step(Log* log, std::string name) : log_(log), name_(std::move(name)) {}
-  void Cancel() noexcept override { log_->push_back("cancel " + name_); }
-
-protected:
-  engine::Task<void> OnExecute() override {
-    log_->push_back(name_);
-    co_return;
-  }
-  engine::Task<void> OnUndo() override {
-    log_->push_back("undo " + name_);
-    co_return;
-  }
-
-private:
-  Log* log_;
-  std::string name_;
-};
-
 class RepeatTest : public ::testing::Test {
 protected:
-  RepeatTest() { framework::EventBus::Cleanup(true); }
-  ~RepeatTest() override { framework::EventBus::Cleanup(true); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
+  // Records its runs, undos and cancels.
+  std::shared_ptr<testsupport::RecordingStep> Named(const std::string& name) {
+    return MakeCommand<testsupport::RecordingStep>(&log_, name, true);
   }
-  std::shared_ptr<Step> Named(const std::string& name) { return MakeCommand<Step>(&log_, name); }
   int Count(const std::string& entry) const {
     int n = 0;
     for (const auto& e : log_)
@@ -65,6 +43,7 @@ protected:
 
   engine::Engine engine_;
   Log log_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

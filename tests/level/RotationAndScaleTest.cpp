@@ -10,6 +10,7 @@
 #include "level/commands/motion/MotionCommands.h"
 #include "level/fixtures/LevelHarness.h"
 #include "level/runtime/actors/graphics/TransformGraphic.h"
+#include "support/MathExpect.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ using engine::Vec3;
 using framework::EventKey;
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
+  testsupport::ExpectNear(actual, expected, tolerance);
 }
 
 // Screen angle of the actor's up vector, counter-clockwise from straight up.

@@ -53,6 +53,7 @@
 #include "level/runtime/world/WorldViews.h"
 #include "level/scene/GameplayScene.h"
 #include "services/vibration/VibrationSimple.h"
+#include "support/EngineState.h"
 #include "support/SourceFile.h"
 
 namespace {
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolutionTest, ::testing::ValuesIn(k
 
 // Every released level has a run above that wins it: a new level needs its solution.
 TEST(ShippedLevelSolutions, CoverEveryReleasedLevel) {
-  engine::Resources::Reset();
+  testsupport::EngineState state;
   game::GameModels::RegisterRecords();
   auto sheet = testsupport::LoadShippedGameData();
   ASSERT_NE(sheet, nullptr);

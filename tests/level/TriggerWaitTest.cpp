@@ -18,32 +18,15 @@
 #include "level/runtime/commands/waits/WaitTrigger.h"
 #include "level/runtime/world/World.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/Frames.h"
+#include "support/LevelStage.h"
+#include "support/ProcessState.h"
 
 namespace {
 
 using level::commands::MakeCommand;
 using level::commands::WaitTrigger;
 using level::mechanics::WorldTriggers;
-
-// Registers plain actors directly, as a builder would.
-class PlainBuilder : public level::IActorBuilder {
-public:
-  explicit PlainBuilder(engine::Scene& scene) : scene_(scene) {}
-  const std::string& Id() const override { return id_; }
-  level::IActorBuilder& New(const std::string& id, std::shared_ptr<const game::ActorData>) override {
-    actor_ = std::make_shared<level::SimpleActor>(id, scene_.CreateGameObject(id));
-    return *this;
-  }
-  level::IActorBuilder& BuildGraphic() override { return *this; }
-  level::IActorBuilder& BuildAnimator() override { return *this; }
-  level::IActorBuilder& BuildInput() override { return *this; }
-  std::shared_ptr<level::IActor> GetResult() override { return std::exchange(actor_, nullptr); }
-
-private:
-  std::string id_ = "Raw";
-  engine::Scene& scene_;
-  std::shared_ptr<level::SimpleActor> actor_;
-};
 
 class TriggerWaitTest : public ::testing::Test {
 protected:
@@ -52,7 +35,7 @@ protected:
     engine.Scenes().SetActiveScene(scene);
     view = scene->CreateGameObject("View")->AddComponent<level::PrefabWorldView>();
     auto factory = std::make_shared<level::ActorFactory>();
-    factory->AddBuilder(std::make_shared<PlainBuilder>(*scene));
+    factory->AddBuilder(testsupport::PlainActorBuilder());
     world = std::make_shared<level::World>(*view, factory, nullptr);
     auto row = std::make_shared<game::ActorData>("hero", "Raw", "", std::vector<std::string>{});
     hero = world->BuildActor("hero", row);
@@ -64,11 +47,7 @@ protected:
     goal->GetTransform()->SetPosition({5, 0, 0});
     goal->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
   }
-  void TearDown() override { framework::EventBus::Cleanup(true); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine.Step(1.0f / 60.0f);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine, n); }
 
   engine::Engine engine;
   engine::Physics2D physics{engine};
@@ -76,6 +55,7 @@ protected:
   level::PrefabWorldView* view = nullptr;
   std::shared_ptr<level::World> world;
   std::shared_ptr<level::IActor> hero;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(TriggerWaitTest, EndsWhenTheActorTouchesTheNamedObject) {

@@ -21,6 +21,8 @@
 #include "level/runtime/commands/waits/WaitOne.h"
 #include "level/runtime/commands/waits/WaitSecs.h"
 #include "level/runtime/commands/waits/WaitTrigger.h"
+#include "support/Frames.h"
+#include "support/ProcessState.h"
 
 using level::commands::BaseCommand;
 using level::commands::MakeCommand;
@@ -95,12 +97,7 @@ private:
 
 class WaitTest : public ::testing::Test {
 protected:
-  WaitTest() { framework::EventBus::Cleanup(true); }
-  ~WaitTest() override { framework::EventBus::Cleanup(true); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   std::shared_ptr<RunCommand> Note(const std::string& text) {
     return MakeCommand<RunCommand>([this, text] { log_.push_back(text); });
   }
@@ -115,6 +112,7 @@ protected:
 
   engine::Engine engine_;
   Log log_;
+  testsupport::ProcessState state_;
 };
 
 std::shared_ptr<BaseCommand> Secs(int s) { return MakeCommand<WaitSecs>(s); }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "level/fixtures/ShippedLevelStage.h"
+#include "support/EnvGuard.h"
 #include "support/FrameCompare.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,39 +37,15 @@ using engine::sdl::SdlWindowBackend;
 // Past the level's opening moves, with the hero and props on screen.
 constexpr int kFrames = 45;
 
-struct Stage : levelstage::ShippedLevelStage {
-  ~Stage() { TearDownStage(); }
-};
-
 // The level's frame after kFrames steps as `backend` drew it.
 void DrawLevel(int level, std::unique_ptr<engine::IRenderBackend> backend, engine::Image& frame) {
   ASSERT_NE(backend, nullptr);
-  Stage stage;
+  levelstage::ShippedLevelStage stage;
   ASSERT_NO_FATAL_FAILURE(stage.BuildStage(std::move(backend)));
   ASSERT_TRUE(stage.RunLevelScript(level, "Classic"));
   stage.Frames(kFrames);
   ASSERT_TRUE(stage.renderer->Backend().ReadPixels(frame));
 }
-
-// Sets SDL's video driver for the scope and puts the old choice back.
-class VideoDriver {
-public:
-  explicit VideoDriver(const char* name) {
-    if (const char* old = std::getenv("SDL_VIDEODRIVER")) old_ = old;
-    setenv("SDL_VIDEODRIVER", name, 1);
-  }
-  ~VideoDriver() {
-    if (old_)
-      setenv("SDL_VIDEODRIVER", old_->c_str(), 1);
-    else
-      unsetenv("SDL_VIDEODRIVER");
-  }
-  VideoDriver(const VideoDriver&) = delete;
-  VideoDriver& operator=(const VideoDriver&) = delete;
-
-private:
-  std::optional<std::string> old_;
-};
 
 // Leaves what is allocated in its scope out of the leak check, when `on`: the system's GL
 // driver keeps allocations it never frees.
@@ -113,7 +89,7 @@ TEST(WindowFrame, AShippedLevelInTheWindowLooksAsItsOffscreenFrame) {
     ASSERT_GT(DistinctColours(offscreen), 8u) << "level " << level << " drew next to nothing";
     for (const Driver& driver : drivers) {
       SCOPED_TRACE("level " + std::to_string(level) + ", video driver " + driver.name);
-      VideoDriver video(driver.name);
+      testsupport::EnvGuard video("SDL_VIDEODRIVER", driver.name);
       // Our own drawing code runs leak checked through the software renderer of the dummy driver.
       const LeaksIgnored ignored(driver.systemDriver);
       // The reference size, so window pixels and offscreen pixels are the same points.

@@ -30,6 +30,8 @@
 #include "level/runtime/commands/actors/LoadWorldJson.h"
 #include "level/runtime/world/TextLevelEditor.h"
 #include "level/runtime/world/WorldViews.h"
+#include "support/Names.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace level {
@@ -41,19 +43,8 @@ using engine::LogLevel;
 using engine::Vec3;
 using ::testing::ElementsAre;
 
-std::vector<std::string> NamesOf(const std::vector<WorldPoint>& points) {
-  std::vector<std::string> names;
-  for (const auto& p : points)
-    names.push_back(p.Name());
-  return names;
-}
-
-std::vector<std::string> ChildNames(const engine::Transform* t) {
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < t->ChildCount(); ++i)
-    names.push_back(t->GetChild(i)->Owner()->Name());
-  return names;
-}
+using testsupport::ChildNames;
+using testsupport::NamesOf;
 
 // Builds plain actors and counts its steps.
 class CountingBuilder : public IActorBuilder {
@@ -119,11 +110,6 @@ protected:
     Write("Sprites/Props.json", R"({"image": "Props.png", "sprites": [
       {"name": "rock", "x": 0, "y": 0, "w": 2, "h": 2}, {"name": "tree", "x": 2, "y": 0, "w": 2, "h": 2}]})");
   }
-  void TearDown() override {
-    engine::Resources::Reset();
-    framework::EventBus::Cleanup(true);
-  }
-
   void Write(const std::string& relative, const std::string& text) {
     std::ofstream(assets.Path() / relative, std::ios::binary) << text;
   }
@@ -145,6 +131,7 @@ protected:
   std::shared_ptr<World> world;
   framework::RSDAsset sheet;
   std::unique_ptr<game::WorldRepository> worlds;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(WorldTest, LayoutFillsTheWorldObjectWithPointsAndSprites) {

@@ -30,6 +30,7 @@
 #include "mansion/residents/Resident.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/residents/ResidentStates.h"
+#include "support/EngineState.h"
 
 namespace mansiontest {
 namespace {
@@ -63,8 +64,8 @@ std::vector<Shipped> ShippedResidents() {
 }
 
 TEST(ResidentContent, EveryShippedResidentBuildsWithItsSkeletonStatesAndMover) {
-  engine::Resources::Reset();
   engine::Engine engine;
+  testsupport::EngineState state;
   engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
   engine::RegisterEngineComponents();
   engine::skeleton::RegisterSkeletonComponents();
@@ -128,8 +129,6 @@ TEST(ResidentContent, EveryShippedResidentBuildsWithItsSkeletonStatesAndMover) {
     for (const std::string& name : names)
       EXPECT_TRUE(actor->AnimationEngine().HasAnimation(name)) << name;
   }
-  engine::Templates::Reset();
-  engine::skeleton::SkeletonDataAsset::ClearCache();
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/residents/ResidentSpawner.h"
 #include "mansion/residents/ResidentStates.h"
+#include "support/EngineState.h"
 
 namespace mansiontest {
 namespace {
@@ -68,7 +69,6 @@ struct Watch {
 class ResidentSceneTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
     engine::Random::InitState(20260101);
     engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
     engine::RegisterEngineComponents();
@@ -81,9 +81,6 @@ protected:
   void TearDown() override {
     watches.clear();
     renderer.reset();
-    engine::Templates::Reset();
-    engine::skeleton::SkeletonDataAsset::ClearCache();
-    engine::Resources::Reset();
   }
 
   WaypointPath* Path(const std::string& name, Vec3 at, std::vector<Vec3> points, PathLoop loop) {
@@ -183,6 +180,7 @@ protected:
   engine::Scene* scene = nullptr;
   framework::InternalPoolService pool;
   std::vector<std::unique_ptr<Watch>> watches;
+  testsupport::EngineState state;
 };
 
 TEST_F(ResidentSceneTest, TenMinutesOfResidentsOnTheirPaths) {

@@ -45,15 +45,10 @@ class ResidentTest : public actortest::CritterTest {
 protected:
   void SetUp() override {
     CritterTest::SetUp();
-    engine::Random::ClearScript();
     path = scene->CreateGameObject("Path")->AddComponent<WaypointPath>();
     path->GetTransform()->SetPosition({10, 0, 0});
     path->SetLocalWaypoints({{0, 0, 0}, {-4, 0, 0}, {-4, 2, 0}});
     path->SetLoop(engine::path::PathLoop::PingPong);
-  }
-  void TearDown() override {
-    engine::Random::ClearScript();
-    CritterTest::TearDown();
   }
 
   struct Durations {

@@ -13,37 +13,26 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/resources/Resources.h"
-#include "engine/scenes/Application.h"
-#include "engine/scenes/SceneLoader.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
 #include "engine/skeleton/SkeletonComponents.h"
-#include "engine/storage/Preferences.h"
-#include "engine/storage/Storage.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/EngineComponents.h"
-#include "engine/templates/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "framework/Callback.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "framework/ServiceLocator.h"
 #include "framework/context/SceneData.h"
 #include "framework/controllers/BaseSceneController.h"
-#include "framework/dialogs/BaseModalDialog.h"
 #include "framework/dialogs/DialogComponents.h"
 #include "framework/dialogs/DialogManager.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/presenters/BaseScenePresenter.h"
-#include "framework/transitions/NullLoadingScene.h"
-#include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
@@ -55,7 +44,8 @@
 #include "screens/levelcomplete/ResultScreensHost.h"
 #include "screens/rate/RateDialog.h"
 #include "screens/skinreward/ClaimSkinPresenter.h"
-#include "support/TempDir.h"
+#include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens::resulttest {
 
@@ -129,18 +119,8 @@ protected:
   }
 };
 
-inline engine::TemplateRef NullPart(const char* name, bool loading) {
-  return engine::Template::FromBuilder(name, [loading](engine::GameObject& root) {
-    if (loading) {
-      root.AddComponent<framework::NullLoadingScene>();
-    } else {
-      root.AddComponent<framework::NullSceneTransition>();
-    }
-  });
-}
-
 template <class TScene> std::shared_ptr<const framework::SceneData> SceneOf(const char* name) {
-  return framework::SceneData::Of<TScene>(name, NullPart("L", true), NullPart("T", false), NullPart("T", false));
+  return testsupport::GameContextHarness::SceneEntry<TScene>(name);
 }
 
 inline void Press(engine::ui::Button* button) {
@@ -158,30 +138,26 @@ inline std::optional<std::string> Param(const engine::sdk::StandInAnalyticsSdk::
 
 class ResultScreensTest : public ::testing::Test {
 protected:
+  static testsupport::GameContextHarness::Options HarnessOptions() {
+    testsupport::GameContextHarness::Options options;
+    options.start = "2026-03-10T10:00:00Z";
+    options.adLoadLatency = 0.1;
+    options.adShowDuration = 0.5;
+    options.dialogs = true;
+    options.bootScene = [](engine::Scene& scene, game::GameContext& context) {
+      context.SetSceneData({SceneOf<BootIdleScene>("Boot"), SceneOf<PlayScene>("Play"), SceneOf<MenuScene>("Menu"),
+                            SceneOf<MansionScene>("Mansion")});
+      context.SetStartingScene<BootIdleScene>();
+      scene.CreateGameObject("Scene")->AddComponent<BootIdleScene>();
+    };
+    return options;
+  }
+
   void SetUp() override {
     TheJournal() = {};
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Resources::Reset();
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
+    testsupport::RegisterScreenComponents();
     engine::skeleton::RegisterSkeletonComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
     RegisterResultScreenComponents();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
-    now = *engine::Clock::ParseIso8601("2026-03-10T10:00:00Z");
-    engine::Clock::SetSource([this] { return now; });
-    remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
-    remote->SetLatency(0ms);
-    engine::sdk::IRemoteConfigSdk::SetInstance(remote);
-    engine::sdk::AdsSdkOptions options;
-    options.loadLatency = 0.1;
-    options.showDuration = 0.5;
-    ads = std::make_shared<engine::sdk::StandInAdsSdk>(options);
-    ads->Attach(engine);
-    analytics = std::make_shared<engine::sdk::StandInAnalyticsSdk>();
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (auto* toast = object->GetComponent<AutoHideNotificationDialog>()) toastObjects.emplace_back(toast);
       if (object->GetComponent<RateDialog>()) ++rateDialogs;
@@ -190,52 +166,28 @@ protected:
     LevelCompletePresenter::SetMansionScene<MansionScene>();
   }
 
-  void TearDown() override {
-    ads->Detach();
-    SceneRoutes::Clear();
-    LevelCompletePresenter::SetMansionScene(std::nullopt);
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-  }
+  void TearDown() override { LevelCompletePresenter::SetMansionScene(std::nullopt); }
 
   // Boots the context with these remote values and enters the play scene.
   void Boot(std::map<std::string, std::string> remoteValues = {},
             engine::sdk::AdsSdkMode mode = engine::sdk::AdsSdkMode::Fill) {
     if (!remoteValues.empty()) {
-      remote->ScriptFetch(engine::sdk::RemoteConfigFetchScript::Values(std::move(remoteValues)));
+      h.remote->ScriptFetch(engine::sdk::RemoteConfigFetchScript::Values(std::move(remoteValues)));
     }
-    ads->SetMode(mode);
-    loader.Register("Boot", [this](engine::Scene& scene) {
-      engine::GameObject* object = scene.CreateGameObject("GameContext");
-      auto* made = object->AddComponent<game::GameContext>();
-      made->SetAdsSdk(ads);
-      made->SetAnalyticsSdk(analytics);
-      engine::GameObject* dialogs =
-          engine::Templates::Instantiate("Templates/Dialogs/DialogManager", object->GetTransform());
-      manager = dialogs->GetComponent<framework::DialogManager>();
-      made->SetDialogManager(manager);
-      made->SetSceneData({SceneOf<BootIdleScene>("Boot"), SceneOf<PlayScene>("Play"), SceneOf<MenuScene>("Menu"),
-                          SceneOf<MansionScene>("Mansion")});
-      made->SetStartingScene<BootIdleScene>();
-      context = engine::Ref<game::GameContext>(made);
-      scene.CreateGameObject("Scene")->AddComponent<BootIdleScene>();
-    });
-    loader.Register("Play", [](engine::Scene& scene) {
+    h.ads->SetMode(mode);
+    h.loader.Register("Play", [](engine::Scene& scene) {
       engine::GameObject* root = scene.CreateGameObject("Gameplay");
       root->AddComponent<engine::ui::Canvas>();
       auto* controller = root->AddComponent<PlayScene>();
       controller->SetScenePresenter(root->AddComponent<PlayPresenter>());
     });
-    loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<MenuScene>(); });
-    loader.Register("Mansion",
-                    [](engine::Scene& scene) { scene.CreateGameObject("Mansion")->AddComponent<MansionScene>(); });
-    loader.LoadSceneAsync("Boot");
+    h.loader.Register("Menu", [](engine::Scene& scene) { scene.CreateGameObject("Menu")->AddComponent<MenuScene>(); });
+    h.loader.Register("Mansion",
+                      [](engine::Scene& scene) { scene.CreateGameObject("Mansion")->AddComponent<MansionScene>(); });
+    h.StartBoot();
     Frames(30);
     ASSERT_TRUE(context.Get() && context->IsInitialized());
+    manager = h.dialogManager;
     AddCommonScreenDialogs(*manager);
     context->LoadSceneAsync<PlayScene>();
     ASSERT_TRUE(FramesUntil([] { return TheJournal().playEntries == 1; }));
@@ -252,12 +204,7 @@ protected:
     }
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine.Step(1.0f / 60.0f);
-      now += 16667us;
-    }
-  }
+  void Frames(int n) { h.Frames(n); }
   // Steps frames until `done` holds, at most 10 s of them; whether it came to hold.
   template <class F> bool FramesUntil(F done) {
     for (int i = 0; i < 600 && !done(); ++i)
@@ -289,15 +236,10 @@ protected:
     return toastObjects.back()->TextUi()->GetText();
   }
 
-  testsupport::TempDir dir;
-  engine::UtcTime now;
-  engine::Engine engine;
-  engine::SceneLoader loader{engine};
-  engine::Application app;
-  std::shared_ptr<engine::sdk::StandInRemoteConfigSdk> remote;
-  std::shared_ptr<engine::sdk::StandInAdsSdk> ads;
-  std::shared_ptr<engine::sdk::StandInAnalyticsSdk> analytics;
-  engine::Ref<game::GameContext> context;
+  testsupport::GameContextHarness h{HarnessOptions()};
+  std::shared_ptr<engine::sdk::StandInAdsSdk>& ads = h.ads;
+  std::shared_ptr<engine::sdk::StandInAnalyticsSdk>& analytics = h.analytics;
+  engine::Ref<game::GameContext>& context = h.context;
   framework::DialogManager* manager = nullptr;
   engine::Subscription spawns;
   std::vector<engine::Ref<AutoHideNotificationDialog>> toastObjects;

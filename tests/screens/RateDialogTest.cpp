@@ -39,6 +39,7 @@
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/rate/StorePage.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens {
 namespace {
@@ -54,11 +55,7 @@ protected:
     return options;
   }
   void SetUp() override {
-    engine::Resources::Reset();
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
+    testsupport::RegisterScreenComponents();
     StorePage::SetOpener([this](const std::string& url) { opened.push_back(url); });
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
@@ -70,11 +67,7 @@ protected:
     AddCommonScreenDialogs(*manager);
     analytics->Clear();
   }
-  void TearDown() override {
-    StorePage::SetOpener({});
-    engine::Templates::Reset();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
-  }
+  void TearDown() override { StorePage::SetOpener({}); }
   void Frames(int n) { h.Frames(n); }
 
   // As the level complete screen opens it.

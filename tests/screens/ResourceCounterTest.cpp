@@ -26,6 +26,7 @@
 #include "game/currency/Currency.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/common/ResourcePresenter.h"
+#include "support/ProcessState.h"
 
 namespace screens {
 namespace {
@@ -42,10 +43,8 @@ class TestScenePresenter final : public framework::BaseScenePresenter<TestContro
 class ResourceCounterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
     if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
     RegisterCommonScreenComponents();
-    framework::EventBus::Cleanup(true);
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
     context = engine::CreateGameObject("Context")->AddComponent<TestContext>();
     engine::GameObject* root = engine::CreateGameObject("ScenePresenter");
@@ -62,12 +61,6 @@ protected:
     ASSERT_NE(presenter, nullptr);
     ASSERT_NE(presenter->View(), nullptr);
   }
-  void TearDown() override {
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-    framework::EventBus::Cleanup(true);
-  }
-
   void Frame() { engine_.Step(kFrame); }
   void RunFor(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
@@ -86,6 +79,7 @@ protected:
   TestScenePresenter* scenePresenter = nullptr;
   game::CurrencyRepository currencies;
   std::shared_ptr<ResourcePresenter> presenter;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(ResourceCounterTest, ShowingDisplaysTheWholeGoldAtOnce) {

@@ -39,6 +39,7 @@
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "support/GameContextHarness.h"
+#include "support/ScreenComponents.h"
 
 namespace screens {
 namespace {
@@ -65,16 +66,11 @@ protected:
     return options;
   }
   void SetUp() override {
-    engine::Resources::Reset();
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
+    testsupport::RegisterScreenComponents();
     spawns = framework::PoolManager::OnSpawnEvent.Subscribe([this](engine::GameObject* object) {
       if (object->GetComponent<AutoHideNotificationDialog>()) ++toasts;
     });
   }
-  void TearDown() override { engine::Templates::Reset(); }
 
   void Boot(engine::sdk::AdsSdkMode mode) {
     h.ads->SetMode(mode);

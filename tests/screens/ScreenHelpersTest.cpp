@@ -23,6 +23,7 @@
 #include "framework/localization/Language.h"
 #include "screens/common/Shake.h"
 #include "screens/common/WipeTransition.h"
+#include "support/ProcessState.h"
 
 namespace screens {
 namespace {
@@ -31,7 +32,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class ScreenHelpersTest : public ::testing::Test {
 protected:
-  void SetUp() override { engine::Resources::Reset(); }
   void Frame() { engine_.Step(kFrame); }
   void RunFor(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
@@ -39,6 +39,7 @@ protected:
   }
 
   engine::Engine engine_;
+  testsupport::ProcessState state_;
 };
 
 // ---------------------------------------------------------------- wobble

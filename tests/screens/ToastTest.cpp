@@ -19,6 +19,8 @@
 #include "framework/pool/InternalPoolService.h"
 #include "screens/common/AutoHideNotificationDialog.h"
 #include "screens/common/CommonScreenComponents.h"
+#include "support/ProcessState.h"
+#include "support/ScreenComponents.h"
 
 namespace screens {
 namespace {
@@ -28,25 +30,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ToastTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Resources::Reset();
-    if (!engine::ComponentRegistry::Global().Contains("Canvas")) engine::RegisterEngineComponents();
-    framework::RegisterDialogComponents();
-    RegisterCommonScreenComponents();
+    testsupport::RegisterScreenComponents();
     framework::ServiceLocator::Register<framework::IPoolService>(std::make_shared<framework::InternalPoolService>());
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
     engine::GameObject* object = engine::Templates::Instantiate("Templates/Dialogs/DialogManager");
     ASSERT_NE(object, nullptr);
     manager = object->GetComponent<framework::DialogManager>();
     manager->Initialize();
     AddCommonScreenDialogs(*manager);
   }
-  void TearDown() override {
-    framework::ServiceLocator::Clear();
-    engine::Templates::Reset();
-    engine::Resources::Reset();
-    framework::BaseModalDialog::ResetAdditionalSortOrder();
-  }
-
   void Frame() { engine_.Step(kFrame); }
   void RunFor(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
@@ -59,6 +50,7 @@ protected:
 
   engine::Engine engine_;
   framework::DialogManager* manager = nullptr;
+  testsupport::ProcessState state_;
 };
 
 TEST_F(ToastTest, ShowsItsTextRisesAndHidesItselfAfterItsDuration) {

@@ -22,6 +22,7 @@
 #include "framework/utils/InvariantNumber.h"
 #include "screens/common/CoinTransition.h"
 #include "screens/common/ScreenTransitions.h"
+#include "support/ProcessState.h"
 
 namespace screens {
 namespace {
@@ -34,11 +35,7 @@ protected:
     TweenHelper::ClearIds();
     engine::Clock::SetSource([this] { return now; });
   }
-  void TearDown() override {
-    engine::Random::ClearScript();
-    engine::Clock::SetSource({});
-    TweenHelper::ClearIds();
-  }
+  void TearDown() override { TweenHelper::ClearIds(); }
 
   void Frame() { engine_.Step(kFrame); }
   void RunFor(float seconds) {
@@ -60,6 +57,7 @@ protected:
 
   engine::UtcTime now = *engine::Clock::ParseIso8601("2026-03-10T12:00:00Z");
   engine::Engine engine_;
+  testsupport::ProcessState state_;
 };
 
 // ---------------------------------------------------------------- count-up

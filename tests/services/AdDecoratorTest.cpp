@@ -24,6 +24,7 @@
 #include "services/ads/TrackedRewardVideo.h"
 #include "services/analytics/FirebaseTrackingProvider.h"
 #include "services/analytics/ReflectionTracker.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -89,10 +90,7 @@ protected:
     engine::Clock::SetFixed(*engine::Clock::ParseIso8601("2024-01-01T00:00:00Z"));
     ads->Attach(engine);
   }
-  ~AdChainTest() override {
-    ads->Detach();
-    engine::Clock::UseSystem();
-  }
+  ~AdChainTest() override { ads->Detach(); }
 
   void Start(std::shared_ptr<IRequestStrategy> adStrategy, std::shared_ptr<IRequestStrategy> bannerStrategy) {
     facade.Initialize([&](bool) {
@@ -159,6 +157,7 @@ protected:
   std::shared_ptr<ExponentialCooldown> shared;
   const int* interstitialLoads = nullptr;
   const int* videoLoads = nullptr;
+  testsupport::ProcessState state_;
 };
 
 using Status = std::vector<std::pair<std::string, std::string>>;

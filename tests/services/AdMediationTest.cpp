@@ -13,6 +13,7 @@
 #include "services/ads/IronSourceInterstitial.h"
 #include "services/ads/IronSourceRewardVideo.h"
 #include "services/ads/IronSourceUtils.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ protected:
     sdk->Attach(engine);
     sdk->Init("0a1b2c3d");
   }
-  ~AdMediationTest() override {
-    sdk->Detach();
-    engine::Clock::UseSystem();
-  }
+  ~AdMediationTest() override { sdk->Detach(); }
   static engine::sdk::AdsSdkOptions Options() {
     engine::sdk::AdsSdkOptions options;
     options.loadLatency = 0.5;
@@ -51,6 +49,7 @@ protected:
   IronSourceBanner banner{sdk};
   IronSourceInterstitial interstitial{sdk};
   IronSourceRewardVideo video{sdk};
+  testsupport::ProcessState state_;
 };
 
 TEST_F(AdMediationTest, ARewardCarriesTheRequestOfTheShowWhateverTheSdkReports) {

@@ -18,6 +18,7 @@
 #include "services/ads/DebugVideoAdAdapter.h"
 #include "services/ads/IronSourceAdapter.h"
 #include "services/ads/NullAdAdapters.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -130,12 +131,9 @@ TEST_F(AdFacadeTest, PauseGoesToTheSdk) {
 
 class AdSettingsTest : public ::testing::Test {
 protected:
-  AdSettingsTest() { engine::Storage::SetDataDir(dir.Path()); }
-  ~AdSettingsTest() override {
-    ::unsetenv(std::string(AdSettings::AppKeyVariable).c_str());
-    engine::Storage::SetDataDir({});
-  }
+  ~AdSettingsTest() override { ::unsetenv(std::string(AdSettings::AppKeyVariable).c_str()); }
   testsupport::TempDir dir{"kelvra-adsettings"};
+  testsupport::ProcessState state_{dir.Path()};
 };
 
 TEST_F(AdSettingsTest, TheKeyComesFromTheEnvironmentThenTheSettingsFileThenTheBuild) {

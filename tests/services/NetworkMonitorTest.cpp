@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
+#include "support/Frames.h"
+#include "support/ProcessState.h"
 
 using namespace services;
 using engine::net::ScriptedHttpClient;
@@ -32,11 +34,7 @@ protected:
     monitor_->SetHttpClient(client_);
     sub_ = monitor_->OnConnectionStatusChange().Subscribe([this](bool connected) { changes_.push_back(connected); });
   }
-  void TearDown() override { engine::Clock::UseSystem(); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      engine_.Step(kFrame);
-  }
+  void Frames(int n) { testsupport::StepFrames(engine_, n, kFrame); }
   // Seconds of game time at the fixed step.
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
 
@@ -46,6 +44,7 @@ protected:
   NetworkMonitor* monitor_ = nullptr;
   std::vector<bool> changes_;
   engine::Subscription sub_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
 #include "services/notifications/AndroidNotifier.h"
 #include "services/notifications/DailyReminder.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
+#include "support/UtcTime.h"
 
 using namespace services;
 using engine::Clock;
@@ -23,7 +25,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-UtcTime At(const char* iso) { return *Clock::ParseIso8601(iso); }
+using testsupport::At;
 
 class NotificationCenterTest : public ::testing::Test {
 protected:
@@ -31,7 +33,6 @@ protected:
     now_ = At("2024-03-01T09:30:00Z");
     Clock::SetSource([this] { return now_; });
   }
-  void TearDown() override { Clock::UseSystem(); }
 
   // One start of the game as far as notifications go: a fresh platform over the kept
   // schedule, and the daily reminder as the game context sends it.
@@ -54,6 +55,7 @@ protected:
   UtcTime now_;
   engine::sdk::SdkJournal journal_;
   engine::Engine engine_;
+  testsupport::ProcessState state_;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "services/remoteconfig/CachedDefaultConfig.h"
 #include "services/remoteconfig/FirebaseConfigProvider.h"
 #include "services/remoteconfig/NullConfigProvider.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 using namespace services;
@@ -64,18 +65,11 @@ std::shared_ptr<CachedDefaultConfig> GameDefaults() {
 class RemoteConfigTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    engine::Storage::SetDataDir(dir_.Path());
-    Preferences::Reload();
     Preferences::DeleteAll();
     engine::Clock::SetFixed(*engine::Clock::ParseIso8601("2024-03-01T12:00:00Z"));
     sdk_->SetLatency(50ms);
   }
-  void TearDown() override {
-    Preferences::DeleteAll();
-    Preferences::Reload();
-    engine::Storage::SetDataDir({});
-    engine::Clock::UseSystem();
-  }
+  void TearDown() override { Preferences::DeleteAll(); }
   template <class T> void Wait(const engine::Task<T>& task, int limit = 600) {
     for (int i = 0; i < limit && !task.IsDone(); ++i)
       engine_.Step(kFrame);
@@ -96,6 +90,7 @@ protected:
   std::shared_ptr<RecordingLogger> logger_ = std::make_shared<RecordingLogger>();
   std::shared_ptr<FirebaseConfigProvider> provider_ = std::make_shared<FirebaseConfigProvider>(logger_, sdk_);
   std::shared_ptr<CachedDefaultConfig> config_;
+  testsupport::ProcessState state_{dir_.Path()};
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "framework/ServiceLocator.h"
 #include "services/vibration/EventVibration.h"
 #include "services/vibration/VibrationSimple.h"
+#include "support/ProcessState.h"
 
 using namespace services;
 using engine::sdk::SdkJournal;
@@ -28,7 +29,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class VibrationServiceTest : public ::testing::Test {
 protected:
-  void TearDown() override { framework::ServiceLocator::Clear(); }
   // The plug-in calls since the last look.
   std::vector<std::string> Calls() {
     std::vector<std::string> names;
@@ -42,6 +42,7 @@ protected:
   std::shared_ptr<StandInVibrationSdk> plugin_ =
       std::make_shared<StandInVibrationSdk>(engine::sdk::VibrationSdkOptions{}, journal_);
   std::uint64_t seen_ = 0;
+  testsupport::ProcessState state_;
 };
 
 using Names = std::vector<std::string>;

@@ -2,7 +2,8 @@
 
 // The game context booted for a test: the real engine, scene loader and application, a
 // fresh data folder, a clock the test moves, and the ad, analytics and remote-config
-// stand-ins. Boot() loads a "Boot" scene holding the context and an idle controller.
+// stand-ins. Boot() loads a "Boot" scene holding the context and an idle controller. The
+// process-wide state and the scene routes are put back around it (GameState).
 
 #include <chrono>
 #include <functional>
@@ -18,12 +19,8 @@
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
-#include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFiles.h"
-#include "engine/storage/Storage.h"
 #include "engine/templates/Templates.h"
-#include "framework/EventBus.h"
-#include "framework/ServiceLocator.h"
 #include "framework/context/SceneData.h"
 #include "framework/controllers/BaseSceneController.h"
 #include "framework/dialogs/DialogManager.h"
@@ -31,6 +28,7 @@
 #include "framework/transitions/NullSceneTransition.h"
 #include "game/context/GameContext.h"
 #include "game/save/GameSaveVer0.h"
+#include "support/GameState.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -60,10 +58,6 @@ public:
   using Options = GameContextHarnessOptions;
 
   explicit GameContextHarness(Options options = {}) : options_(std::move(options)) {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Storage::SetDataDir(dir.Path());
-    engine::Preferences::Reload();
     now = *engine::Clock::ParseIso8601(options_.start);
     engine::Clock::SetSource([this] { return now; });
     remote = std::make_shared<engine::sdk::StandInRemoteConfigSdk>();
@@ -76,14 +70,7 @@ public:
     this->ads->Attach(engine);
     analytics = std::make_shared<engine::sdk::StandInAnalyticsSdk>();
   }
-  ~GameContextHarness() {
-    ads->Detach();
-    engine::sdk::IRemoteConfigSdk::SetInstance(nullptr);
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-  }
+  ~GameContextHarness() { ads->Detach(); }
   // Read by Boot: set them before it.
   Options& options() { return options_; }
 
@@ -168,6 +155,7 @@ private:
   }
 
   Options options_;
+  GameState state_{dir.Path()};
 };
 
 } // namespace testsupport

@@ -93,7 +93,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }
 
 // Through a temporary file and a rename, so a failed write leaves the old header whole.
-bool WriteFile(const std::string& path, const std::string& text) {
+[[nodiscard]] bool WriteFile(const std::string& path, const std::string& text) {
   const fs::path target(path);
   fs::path temp = target;
   temp += ".tmp";

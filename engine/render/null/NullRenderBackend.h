@@ -23,7 +23,7 @@ public:
   void BeginFrame(Color clear) override;
   void Draw(const DrawItem& item) override;
   void EndFrame() override;
-  bool ReadPixels(Image& out) override;
+  [[nodiscard]] bool ReadPixels(Image& out) override;
   bool KeepsPixels() const override { return false; }
   bool WantsDraws() const override { return draws_ == Draws::Collect; }
 

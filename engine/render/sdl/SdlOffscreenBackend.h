@@ -17,7 +17,7 @@ public:
   void EndFrame() override;
   // The surface as it stood at the last EndFrame; false before the first frame ends
   // and while a frame is being drawn.
-  bool ReadPixels(Image& out) override;
+  [[nodiscard]] bool ReadPixels(Image& out) override;
 
   struct Key {
   private:

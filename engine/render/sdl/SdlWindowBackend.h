@@ -32,7 +32,7 @@ public:
   void EndFrame() override;
   // The last frame kept (see KeepFrames) at the window's pixel size, letterbox included;
   // false when none is kept and while a frame is being drawn.
-  bool ReadPixels(Image& out) override;
+  [[nodiscard]] bool ReadPixels(Image& out) override;
   // Reads every finished frame back from the window before it is shown. Off by default:
   // it stalls the frame on the read.
   void KeepFrames(bool keep);

@@ -154,7 +154,10 @@ std::shared_ptr<StandInAdsSdk> StandInAdsSdk::CreateFromSettings(AdsPresentation
   options.mode = ModeFromSettings();
   options.presentation = presentation;
   auto sdk = std::make_shared<StandInAdsSdk>(std::move(options), journal);
-  if (const auto path = DefaultScriptPath(); FileIO::Exists(path)) sdk->LoadScriptFile(path);
+  if (const auto path = DefaultScriptPath(); FileIO::Exists(path)) {
+    // A bad script is logged; the stand-in then runs on its defaults.
+    (void)sdk->LoadScriptFile(path);
+  }
   return sdk;
 }
 

@@ -160,7 +160,7 @@ public:
   // Settings and outcomes from a script object (format above). A malformed script logs
   // an error naming `source` and changes nothing.
   bool ApplyScript(const nlohmann::json& script, std::string_view source);
-  bool LoadScriptFile(const std::filesystem::path& path);
+  [[nodiscard]] bool LoadScriptFile(const std::filesystem::path& path);
 
   // Ends the ad on screen as the Watch (watched) or Close button would. Nothing when no ad shows.
   void FinishShow(bool watched);

@@ -93,7 +93,8 @@ std::shared_ptr<IRemoteConfigSdk> IRemoteConfigSdk::Instance() {
   if (!sdk) {
     auto standIn = std::make_shared<StandInRemoteConfigSdk>();
     if (FileIO::Exists(StandInRemoteConfigSdk::DefaultScriptPath())) {
-      standIn->LoadScriptFile(StandInRemoteConfigSdk::DefaultScriptPath());
+      // A bad script is logged; the stand-in then runs on its defaults.
+      (void)standIn->LoadScriptFile(StandInRemoteConfigSdk::DefaultScriptPath());
     }
     sdk = std::move(standIn);
   }

@@ -78,7 +78,7 @@ std::optional<std::string> ValueText(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-bool ParseFetch(const nlohmann::json& item, RemoteConfigFetchScript& out, std::string& error) {
+[[nodiscard]] bool ParseFetch(const nlohmann::json& item, RemoteConfigFetchScript& out, std::string& error) {
   out = {};
   if (item.is_string()) {
     auto result = ParseResult(item.get<std::string>());

@@ -11,7 +11,7 @@
 namespace engine::sdk {
 
 namespace {
-bool ReadLength(const nlohmann::json& script, const char* key, std::int64_t& out, std::string& error) {
+[[nodiscard]] bool ReadLength(const nlohmann::json& script, const char* key, std::int64_t& out, std::string& error) {
   auto it = script.find(key);
   if (it == script.end()) return true;
   if (!it->is_number_integer() || it->get<std::int64_t>() < 0) {

@@ -46,7 +46,7 @@ public:
 
   // A malformed script logs an error naming `source` and changes nothing.
   bool ApplyScript(const nlohmann::json& script, std::string_view source);
-  bool LoadScriptFile(const std::filesystem::path& path);
+  [[nodiscard]] bool LoadScriptFile(const std::filesystem::path& path);
   static std::filesystem::path DefaultScriptPath();
 
   const VibrationSdkOptions& Options() const { return options_; }

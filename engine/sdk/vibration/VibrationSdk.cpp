@@ -17,7 +17,8 @@ std::shared_ptr<IVibrationSdk> IVibrationSdk::Instance() {
   if (!sdk) {
     auto standIn = std::make_shared<StandInVibrationSdk>();
     if (FileIO::Exists(StandInVibrationSdk::DefaultScriptPath())) {
-      standIn->LoadScriptFile(StandInVibrationSdk::DefaultScriptPath());
+      // A bad script is logged; the stand-in then runs on its defaults.
+      (void)standIn->LoadScriptFile(StandInVibrationSdk::DefaultScriptPath());
     }
     sdk = std::move(standIn);
   }

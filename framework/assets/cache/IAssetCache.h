@@ -31,7 +31,7 @@ public:
     }
     CacheLoadedAsync(id, std::type_index(typeid(T)), std::move(typedSetter), permanent);
   }
-  template <class T> bool TryGetCache(const std::string& id, std::shared_ptr<T>& asset) const {
+  template <class T> [[nodiscard]] bool TryGetCache(const std::string& id, std::shared_ptr<T>& asset) const {
     const LoadedAsset* found = Find(id, std::type_index(typeid(T)));
     asset = found ? found->As<T>() : nullptr;
     return asset != nullptr;

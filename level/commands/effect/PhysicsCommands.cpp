@@ -24,15 +24,6 @@
 namespace level::commands {
 namespace {
 
-// The actor, or a failed run after the world logged the unknown id.
-std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>& world, const std::string& id,
-                                            const char* command) {
-  if (!world) throw std::invalid_argument(std::string(command) + " " + id + " without a world");
-  std::shared_ptr<level::IActor> actor = world->FindActor(id); // logs an unknown id
-  if (!actor) throw std::invalid_argument("Actor id not found: " + id);
-  return actor;
-}
-
 engine::GameObject& RequireObject(level::IActor& actor, const char* command) {
   engine::GameObject* object = actor.SceneObject();
   if (object == nullptr)
@@ -71,7 +62,7 @@ std::shared_ptr<AddBoxCollider2D> AddBoxCollider2D::AddOffsets(float x, float y)
 }
 
 engine::Task<void> AddBoxCollider2D::OnExecute() {
-  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_, "AddBoxCollider2D");
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_);
   engine::GameObject& object = RequireObject(*actor, "AddBoxCollider2D");
   if (object.GetComponent<engine::BoxCollider2D>() == nullptr) {
     auto* box = object.AddComponent<engine::BoxCollider2D>();
@@ -93,7 +84,7 @@ std::shared_ptr<AddCircleCollider2D> AddCircleCollider2D::SetTrigger(bool trigge
 }
 
 engine::Task<void> AddCircleCollider2D::OnExecute() {
-  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_, "AddCircleCollider2D");
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_);
   engine::GameObject& object = RequireObject(*actor, "AddCircleCollider2D");
   if (object.GetComponent<engine::CircleCollider2D>() == nullptr) {
     auto* circle = object.AddComponent<engine::CircleCollider2D>();
@@ -109,7 +100,7 @@ AddRigidbody2D::AddRigidbody2D(level::WorldRef world, std::string id, bool kinem
     : world_(std::move(world)), id_(std::move(id)), kinematic_(kinematic) {}
 
 engine::Task<void> AddRigidbody2D::OnExecute() {
-  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_, "AddRigidbody2D");
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_);
   engine::GameObject& object = RequireObject(*actor, "AddRigidbody2D");
   if (object.GetComponent<engine::Rigidbody2D>() == nullptr)
     object.AddComponent<engine::Rigidbody2D>()->SetIsKinematic(kinematic_);
@@ -123,7 +114,7 @@ EnableActorPhysics::EnableActorPhysics(level::WorldRef world, std::string actorI
 
 engine::Task<void> EnableActorPhysics::OnExecute() {
   namespace sk = engine::skeleton;
-  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_, "EnableActorPhysics");
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   engine::GameObject& object = RequireObject(*actor, "EnableActorPhysics");
   auto* graphic = dynamic_cast<level::SkeletalGraphic*>(&actor->Graphic());
   sk::SkeletonAnimation* animation = graphic ? graphic->Animation() : nullptr;
@@ -173,7 +164,7 @@ AllowTrigger2D::AllowTrigger2D(level::WorldRef world, std::string actorId, bool 
     : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow) {}
 
 engine::Task<void> AllowTrigger2D::OnExecute() {
-  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_, "AllowTrigger2D");
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   engine::Transform* root = actor->Graphic().GraphicRoot();
   if (root != nullptr && root->Owner() != nullptr) {
     if (auto* collider = root->Owner()->GetComponent<engine::Collider2D>()) collider->SetIsTrigger(allow_);
@@ -187,7 +178,7 @@ AllowInput::AllowInput(level::WorldRef world, std::string actorId, bool allow)
     : world_(std::move(world)), actorId_(std::move(actorId)), allow_(allow) {}
 
 engine::Task<void> AllowInput::OnExecute() {
-  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_, "AllowInput");
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   actor->Input().SetActive(allow_);
   co_return;
 }

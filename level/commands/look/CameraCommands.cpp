@@ -40,13 +40,13 @@ engine::Tween UnitsSizeTween(float from, float to, float duration) {
 } // namespace
 
 engine::Task<void> CameraFollow::OnExecute() {
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   if (auto camera = GameplayCamera("CameraFollow")) camera->SetFollowTarget(actor->Transform(), offsetX_, offsetY_);
   co_return;
 }
 
 engine::Task<void> CameraUnfollow::OnExecute() {
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   if (auto camera = GameplayCamera("CameraUnfollow")) camera->RemoveFollowTarget(actor->Transform());
   co_return;
 }
@@ -83,7 +83,7 @@ engine::Task<void> SetUnitsSize::OnExecute() {
 engine::Task<void> Zoom::OnExecute() {
   const engine::Vec3 start = world_ ? world_->FindPoint(fromId_).Position() : engine::Vec3{};
   const engine::Vec3 end = world_ ? world_->FindPoint(toId_).Position() : engine::Vec3{};
-  std::shared_ptr<level::IActor> cameraActor = look::RequireActor(world_, "Camera");
+  std::shared_ptr<level::IActor> cameraActor = RequireActor(world_, "Camera");
   engine::Transform* transform = cameraActor->Transform();
   if (transform) transform->SetPosition(start);
   if (auto camera = GameplayCamera("Zoom")) camera->SetUnitsSize(from_);

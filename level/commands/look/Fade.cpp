@@ -16,7 +16,7 @@ engine::Task<void> Fade::OnExecute() {
   cancelSource_ = engine::CancellationTokenSource();
   engine::CancellationToken token = cancelSource_.Token();
   auto complete = std::make_shared<bool>(false);
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   actor->Graphic().SetAlpha(fromAlpha_);
   auto alpha = std::make_shared<float>(fromAlpha_);
   // The actor is held weakly: a removed actor stops being faded, it is not kept alive.
@@ -29,7 +29,7 @@ engine::Task<void> Fade::OnExecute() {
                              toAlpha_, duration_)
                .SetTarget(engine::TweenTarget(actor->Transform()))
                .OnComplete([complete] { *complete = true; });
-  auto wait = engine::WaitUntil([complete] { return *complete; }, token);
+  auto wait = engine::WaitForFlag(complete, token);
   co_await wait;
 }
 

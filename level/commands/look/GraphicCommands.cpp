@@ -11,17 +11,17 @@
 namespace level::commands {
 
 engine::Task<void> SetAlpha::OnExecute() {
-  look::RequireActor(world_, actorId_)->Graphic().SetAlpha(alpha_);
+  RequireActor(world_, actorId_)->Graphic().SetAlpha(alpha_);
   co_return;
 }
 
 engine::Task<void> SetSortingLayer::OnExecute() {
-  look::RequireActor(world_, actorId_)->Graphic().SetSortingLayer(layerName_);
+  RequireActor(world_, actorId_)->Graphic().SetSortingLayer(layerName_);
   co_return;
 }
 
 engine::Task<void> SetSortingOrder::OnExecute() {
-  look::RequireActor(world_, actorId_)->Graphic().SetSortingOrder(order_);
+  RequireActor(world_, actorId_)->Graphic().SetSortingOrder(order_);
   co_return;
 }
 
@@ -32,12 +32,12 @@ level::MaskMode SetMaskMode::ParseMode(const std::string& text) {
 }
 
 engine::Task<void> SetMaskMode::OnExecute() {
-  look::RequireActor(world_, actorId_)->Graphic().SetMaskMode(maskMode_);
+  RequireActor(world_, actorId_)->Graphic().SetMaskMode(maskMode_);
   co_return;
 }
 
 engine::Task<void> AllowMask::OnExecute() {
-  look::RequireActor(world_, actorId_)->Graphic().AllowMask(allow_);
+  RequireActor(world_, actorId_)->Graphic().AllowMask(allow_);
   co_return;
 }
 
@@ -48,14 +48,14 @@ engine::Color SetColorImage::ParseColor(const std::string& text) {
 }
 
 engine::Task<void> SetColorImage::OnExecute() {
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, id_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, id_);
   if (auto* image = look::FirstInActor<engine::ui::Image>(*actor)) image->SetColor(color_);
   if (auto* sprite = look::FirstInActor<engine::SpriteRenderer>(*actor)) sprite->SetColor(color_);
   co_return;
 }
 
 engine::Task<void> SetDrawMode::OnExecute() {
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   auto mode = engine::SpriteRenderer::DrawMode::Simple;
   if (mode_ == "Sliced")
     mode = engine::SpriteRenderer::DrawMode::Sliced;

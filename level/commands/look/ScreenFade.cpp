@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
+#include "level/commands/look/LookSupport.h"
 
 namespace level::commands {
 namespace {
@@ -71,13 +72,8 @@ engine::Task<void> ScreenFadeCommand::OnExecute() {
                .SetTarget(engine::TweenTarget(image.Get()))
                .OnComplete([complete] { *complete = true; });
 
-  std::exception_ptr unfinished;
-  try {
-    auto wait = engine::WaitUntil([complete] { return *complete; }, cancelSource_.Token());
-    co_await wait;
-  } catch (...) {
-    unfinished = std::current_exception();
-  }
+  look::CatchingFlagWait wait(complete, cancelSource_.Token());
+  const std::exception_ptr unfinished = co_await wait;
   if (unfinished) {
     // This run's own tween only: it must not write into the overlay once it is back.
     tween_.Kill();

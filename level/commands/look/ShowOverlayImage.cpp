@@ -18,7 +18,7 @@ void ShowOverlayImage::Cancel() noexcept {
 
 engine::Task<void> ShowOverlayImage::OnExecute() {
   auto complete = std::make_shared<bool>(false);
-  std::shared_ptr<level::IActor> actor = look::RequireActor(world_, actorId_);
+  std::shared_ptr<level::IActor> actor = RequireActor(world_, actorId_);
   OverlayImage* overlay = look::FirstInActor<OverlayImage>(*actor);
   if (overlay == nullptr) throw std::invalid_argument("ShowOverlayImage: actor " + actorId_ + " has no OverlayImage");
   if (imageResourceRepo_ == nullptr) throw std::invalid_argument("ShowOverlayImage: no image rows");
@@ -31,13 +31,8 @@ engine::Task<void> ShowOverlayImage::OnExecute() {
 
   if (engine::Fingers* fingers = engine::Fingers::Current())
     *listening_ = fingers->OnFingerDown.Subscribe([complete](engine::Finger&) { *complete = true; });
-  std::exception_ptr unfinished;
-  try {
-    auto wait = engine::WaitUntil([complete] { return *complete; }, cancelSource_.Token());
-    co_await wait;
-  } catch (...) {
-    unfinished = std::current_exception();
-  }
+  look::CatchingFlagWait wait(complete, cancelSource_.Token());
+  const std::exception_ptr unfinished = co_await wait;
   listening_->Reset();
   if (unfinished) std::rethrow_exception(unfinished);
 }

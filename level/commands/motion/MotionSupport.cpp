@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "level/commands/motion/Direction.h"
 
@@ -12,13 +11,6 @@ float FacingYaw(Direction direction) { return direction == Direction::Right ? 18
 
 void ApplyFacing(engine::Transform& transform, Direction direction) {
   transform.SetEulerAngles({0.0f, FacingYaw(direction), 0.0f});
-}
-
-std::shared_ptr<level::IActor> RequireActor(const std::shared_ptr<level::World>& world, const std::string& id) {
-  if (!world) throw std::invalid_argument("No world to find the actor " + id + " in");
-  std::shared_ptr<level::IActor> actor = world->FindActor(id); // logs an unknown id
-  if (!actor) throw std::invalid_argument("Actor id not found: " + id);
-  return actor;
 }
 
 engine::Transform& RequireTransform(level::IActor& actor) {
@@ -31,11 +23,6 @@ engine::Transform& RequireGraphicRoot(level::IActor& actor) {
   engine::Transform* root = actor.Graphic().GraphicRoot();
   if (root == nullptr) throw std::runtime_error("Actor " + actor.Id() + " has no graphic root");
   return *root;
-}
-
-engine::Task<void> WaitComplete(const bool* complete, engine::CancellationToken token) {
-  auto wait = engine::WaitUntil([complete] { return *complete; }, std::move(token));
-  co_await wait;
 }
 
 } // namespace level::commands

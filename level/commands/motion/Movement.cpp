@@ -1,5 +1,6 @@
 #include "level/commands/motion/Movement.h"
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
@@ -45,7 +46,7 @@ engine::Task<void> MoveToActor::OnExecute() {
   tween_ = engine::DOMove(&transform, end_, duration_).SetEase(engine::Ease::Linear).OnComplete([self] {
     if (auto command = self.lock()) command->complete_ = true;
   });
-  auto wait = WaitComplete(&complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 
@@ -81,7 +82,7 @@ engine::Task<void> MoveToPoint::OnExecute() {
   engine::DOMove(&transform, end_, duration_).SetEase(ease_).OnComplete([self] {
     if (auto command = self.lock()) command->complete_ = true;
   });
-  auto wait = WaitComplete(&complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 

@@ -1,5 +1,6 @@
 #include "level/commands/motion/Rotation.h"
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
@@ -26,7 +27,7 @@ engine::Task<void> RotateZ::OnExecute() {
                .OnComplete([self] {
                  if (auto command = self.lock()) command->complete_ = true;
                });
-  auto wait = WaitComplete(&complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 

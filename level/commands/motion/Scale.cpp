@@ -1,5 +1,6 @@
 #include "level/commands/motion/Scale.h"
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
@@ -40,7 +41,7 @@ engine::Task<void> ScaleCommandBase::OnExecute() {
   case Axes::Y: tween_ = engine::DOScaleY(&target, scaleTo_, duration_); break;
   }
   tween_.SetEase(engine::Ease::Linear).OnComplete(onComplete);
-  auto wait = WaitComplete(&complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "level/commands/motion/MotionSupport.h"
@@ -44,7 +45,7 @@ engine::Task<void> Drag::OnExecute() {
     if (auto command = weak.lock()) command->HandleFingerUp();
   });
 
-  auto wait = WaitForFlag(self, finalComplete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(finalComplete_), cancelSource_.Token());
   co_await wait;
   RemoveHandlers();
 
@@ -54,7 +55,7 @@ engine::Task<void> Drag::OnExecute() {
     if (auto command = weak.lock()) command->endSnapComplete_ = true;
   });
   // With the token: a cancel kills the glide, and nothing would set the flag any more.
-  auto snap = WaitForFlag(self, endSnapComplete_, cancelSource_.Token());
+  auto snap = engine::WaitForFlag(FlagOf(endSnapComplete_), cancelSource_.Token());
   co_await snap;
   // A release near the box completes without an update inside it: arrive now.
   if (!arrived_) Arrive();

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Fingers.h"
@@ -46,12 +45,6 @@ engine::Task<void> RemoveMechanicHint(const level::CommandFactory& factory) {
 
 void PlayWeakVibration() {
   if (auto vibration = framework::ServiceLocator::GetService<services::IVibrationService>()) vibration->PlayLoopWeak();
-}
-
-engine::Task<void> WaitForFlag(std::shared_ptr<const void> owner, const bool& flag, engine::CancellationToken token) {
-  const bool* watched = &flag;
-  auto wait = engine::WaitUntil([owner = std::move(owner), watched] { return *watched; }, std::move(token));
-  co_await wait;
 }
 
 engine::Task<void> TemplateCopy::RunFresh(const std::shared_ptr<level::commands::BaseCommand>& templateCommand) {

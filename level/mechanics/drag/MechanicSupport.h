@@ -51,10 +51,6 @@ engine::Task<void> RemoveMechanicHint(const level::CommandFactory& factory);
 // One weak pulse from the vibration service registered now; nothing without one.
 void PlayWeakVibration();
 
-// Tests `flag` once per frame from the next one until it is set, ending as cancelled through
-// `token`. `owner` holds what the flag belongs to for as long as the wait lasts.
-engine::Task<void> WaitForFlag(std::shared_ptr<const void> owner, const bool& flag, engine::CancellationToken token);
-
 // A select or deselect template's copy that is running now. Each run cancels the copy
 // before it and starts a fresh shallow copy of the template with no cancel listeners of its
 // own. The copy cancels on its own (CloneWithOwnCancellation): cancelling it cannot cut

@@ -69,6 +69,9 @@ protected:
   static std::vector<std::shared_ptr<BaseCommand>> OwnCopies(const std::vector<std::shared_ptr<BaseCommand>>& children);
 
   template <class T> std::shared_ptr<T> SelfAs() { return std::static_pointer_cast<T>(shared_from_this()); }
+  // One of this command's own flags, for engine::WaitForFlag: the wait must not keep the
+  // command alive, and ends only through its token once the command is gone.
+  std::weak_ptr<const bool> FlagOf(const bool& flag) { return std::shared_ptr<const bool>(shared_from_this(), &flag); }
 
 private:
   std::vector<Hook> onComplete_;

@@ -40,9 +40,15 @@ namespace level {
 // scripts cannot reach (the world, the game's rows). Every method returns a new command,
 // neither run nor remembered. Scripts see it as "cmdFactory" (see LevelLuaBindings.h).
 //
-// Adding a command: declare and define its method here and in CommandFactory.cpp, then
-// add one line for the method, and one block for the command class and its chain
-// methods, to LevelLuaBindings.cpp. Nothing else is visible to scripts.
+// Adding a command: write its class in its group's folder (level/commands/motion, look or
+// effect, level/mechanics/drag) and list its header in the group's header (MotionCommands.h,
+// LookCommands.h, EffectCommands.h, DragMechanics.h); the first three groups below keep
+// theirs in level/runtime/commands and are included here one by one. Declare its method
+// below under its group and define it in the group's CommandFactory<Group>.cpp
+// (CommandFactory.cpp for the first three). Then bind it for scripts in the group's
+// Bind<Group>Commands.cpp: the class and its chain methods in Bind<Group>Commands, the
+// method in Bind<Group>Factory (LevelLuaBindings.cpp for the first three). Nothing else is
+// visible to scripts. A command that holds other commands goes through CommandNesting.h.
 class CommandFactory {
 public:
   // `context` and `world` outlive the factory; `worldData` is the row of the level the

@@ -93,4 +93,12 @@ void World::ClearActors() {
   index_.clear();
 }
 
+std::shared_ptr<IActor> RequireActor(const WorldRef& world, const std::string& id) {
+  const std::shared_ptr<World> live = world.Lock();
+  if (!live) throw std::invalid_argument("No world to find the actor " + id + " in");
+  std::shared_ptr<IActor> actor = live->FindActor(id); // logs an unknown id
+  if (!actor) throw std::invalid_argument("Actor id not found: " + id);
+  return actor;
+}
+
 } // namespace level

@@ -95,4 +95,9 @@ private:
   bool set_ = false;
 };
 
+// The actor registered under `id`, for a command that cannot run without it: an unknown id
+// fails the run here, after the world's "Actor id not found: " error, and so does a missing
+// world.
+std::shared_ptr<IActor> RequireActor(const WorldRef& world, const std::string& id);
+
 } // namespace level

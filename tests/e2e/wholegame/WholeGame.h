@@ -24,6 +24,7 @@
 #include "game/context/GameContext.h"
 #include "game/save/GameSaveVer0.h"
 #include "level/scene/GameplayScene.h"
+#include "support/ProcessState.h"
 #include "support/TempDir.h"
 
 namespace testsupport {
@@ -31,19 +32,10 @@ namespace testsupport {
 class WholeGame {
 public:
   explicit WholeGame(std::uint32_t seed = 1, std::string clock = "2026-01-01T00:00:00Z") {
-    framework::ServiceLocator::Clear();
-    framework::EventBus::Cleanup(true);
-    engine::Storage::SetDataDir(dir_.Path());
     engine::Clock::SetFixed(*engine::Clock::ParseIso8601(clock));
     engine::Random::InitState(seed);
   }
-  ~WholeGame() {
-    runtime_.reset();
-    engine::Clock::SetSource({});
-    engine::Storage::SetDataDir({});
-    framework::EventBus::Cleanup(true);
-    framework::ServiceLocator::Clear();
-  }
+  ~WholeGame() { runtime_.reset(); }
   WholeGame(const WholeGame&) = delete;
   WholeGame& operator=(const WholeGame&) = delete;
 
@@ -112,6 +104,7 @@ private:
   TempDir dir_{"kelvra-wholegame"};
   std::unique_ptr<app::GameRuntime> runtime_;
   engine::QueuedInputSource* input_ = nullptr;
+  ProcessState state_{dir_.Path()};
 };
 
 } // namespace testsupport

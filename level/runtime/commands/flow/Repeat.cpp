@@ -66,13 +66,7 @@ engine::Task<void> Repeat::OnExecute() {
       co_await next;
     }
   }
-  std::weak_ptr<Repeat> weak = SelfAs<Repeat>();
-  auto wait = engine::WaitUntil(
-      [weak] {
-        auto self = weak.lock();
-        return self && self->complete_;
-      },
-      cancellationTokenSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancellationTokenSource_.Token());
   co_await wait;
   level::commands::CancelChildren(children.get(), children->list);
 }

@@ -27,12 +27,7 @@ engine::Task<void> WaitAny::OnExecute() {
       if (auto self = weak.lock()) self->complete_ = true;
     });
   }
-  auto wait = engine::WaitUntil(
-      [weak] {
-        auto self = weak.lock();
-        return self && self->complete_;
-      },
-      cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   level::commands::CancelChildren(commands_.get(), commands_->list);
 }

@@ -50,12 +50,7 @@ engine::Task<void> WaitOne::OnExecute() {
   });
   (void)nesting.Enter([&] { return main->Execute(); });
 
-  auto wait = engine::WaitUntil(
-      [weak] {
-        auto self = weak.lock();
-        return self && self->complete_;
-      },
-      cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   level::commands::CancelChildren(commands_.get(), commands_->list);
 }
