@@ -9,6 +9,7 @@
 #include "game/scenes/LoadingScreens.h"
 #include "level/commands/effect/RopeBridge.h"
 #include "level/commands/look/OverlayImage.h"
+#include "level/mechanics/PuzzleMechanics.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "screens/common/CommonScreenComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();
   level::commands::OverlayImage::Register();
+  level::mechanics::RegisterPuzzleComponents();
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();

@@ -16,5 +16,7 @@ void BindEffectCommands(); // sound, vibration, physics, input, rope bridge
 void BindEffectFactory(engine::script::Class<CommandFactory>& factory);
 void BindMechanicCommands(); // drag mechanics
 void BindMechanicFactory(engine::script::Class<CommandFactory>& factory);
+// aim, rotate, dot pairs, points grid, options, chat, dialog bubbles: classes, then factory
+void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory);
 
 } // namespace level

@@ -97,6 +97,7 @@ void BindFactory() {
   BindLookFactory(factory);
   BindEffectFactory(factory);
   BindMechanicFactory(factory);
+  BindPuzzleMechanics(factory);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#include "level/mechanics/PuzzleMechanics.h"
+
+#include "level/mechanics/aim/AimView.h"
+#include "level/runtime/factory/CommandGroups.h"
+
+namespace level::mechanics {
+
+void RegisterPuzzleComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  AimView::Register();
+}
+
+} // namespace level::mechanics
+
+namespace level {
+
+void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory) {
+  mechanics::RegisterPuzzleComponents();
+  mechanics::BindAim(factory);
+  mechanics::BindRotateGP(factory);
+}
+
+} // namespace level
