@@ -20,6 +20,7 @@ void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory) {
   mechanics::RegisterPuzzleComponents();
   mechanics::BindAim(factory);
   mechanics::BindRotateGP(factory);
+  mechanics::BindConnectDotPair(factory);
 }
 
 } // namespace level
