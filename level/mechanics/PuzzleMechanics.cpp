@@ -1,6 +1,7 @@
 #include "level/mechanics/PuzzleMechanics.h"
 
 #include "level/mechanics/aim/AimView.h"
+#include "level/mechanics/points/ConnectPointsView.h"
 #include "level/runtime/factory/CommandGroups.h"
 
 namespace level::mechanics {
@@ -10,6 +11,7 @@ void RegisterPuzzleComponents() {
   if (registered) return;
   registered = true;
   AimView::Register();
+  ConnectPointsView::Register();
 }
 
 } // namespace level::mechanics
@@ -21,6 +23,7 @@ void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory) {
   mechanics::BindAim(factory);
   mechanics::BindRotateGP(factory);
   mechanics::BindConnectDotPair(factory);
+  mechanics::BindConnectPoints(factory);
 }
 
 } // namespace level
