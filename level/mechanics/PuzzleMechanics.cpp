@@ -1,6 +1,7 @@
 #include "level/mechanics/PuzzleMechanics.h"
 
 #include "level/mechanics/aim/AimView.h"
+#include "level/mechanics/dialog/ShowDialogView.h"
 #include "level/mechanics/points/ConnectPointsView.h"
 #include "level/runtime/factory/CommandGroups.h"
 
@@ -12,6 +13,7 @@ void RegisterPuzzleComponents() {
   registered = true;
   AimView::Register();
   ConnectPointsView::Register();
+  ShowDialogView::Register();
 }
 
 } // namespace level::mechanics
@@ -24,6 +26,7 @@ void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory) {
   mechanics::BindRotateGP(factory);
   mechanics::BindConnectDotPair(factory);
   mechanics::BindConnectPoints(factory);
+  mechanics::BindShowDialog(factory);
 }
 
 } // namespace level
