@@ -2,6 +2,7 @@
 
 #include "level/mechanics/aim/AimView.h"
 #include "level/mechanics/dialog/ShowDialogView.h"
+#include "level/mechanics/options/ABOptionsView.h"
 #include "level/mechanics/points/ConnectPointsView.h"
 #include "level/runtime/factory/CommandGroups.h"
 
@@ -14,6 +15,8 @@ void RegisterPuzzleComponents() {
   AimView::Register();
   ConnectPointsView::Register();
   ShowDialogView::Register();
+  ABOptionsView::Register();
+  ABOptionsButtonView::Register();
 }
 
 } // namespace level::mechanics
@@ -27,6 +30,7 @@ void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory) {
   mechanics::BindConnectDotPair(factory);
   mechanics::BindConnectPoints(factory);
   mechanics::BindShowDialog(factory);
+  mechanics::BindABOptions(factory);
 }
 
 } // namespace level
