@@ -1,6 +1,8 @@
 #include "level/mechanics/PuzzleMechanics.h"
 
 #include "level/mechanics/aim/AimView.h"
+#include "level/mechanics/chat/ChatTextView.h"
+#include "level/mechanics/chat/ChatView.h"
 #include "level/mechanics/dialog/ShowDialogView.h"
 #include "level/mechanics/options/ABOptionsView.h"
 #include "level/mechanics/points/ConnectPointsView.h"
@@ -17,6 +19,8 @@ void RegisterPuzzleComponents() {
   ShowDialogView::Register();
   ABOptionsView::Register();
   ABOptionsButtonView::Register();
+  ChatView::Register();
+  ChatTextView::Register();
 }
 
 } // namespace level::mechanics
@@ -31,6 +35,7 @@ void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory) {
   mechanics::BindConnectPoints(factory);
   mechanics::BindShowDialog(factory);
   mechanics::BindABOptions(factory);
+  mechanics::BindChat(factory);
 }
 
 } // namespace level
