@@ -1,0 +1,90 @@
+// The puzzle-mechanic levels written ahead of their sheet rows, each played through on the
+// shipped stage with its row added: the cut-scene, the puzzle solved with real fingers, and
+// the level's completion.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/Resources.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
+#include "framework/data/RSDAssetFile.h"
+#include "level/fixtures/MechanicStage.h"
+
+namespace {
+
+// The shipped sheet with the draft level's world row.
+std::unique_ptr<framework::RSDAsset> SheetWithLevel(int levelNumber) {
+  std::string dataPath;
+  auto asset = framework::RSDAssetFile::Describe("Data/SheetAssets", "GameData", &dataPath);
+  if (!asset) return nullptr;
+  auto text = engine::Resources::LoadText(dataPath);
+  if (!text) return nullptr;
+  auto sheets = nlohmann::ordered_json::parse(*text, nullptr, false);
+  const std::string n = std::to_string(levelNumber);
+  sheets["World"].push_back({{"Id", n},
+                             {"WorldId", "World" + n},
+                             {"SpinePath", "Skeletons/Hero"},
+                             {"LuaFile", "Level" + n},
+                             {"RewardCoin", 100},
+                             {"SkinProgress", "1,2"},
+                             {"RewardSkin", ""},
+                             {"Mechanic", "Aim"},
+                             {"Release", true},
+                             {"TemplatePath", "Layouts/Level" + n}});
+  asset->SetCachedSheets(sheets);
+  if (!asset->Init()) return nullptr;
+  return asset;
+}
+
+class DraftLevelStage : public mechstage::Stage {
+public:
+  explicit DraftLevelStage(int levelNumber) {
+    BuildMechanicStage();
+    sheet = SheetWithLevel(levelNumber);
+    if (!sheet) return;
+    models = std::make_unique<game::GameModels>(*sheet);
+    for (const char* key : {framework::EventKey::StartPlaying, framework::EventKey::LevelComplete}) {
+      framework::EventBus::AddListener(key, framework::Callback<>([this, key] { signals.push_back(key); }), true);
+    }
+  }
+  ~DraftLevelStage() { TearDownMechanicStage(); }
+
+  bool Saw(const std::string& key) const {
+    for (const std::string& signal : signals)
+      if (signal == key) return true;
+    return false;
+  }
+  // Steps until the signal comes, for at most `seconds`.
+  bool RunUntil(const std::string& key, float seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f) && !Saw(key); ++frame)
+      Frames(1);
+    return Saw(key);
+  }
+
+  std::vector<std::string> signals;
+};
+
+TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
+  struct Case {
+    int waitFrames;
+    bool wins;
+  };
+  // The arrow starts on the apple and swings up in 1.2 s: a shot then flies past it.
+  for (const Case c : {Case{2, true}, Case{72, false}, Case{144, true}}) {
+    SCOPED_TRACE(c.waitFrames);
+    DraftLevelStage s(19);
+    ASSERT_NE(s.models, nullptr);
+    ASSERT_TRUE(s.RunLevelScript(19, ""));
+    ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+    s.Frames(c.waitFrames);
+    s.Down({0, 0});
+    s.Up({0, 0});
+    EXPECT_EQ(s.RunUntil(framework::EventKey::LevelComplete, 10.0f), c.wins);
+  }
+}
+
+} // namespace
