@@ -9,15 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "framework/data/RSDAssetFile.h"
 #include "level/fixtures/MechanicStage.h"
+#include "level/mechanics/chat/ChatView.h"
 
 namespace {
 
 // The shipped sheet with the draft level's world row.
-std::unique_ptr<framework::RSDAsset> SheetWithLevel(int levelNumber) {
+std::unique_ptr<framework::RSDAsset> SheetWithLevel(int levelNumber, const std::string& mechanic) {
   std::string dataPath;
   auto asset = framework::RSDAssetFile::Describe("Data/SheetAssets", "GameData", &dataPath);
   if (!asset) return nullptr;
@@ -32,7 +34,7 @@ std::unique_ptr<framework::RSDAsset> SheetWithLevel(int levelNumber) {
                              {"RewardCoin", 100},
                              {"SkinProgress", "1,2"},
                              {"RewardSkin", ""},
-                             {"Mechanic", "Aim"},
+                             {"Mechanic", mechanic},
                              {"Release", true},
                              {"TemplatePath", "Layouts/Level" + n}});
   asset->SetCachedSheets(sheets);
@@ -42,9 +44,9 @@ std::unique_ptr<framework::RSDAsset> SheetWithLevel(int levelNumber) {
 
 class DraftLevelStage : public mechstage::Stage {
 public:
-  explicit DraftLevelStage(int levelNumber) {
+  DraftLevelStage(int levelNumber, const std::string& mechanic) {
     BuildMechanicStage();
-    sheet = SheetWithLevel(levelNumber);
+    sheet = SheetWithLevel(levelNumber, mechanic);
     if (!sheet) return;
     models = std::make_unique<game::GameModels>(*sheet);
     for (const char* key : {framework::EventKey::StartPlaying, framework::EventKey::LevelComplete}) {
@@ -76,7 +78,7 @@ TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
   // The arrow starts on the apple and swings up in 1.2 s: a shot then flies past it.
   for (const Case c : {Case{2, true}, Case{72, false}, Case{144, true}}) {
     SCOPED_TRACE(c.waitFrames);
-    DraftLevelStage s(19);
+    DraftLevelStage s(19, "Aim");
     ASSERT_NE(s.models, nullptr);
     ASSERT_TRUE(s.RunLevelScript(19, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
@@ -85,6 +87,31 @@ TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
     s.Up({0, 0});
     EXPECT_EQ(s.RunUntil(framework::EventKey::LevelComplete, 10.0f), c.wins);
   }
+}
+
+TEST(DraftLevelsTest, Level29ItsTwoRepliesEndTheChatAndTheLevel) {
+  DraftLevelStage s(29, "Chat");
+  ASSERT_NE(s.models, nullptr);
+  ASSERT_TRUE(s.RunLevelScript(29, ""));
+  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+  auto chat = s.world->FindActor("Chat");
+  ASSERT_NE(chat, nullptr);
+  auto* view = chat->SceneObject()->GetComponentInChildren<level::mechanics::ChatView>(true);
+  ASSERT_NE(view, nullptr);
+  for (int exchange = 0; exchange < 2; ++exchange) {
+    SCOPED_TRACE(exchange);
+    for (int frame = 0; frame < 240 && !view->RepliesShown(); ++frame)
+      s.Frames(1);
+    ASSERT_TRUE(view->RepliesShown());
+    const auto corners = view->ReplyButton(level::mechanics::ChatView::Side::Left)
+                             ->Owner()
+                             ->GetComponent<engine::ui::RectTransform>()
+                             ->GetWorldCorners();
+    const engine::Vec2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+    s.DownScreen(centre);
+    s.UpScreen(centre);
+  }
+  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
 } // namespace
