@@ -15,6 +15,7 @@
 #include "framework/data/RSDAssetFile.h"
 #include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/chat/ChatView.h"
+#include "level/mechanics/options/ABOptionsView.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ public:
     sheet = SheetWithLevel(levelNumber, mechanic);
     if (!sheet) return;
     models = std::make_unique<game::GameModels>(*sheet);
-    for (const char* key : {framework::EventKey::StartPlaying, framework::EventKey::LevelComplete}) {
+    for (const char* key :
+         {framework::EventKey::StartPlaying, framework::EventKey::LevelComplete, framework::EventKey::GameOver}) {
       framework::EventBus::AddListener(key, framework::Callback<>([this, key] { signals.push_back(key); }), true);
     }
   }
@@ -112,6 +114,34 @@ TEST(DraftLevelsTest, Level29ItsTwoRepliesEndTheChatAndTheLevel) {
     s.UpScreen(centre);
   }
   EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
+}
+
+TEST(DraftLevelsTest, Level27KnockingWinsAndKickingLoses) {
+  struct Case {
+    const char* option;
+    const char* ending;
+  };
+  for (const Case c : {Case{"A", framework::EventKey::LevelComplete}, Case{"B", framework::EventKey::GameOver}}) {
+    SCOPED_TRACE(c.option);
+    DraftLevelStage s(27, "ABOptions");
+    ASSERT_NE(s.models, nullptr);
+    ASSERT_TRUE(s.RunLevelScript(27, ""));
+    ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+    s.Frames(2);
+    auto panel = s.world->FindActor("ABOptions");
+    ASSERT_NE(panel, nullptr);
+    auto* view = panel->SceneObject()->GetComponentInChildren<level::mechanics::ABOptionsView>(true);
+    ASSERT_NE(view, nullptr);
+    for (auto* option : view->ButtonViews()) {
+      if (!option->IsId(c.option)) continue;
+      const auto corners = option->Owner()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+      const engine::Vec2 centre((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2);
+      s.DownScreen(centre);
+      s.UpScreen(centre);
+    }
+    EXPECT_TRUE(s.RunUntil(c.ending, 10.0f));
+    EXPECT_EQ(s.Saw(framework::EventKey::LevelComplete), c.ending == framework::EventKey::LevelComplete);
+  }
 }
 
 } // namespace
