@@ -1,6 +1,7 @@
 // The puzzle-mechanic levels written ahead of their sheet rows, each played through on the
 // shipped stage with its row added: the cut-scene, the puzzle solved with real fingers, and
 // the level's completion.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,24 @@ TEST(DraftLevelsTest, Level27KnockingWinsAndKickingLoses) {
     EXPECT_TRUE(s.RunUntil(c.ending, 10.0f));
     EXPECT_EQ(s.Saw(framework::EventKey::LevelComplete), c.ending == framework::EventKey::LevelComplete);
   }
+}
+
+TEST(DraftLevelsTest, Level21AQuarterTurnOfTheClockRingsItsBell) {
+  DraftLevelStage s(21, "RotateGP");
+  ASSERT_NE(s.models, nullptr);
+  ASSERT_TRUE(s.RunLevelScript(21, ""));
+  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+  // Round the clock's centre (0.6, 1) from straight above to three o'clock.
+  const engine::Vec2 centre(0.6f, 1.0f);
+  s.Down(centre + engine::Vec2(0, 2));
+  for (int step = 1; step <= 9; ++step) {
+    const float angle = 1.5707964f * static_cast<float>(step) / 9.0f;
+    s.Move(centre + engine::Vec2(2 * std::sin(angle), 2 * std::cos(angle)));
+  }
+  s.Frames(2);
+  s.Move(centre + engine::Vec2(2.02f, 0));
+  s.Up(centre + engine::Vec2(2.02f, 0));
+  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
 } // namespace
