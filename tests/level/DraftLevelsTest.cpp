@@ -17,6 +17,7 @@
 #include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/chat/ChatView.h"
 #include "level/mechanics/options/ABOptionsView.h"
+#include "level/mechanics/points/ConnectPointsView.h"
 
 namespace {
 
@@ -160,6 +161,49 @@ TEST(DraftLevelsTest, Level21AQuarterTurnOfTheClockRingsItsBell) {
   s.Frames(2);
   s.Move(centre + engine::Vec2(2.02f, 0));
   s.Up(centre + engine::Vec2(2.02f, 0));
+  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
+}
+
+TEST(DraftLevelsTest, Level23ThreeCablesJoinedColourToColourLightTheLamp) {
+  DraftLevelStage s(23, "ConnectDotPair");
+  ASSERT_NE(s.models, nullptr);
+  ASSERT_TRUE(s.RunLevelScript(23, ""));
+  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+  s.Frames(2);
+  struct Cable {
+    engine::Vec2 from;
+    engine::Vec2 to;
+  };
+  for (const Cable c : {Cable{{-2, 2.6f}, {2, 0.2f}}, Cable{{-2, 1}, {2, 2.6f}}, Cable{{-2, -0.6f}, {2, -0.6f}}}) {
+    s.Down(c.from);
+    s.Move(c.from + (c.to - c.from) * 0.5f);
+    s.Move(c.to);
+    s.Up(c.to);
+  }
+  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
+}
+
+TEST(DraftLevelsTest, Level25ThePatternInOrderOpensTheDoor) {
+  DraftLevelStage s(25, "ConnectPoints");
+  ASSERT_NE(s.models, nullptr);
+  ASSERT_TRUE(s.RunLevelScript(25, ""));
+  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+  s.Frames(2);
+  auto grid = s.world->FindActor("Pattern");
+  ASSERT_NE(grid, nullptr);
+  auto* view = grid->SceneObject()->GetComponentInChildren<level::mechanics::ConnectPointsView>(true);
+  ASSERT_NE(view, nullptr);
+  // Where the points are, read now: the grid goes once the pattern is drawn.
+  std::vector<engine::Vec2> at;
+  for (int n : {1, 3, 5, 7, 11}) {
+    const engine::Vec3 screen = s.camera->WorldToScreenPoint(view->PointImage(n - 1)->GetTransform()->Position());
+    at.emplace_back(screen.x, screen.y);
+  }
+  s.DownScreen(at.front());
+  s.MoveScreen(at.front() + engine::Vec2(20, 0));
+  for (std::size_t i = 1; i < at.size(); ++i)
+    s.MoveScreen(at[i]);
+  s.UpScreen(at.back());
   EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
