@@ -207,4 +207,24 @@ TEST(DraftLevelsTest, Level25ThePatternInOrderOpensTheDoor) {
   EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
+TEST(DraftLevelsTest, Level20TheBalloonPopsToAnEarlyShotAndALateOneFliesOffAndLoses) {
+  struct Case {
+    int waitFrames;
+    const char* ending;
+  };
+  // The arrow leaves the balloon at once and points well right of it after half a second.
+  for (const Case c : {Case{1, framework::EventKey::LevelComplete}, Case{45, framework::EventKey::GameOver}}) {
+    SCOPED_TRACE(c.waitFrames);
+    DraftLevelStage s(20, "Aim");
+    ASSERT_NE(s.models, nullptr);
+    ASSERT_TRUE(s.RunLevelScript(20, ""));
+    ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+    s.Frames(c.waitFrames);
+    s.Down({0, 0});
+    s.Up({0, 0});
+    EXPECT_TRUE(s.RunUntil(c.ending, 10.0f));
+    EXPECT_EQ(s.Saw(framework::EventKey::LevelComplete), c.ending == framework::EventKey::LevelComplete);
+  }
+}
+
 } // namespace
