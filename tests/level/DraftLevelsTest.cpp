@@ -93,16 +93,17 @@ TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
   }
 }
 
-TEST(DraftLevelsTest, Level29ItsTwoRepliesEndTheChatAndTheLevel) {
-  DraftLevelStage s(29, "Chat");
+// Plays a chat level, answering each exchange with its left reply.
+void PlayChatLevel(int level, int exchanges) {
+  DraftLevelStage s(level, "Chat");
   ASSERT_NE(s.models, nullptr);
-  ASSERT_TRUE(s.RunLevelScript(29, ""));
+  ASSERT_TRUE(s.RunLevelScript(level, ""));
   ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
   auto chat = s.world->FindActor("Chat");
   ASSERT_NE(chat, nullptr);
   auto* view = chat->SceneObject()->GetComponentInChildren<level::mechanics::ChatView>(true);
   ASSERT_NE(view, nullptr);
-  for (int exchange = 0; exchange < 2; ++exchange) {
+  for (int exchange = 0; exchange < exchanges; ++exchange) {
     SCOPED_TRACE(exchange);
     for (int frame = 0; frame < 240 && !view->RepliesShown(); ++frame)
       s.Frames(1);
@@ -118,16 +119,30 @@ TEST(DraftLevelsTest, Level29ItsTwoRepliesEndTheChatAndTheLevel) {
   EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
-TEST(DraftLevelsTest, Level27KnockingWinsAndKickingLoses) {
+TEST(DraftLevelsTest, Levels29And30ARepliedChatEndsTheLevel) {
+  for (const int level : {29, 30}) {
+    SCOPED_TRACE(level);
+    PlayChatLevel(level, level == 29 ? 2 : 3);
+  }
+}
+
+TEST(DraftLevelsTest, Levels27And28TheRightOptionWinsAndTheOtherLoses) {
   struct Case {
+    int level;
     const char* option;
     const char* ending;
   };
-  for (const Case c : {Case{"A", framework::EventKey::LevelComplete}, Case{"B", framework::EventKey::GameOver}}) {
-    SCOPED_TRACE(c.option);
-    DraftLevelStage s(27, "ABOptions");
+  const Case cases[] = {
+      {27, "A", framework::EventKey::LevelComplete},
+      {27, "B", framework::EventKey::GameOver},
+      {28, "A", framework::EventKey::GameOver},
+      {28, "B", framework::EventKey::LevelComplete},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + c.option);
+    DraftLevelStage s(c.level, "ABOptions");
     ASSERT_NE(s.models, nullptr);
-    ASSERT_TRUE(s.RunLevelScript(27, ""));
+    ASSERT_TRUE(s.RunLevelScript(c.level, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     s.Frames(2);
     auto panel = s.world->FindActor("ABOptions");
@@ -146,22 +161,31 @@ TEST(DraftLevelsTest, Level27KnockingWinsAndKickingLoses) {
   }
 }
 
-TEST(DraftLevelsTest, Level21AQuarterTurnOfTheClockRingsItsBell) {
-  DraftLevelStage s(21, "RotateGP");
-  ASSERT_NE(s.models, nullptr);
-  ASSERT_TRUE(s.RunLevelScript(21, ""));
-  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
-  // Round the clock's centre (0.6, 1) from straight above to three o'clock.
-  const engine::Vec2 centre(0.6f, 1.0f);
-  s.Down(centre + engine::Vec2(0, 2));
-  for (int step = 1; step <= 9; ++step) {
-    const float angle = 1.5707964f * static_cast<float>(step) / 9.0f;
-    s.Move(centre + engine::Vec2(2 * std::sin(angle), 2 * std::cos(angle)));
+TEST(DraftLevelsTest, Levels21And22AQuarterTurnTheRightWayBringsThePartToItsPartner) {
+  struct Case {
+    int level;
+    float side; // 1: clockwise, to three o'clock; -1: against the clock, to nine
+  };
+  for (const Case c : {Case{21, 1}, Case{22, -1}}) {
+    SCOPED_TRACE(c.level);
+    DraftLevelStage s(c.level, "RotateGP");
+    ASSERT_NE(s.models, nullptr);
+    ASSERT_TRUE(s.RunLevelScript(c.level, ""));
+    ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+    // Round the centre (0.6, 1) from straight above.
+    const engine::Vec2 centre(0.6f, 1.0f);
+    s.Down(centre + engine::Vec2(0, 2));
+    engine::Vec2 last;
+    for (int step = 1; step <= 9; ++step) {
+      const float angle = 1.5707964f * static_cast<float>(step) / 9.0f;
+      last = centre + engine::Vec2(c.side * 2 * std::sin(angle), 2 * std::cos(angle));
+      s.Move(last);
+    }
+    s.Frames(2);
+    s.Move(last + engine::Vec2(0.02f * c.side, 0));
+    s.Up(last);
+    EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
   }
-  s.Frames(2);
-  s.Move(centre + engine::Vec2(2.02f, 0));
-  s.Up(centre + engine::Vec2(2.02f, 0));
-  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
 TEST(DraftLevelsTest, Level23ThreeCablesJoinedColourToColourLightTheLamp) {
