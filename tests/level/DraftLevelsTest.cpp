@@ -188,47 +188,65 @@ TEST(DraftLevelsTest, Levels21And22AQuarterTurnTheRightWayBringsThePartToItsPart
   }
 }
 
-TEST(DraftLevelsTest, Level23ThreeCablesJoinedColourToColourLightTheLamp) {
-  DraftLevelStage s(23, "ConnectDotPair");
-  ASSERT_NE(s.models, nullptr);
-  ASSERT_TRUE(s.RunLevelScript(23, ""));
-  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
-  s.Frames(2);
+TEST(DraftLevelsTest, Levels23And24CablesJoinedColourToColourEndTheLevel) {
   struct Cable {
     engine::Vec2 from;
     engine::Vec2 to;
   };
-  for (const Cable c : {Cable{{-2, 2.6f}, {2, 0.2f}}, Cable{{-2, 1}, {2, 2.6f}}, Cable{{-2, -0.6f}, {2, -0.6f}}}) {
-    s.Down(c.from);
-    s.Move(c.from + (c.to - c.from) * 0.5f);
-    s.Move(c.to);
-    s.Up(c.to);
+  struct Case {
+    int level;
+    std::vector<Cable> cables;
+  };
+  const Case cases[] = {
+      {23, {{{-2, 2.6f}, {2, 0.2f}}, {{-2, 1}, {2, 2.6f}}, {{-2, -0.6f}, {2, -0.6f}}}},
+      {24, {{{-2, 2.6f}, {2, -0.6f}}, {{-2, -0.6f}, {2, 2.6f}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    DraftLevelStage s(c.level, "ConnectDotPair");
+    ASSERT_NE(s.models, nullptr);
+    ASSERT_TRUE(s.RunLevelScript(c.level, ""));
+    ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+    s.Frames(2);
+    for (const Cable& cable : c.cables) {
+      s.Down(cable.from);
+      s.Move(cable.from + (cable.to - cable.from) * 0.5f);
+      s.Move(cable.to);
+      s.Up(cable.to);
+    }
+    EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
   }
-  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
-TEST(DraftLevelsTest, Level25ThePatternInOrderOpensTheDoor) {
-  DraftLevelStage s(25, "ConnectPoints");
-  ASSERT_NE(s.models, nullptr);
-  ASSERT_TRUE(s.RunLevelScript(25, ""));
-  ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
-  s.Frames(2);
-  auto grid = s.world->FindActor("Pattern");
-  ASSERT_NE(grid, nullptr);
-  auto* view = grid->SceneObject()->GetComponentInChildren<level::mechanics::ConnectPointsView>(true);
-  ASSERT_NE(view, nullptr);
-  // Where the points are, read now: the grid goes once the pattern is drawn.
-  std::vector<engine::Vec2> at;
-  for (int n : {1, 3, 5, 7, 11}) {
-    const engine::Vec3 screen = s.camera->WorldToScreenPoint(view->PointImage(n - 1)->GetTransform()->Position());
-    at.emplace_back(screen.x, screen.y);
+TEST(DraftLevelsTest, Levels25And26ThePatternInOrderOpensTheDoor) {
+  struct Case {
+    int level;
+    std::vector<int> path; // the grid's points, 1 to 12, row by row
+  };
+  for (const Case& c : {Case{25, {1, 3, 5, 7, 11}}, Case{26, {2, 4, 6, 8}}}) {
+    SCOPED_TRACE(c.level);
+    DraftLevelStage s(c.level, "ConnectPoints");
+    ASSERT_NE(s.models, nullptr);
+    ASSERT_TRUE(s.RunLevelScript(c.level, ""));
+    ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
+    s.Frames(2);
+    auto grid = s.world->FindActor("Pattern");
+    ASSERT_NE(grid, nullptr);
+    auto* view = grid->SceneObject()->GetComponentInChildren<level::mechanics::ConnectPointsView>(true);
+    ASSERT_NE(view, nullptr);
+    // Where the points are, read now: the grid goes once the pattern is drawn.
+    std::vector<engine::Vec2> at;
+    for (int n : c.path) {
+      const engine::Vec3 screen = s.camera->WorldToScreenPoint(view->PointImage(n - 1)->GetTransform()->Position());
+      at.emplace_back(screen.x, screen.y);
+    }
+    s.DownScreen(at.front());
+    s.MoveScreen(at.front() + engine::Vec2(20, 0));
+    for (std::size_t i = 1; i < at.size(); ++i)
+      s.MoveScreen(at[i]);
+    s.UpScreen(at.back());
+    EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
   }
-  s.DownScreen(at.front());
-  s.MoveScreen(at.front() + engine::Vec2(20, 0));
-  for (std::size_t i = 1; i < at.size(); ++i)
-    s.MoveScreen(at[i]);
-  s.UpScreen(at.back());
-  EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
 TEST(DraftLevelsTest, Level20TheBalloonPopsToAnEarlyShotAndALateOneFliesOffAndLoses) {
