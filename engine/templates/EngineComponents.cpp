@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/DropDown.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -133,6 +134,10 @@ void RegisterEngineComponents() {
     Apply<ui::CanvasGroup, bool>(f, "blocksRaycasts", g, &ui::CanvasGroup::SetBlocksRaycasts);
   });
   RegisterComponent<ui::GraphicRaycaster>("GraphicRaycaster");
+  RegisterComponent<ui::ContentSizeFitter>("ContentSizeFitter", [](ui::ContentSizeFitter& c, ComponentFields& f) {
+    Apply<ui::ContentSizeFitter, bool>(f, "horizontalFit", c, &ui::ContentSizeFitter::SetHorizontalFit);
+    Apply<ui::ContentSizeFitter, bool>(f, "verticalFit", c, &ui::ContentSizeFitter::SetVerticalFit);
+  });
   RegisterComponent<ui::Image>("Image", [](ui::Image& i, ComponentFields& f) {
     Apply<ui::Image, Color>(f, "color", i, &ui::Image::SetColor);
     Apply<ui::Image, bool>(f, "raycastTarget", i, &ui::Image::SetRaycastTarget);

@@ -7,6 +7,7 @@
 #include "engine/input/Fingers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Physics2DRaycaster.h"
 
 namespace engine::ui {
 namespace {
@@ -68,11 +69,13 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) {
 }
 
 void EventSystem::OnFinger(FingerPhase phase, Finger& finger) {
-  GameObject* hit = RaycastTop(finger.screenPosition);
-  finger.isOverGui = hit != nullptr;
+  GameObject* gui = RaycastTop(finger.screenPosition);
+  finger.isOverGui = gui != nullptr;
+  // Scene objects under the finger come second, and do not count as the GUI.
+  GameObject* hit = gui ? gui : Physics2DRaycaster::RaycastAll(finger.screenPosition);
   switch (phase) {
   case FingerPhase::Down:
-    finger.startedOverGui = hit != nullptr;
+    finger.startedOverGui = gui != nullptr;
     Press(finger, hit);
     break;
   case FingerPhase::Move: Update(finger, hit); break;

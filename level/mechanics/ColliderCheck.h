@@ -35,6 +35,9 @@ public:
   void OnTriggerEnter2D(const engine::Contact2D& contact) override { Triggered(contact); }
   void OnTriggerStay2D(const engine::Contact2D& contact) override { Triggered(contact); }
 
+protected:
+  Record& MutableRecord() { return *record_; }
+
 private:
   void Collided(const engine::Contact2D& contact) {
     record_->isCollisionEnter = true;

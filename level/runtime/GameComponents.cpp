@@ -10,6 +10,7 @@
 #include "level/commands/effect/RopeBridge.h"
 #include "level/commands/look/OverlayImage.h"
 #include "level/mechanics/MechanicComponents.h"
+#include "level/mechanics/PuzzleMechanics.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "screens/common/CommonScreenComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   level::commands::RegisterEffectComponents();
   level::commands::OverlayImage::Register();
   level::mechanics::RegisterMechanicComponents();
+  level::mechanics::RegisterPuzzleComponents();
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();

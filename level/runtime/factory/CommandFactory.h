@@ -33,6 +33,16 @@
 #include "level/runtime/commands/waits/WaitTrigger.h"
 #include "level/runtime/world/World.h"
 
+namespace level::mechanics {
+class Aim;
+class RotateGP;
+class ConnectDotPair;
+class ConnectPoints;
+class ABOptions;
+class Chat;
+class ShowDialog;
+} // namespace level::mechanics
+
 namespace level {
 
 // The whole interface between a level script and the program: one method per command.
@@ -245,6 +255,30 @@ public:
   EditMechanicHint(const std::string& colorTextHex, const std::string& colorBackgroundHex, float fontSize, float scale,
                    const std::string& pointName, float alphaBackground) const;
   // ---- end of mechanic hints
+  // ---- Puzzle mechanics, each defined in its mechanic's folder (level/mechanics/*/…Script.cpp)
+  std::shared_ptr<level::mechanics::Aim> Aim(const std::string& aimId, const std::string& bulletId,
+                                             const std::string& arrowPointStart, const std::string& arrowPointEnd,
+                                             float rotateDuration, float arrowDuration, float rotate,
+                                             bool activePhysic) const;
+  std::shared_ptr<level::mechanics::RotateGP> RotateGP(const std::string& id, float speed) const;
+  std::shared_ptr<level::mechanics::ConnectDotPair> ConnectDotPair(const std::string& actorId,
+                                                                   const std::string& dotNamePrefix, float lineWidth,
+                                                                   float dropZoneRadius) const;
+  // The last row is not used.
+  std::shared_ptr<level::mechanics::ConnectPoints> ConnectPoints(const std::string& id, const std::string& row1,
+                                                                 const std::string& row2, const std::string& row3,
+                                                                 const std::string& row4,
+                                                                 const std::string& lineCorrectOrder) const;
+  std::shared_ptr<level::mechanics::ABOptions> ABOptions(const std::string& id) const;
+  std::shared_ptr<level::mechanics::Chat> Chat(const std::string& chatId, const std::string& localizeId,
+                                               std::int32_t responseDotMs, std::int32_t countPartnerRequest,
+                                               std::int32_t countYouResponse) const;
+  std::shared_ptr<level::mechanics::ShowDialog> ShowDialog(const std::string& dialogId, const std::string& localizeId,
+                                                           const std::string& positionType, std::int32_t typingMs,
+                                                           std::int32_t timeSleep, float fontSize = 60.0f,
+                                                           const std::string& pointNameBox = "",
+                                                           float offsetTailX = 0.0f) const;
+  // ---- end of puzzle mechanics
 
 private:
   game::GameModels& context_;

@@ -30,5 +30,7 @@ void BindEraserCommands(); // eraser
 void BindEraserFactory(engine::script::Class<CommandFactory>& factory);
 void BindHintCommands(); // mechanic hints
 void BindHintFactory(engine::script::Class<CommandFactory>& factory);
+// aim, rotate, dot pairs, points grid, options, chat, dialog bubbles: classes, then factory
+void BindPuzzleMechanics(engine::script::Class<CommandFactory>& factory);
 
 } // namespace level

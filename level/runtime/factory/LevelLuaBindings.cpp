@@ -111,6 +111,7 @@ void BindFactory() {
   BindPhysicsDrawFactory(factory);
   BindEraserFactory(factory);
   BindHintFactory(factory);
+  BindPuzzleMechanics(factory);
 }
 
 } // namespace
