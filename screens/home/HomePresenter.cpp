@@ -89,7 +89,7 @@ void HomePresenter::PlayClickHandler() {
     if (auto endGame = Screen<EndGamePresenter>()) endGame->Show();
     return;
   }
-  SceneRoutes::LoadGameplay(Context());
+  (void)SceneRoutes::LoadGameplay(Context()); // logged there; the home screen stays
 }
 
 // Home is left only for a screen that is there to take over.

@@ -61,7 +61,7 @@ void SelectLevelPresenter::SelectLevelHandler(const std::string& idLevelText) {
   if (level > levelProgression_.CurrentSelectLevelId() || level < 1) return;
   Hide();
   levelProgression_.SetCurrentLevelId(level);
-  SceneRoutes::LoadGameplay(Context());
+  (void)SceneRoutes::LoadGameplay(Context()); // logged there; the screen stays
 }
 
 } // namespace screens

@@ -127,7 +127,7 @@ engine::Task<void> Aim::OnExecute() {
   });
   if (isAutoComplete_) HandleFingerDown();
 
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
   StopSweep();

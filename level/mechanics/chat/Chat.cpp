@@ -96,7 +96,7 @@ engine::Task<void> Chat::OnExecute() {
     failure_ = error.what();
     engine::Log::Error(std::string("Chat ") + chatId_ + ": " + error.what());
   }
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Finger.h"
@@ -121,7 +122,7 @@ engine::Task<void> ConnectDotPair::OnExecute() {
     if (command && command->commandFactory_) RemoveMechanicHint(*command->commandFactory_).Forget();
   });
 
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
   dotSubscriptions_->clear();

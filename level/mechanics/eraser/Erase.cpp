@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -101,7 +102,7 @@ engine::Task<void> Erase::OnExecute() {
   fingerHandlers_.OnUpdate([weak](engine::Finger& finger) {
     if (auto command = weak.lock()) command->HandleFingerUpdate(finger);
   });
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   if (engine::GameObject* object = eraserActor_->SceneObject()) {
     if (engine::Component* renderer = FirstRenderer(*object)) renderer->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -44,7 +45,7 @@ engine::Task<void> ABOptions::OnExecute() {
   for (std::size_t i = 0; i < cmds_.Size(); ++i)
     view->AddButton(idsButton_[i], cmds_.At(i), lock);
   auto self = SelfAs<ABOptions>();
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 

@@ -86,7 +86,7 @@ engine::Task<void> DrawPattern::OnExecute() {
   fingerHandlers_.OnUp([weak](engine::Finger&) {
     if (auto command = weak.lock()) command->HandleFingerUp();
   });
-  auto wait = WaitForFlag(self, completeAfterFingerUp_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(completeAfterFingerUp_), cancelSource_.Token());
   co_await wait;
   StopVibration(vibrationService_.get());
   fingerHandlers_.Reset();

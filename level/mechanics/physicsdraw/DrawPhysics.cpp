@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -100,7 +101,7 @@ engine::Task<void> DrawPhysics::OnExecute() {
   fingerHandlers_.OnUp([weak](engine::Finger& finger) {
     if (auto command = weak.lock()) command->HandleFingerUp(finger);
   });
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "level/mechanics/drag/MechanicSupport.h"
@@ -26,7 +27,7 @@ engine::Task<void> ConnectPoints::OnExecute() {
   if (view == nullptr) throw std::runtime_error("ConnectPoints: the overlay has no points grid");
   auto self = SelfAs<ConnectPoints>();
   view->InitKeyCorrect(lineCorrectOrder_, self);
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Finger.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -80,7 +81,7 @@ engine::Task<void> RotateGP::OnExecute() {
     if (auto command = weak.lock()) command->HandleFingerDown();
   });
 
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
   complete_ = false;

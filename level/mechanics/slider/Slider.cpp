@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -196,7 +197,7 @@ engine::Task<void> Slider::OnExecute() {
   fingerHandlers_.OnDown([weak](engine::Finger&) {
     if (auto command = weak.lock()) command->HandleFingerDown();
   });
-  auto wait = WaitForFlag(self, complete_, cancellationTokenSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancellationTokenSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
 }

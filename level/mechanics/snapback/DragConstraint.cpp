@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/core/Transform.h"
 #include "framework/ServiceLocator.h"
 #include "level/commands/motion/MotionSupport.h"
@@ -25,7 +26,7 @@ engine::Task<void> DragConstraint::OnExecute() {
   fingerHandlers_.OnUpdate([weak](engine::Finger&) {
     if (auto command = weak.lock()) command->HandleFingerUpdate();
   });
-  auto wait = WaitForFlag(self, done_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(done_), cancelSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
 }

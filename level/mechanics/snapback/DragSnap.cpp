@@ -74,7 +74,7 @@ engine::Task<void> DragSnap::OnExecute() {
     if (auto command = weak.lock()) command->HandleFingerUpdate();
   });
 
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   RemoveHandlers();
 }

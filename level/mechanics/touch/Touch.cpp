@@ -16,7 +16,7 @@ engine::Task<void> Touch::OnExecute() {
   inputHandlers_.Make(self, &Touch::HandleSelected, &Touch::HandleDeselected);
   inputHandlers_.Add(actor->Input());
   // Without a token, as the mechanic is made: only its level's end stops it.
-  auto wait = WaitForFlag(self, complete_, engine::CancellationToken());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), engine::CancellationToken());
   co_await wait;
   inputHandlers_.Remove(actor->Input());
   if (StillInLevel(world_, actor)) actor->Dispose();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/async/Awaitables.h"
 #include "engine/input/Finger.h"
 #include "engine/render/Camera.h"
 
@@ -21,7 +22,7 @@ engine::Task<void> TouchArea::OnExecute() {
   fingerHandlers_.OnDown([weak](engine::Finger& finger) {
     if (auto command = weak.lock()) command->HandleFingerDown(finger);
   });
-  auto wait = WaitForFlag(self, complete_, cancelSource_.Token());
+  auto wait = engine::WaitForFlag(FlagOf(complete_), cancelSource_.Token());
   co_await wait;
   fingerHandlers_.Reset();
 }
