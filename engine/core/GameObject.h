@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -83,12 +85,29 @@ private:
   // Runs SyncState for every component of the subtree, parent first.
   void SyncHierarchyState();
 
+  // Components by type, found once and kept until the component list or a
+  // component's pending destroy changes.
+  struct TypeLookup {
+    TypeKey key;
+    std::vector<void*> found;
+  };
+  template <class T> const std::vector<void*>& Lookup() const;
+  void ForgetLookups() const { lookups_.clear(); }
+
+  // Activity and pending destroy of the hierarchy, kept until the next change.
+  static void HierarchyChanged() { ++stateEpoch_; }
+  void RefreshHierarchyState() const;
+
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   Scene* scene_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<TypeLookup> lookups_;
+  mutable std::uint64_t hierarchyStamp_ = 0;
+  mutable bool activeInHierarchy_ = true;
+  mutable bool pendingInHierarchy_ = false;
 };
 
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
@@ -104,20 +123,32 @@ template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
   return ref.Get();
 }
 
-template <class T> T* GameObject::GetComponent() const {
+// The reference is good until the next lookup of another type.
+template <class T> const std::vector<void*>& GameObject::Lookup() const {
+  constexpr TypeKey key = TypeKeyOf<T>();
+  for (const TypeLookup& lookup : lookups_) {
+    if (lookup.key == key) return lookup.found;
+  }
+  std::vector<void*> found;
   for (const auto& component : components_) {
     if (component->IsPendingDestroy()) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(const_cast<std::remove_cv_t<T>*>(typed));
   }
-  return nullptr;
+  lookups_.push_back({key, std::move(found)});
+  return lookups_.back().found;
+}
+
+template <class T> T* GameObject::GetComponent() const {
+  const std::vector<void*>& found = Lookup<T>();
+  return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
+  const std::vector<void*>& found = Lookup<T>();
   std::vector<T*> out;
-  for (const auto& component : components_) {
-    if (component->IsPendingDestroy()) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
-  }
+  out.reserve(found.size());
+  for (void* typed : found)
+    out.push_back(static_cast<T*>(typed));
   return out;
 }
 

@@ -202,6 +202,7 @@ void SceneManager::Destroy(Component* component) {
     return;
   }
   component->MarkPendingDestroy();
+  owner->ForgetLookups();
   pendingDestroy_.emplace_back(component);
 }
 
@@ -307,6 +308,7 @@ void SceneManager::DestroyComponentNow(Component* component) {
   GameObject* owner = component->Owner();
   component->beingDestroyed_ = true;
   component->MarkPendingDestroy();
+  if (owner) owner->ForgetLookups();
   Ref<Component> ref(component);
   component->NotifyDisable();
   if (!ref) return;
@@ -317,21 +319,33 @@ void SceneManager::DestroyComponentNow(Component* component) {
   if (it == list.end()) return;
   std::unique_ptr<Component> held = std::move(*it);
   list.erase(it);
+  owner->ForgetLookups();
   held->ClearAnchor();
   held.reset();
   registryHasDead_ = true;
 }
 
-void SceneManager::Register(Component* component) { registry_.emplace_back(component); }
+void SceneManager::Register(Component* component) {
+  registry_.emplace_back(component);
+  unstarted_.emplace_back(component);
+}
 
 void SceneManager::RunStart() {
   DispatchScope scope(*this);
   // Indexes, not iterators: a Start may add components, which then start too.
-  for (std::size_t i = 0; i < registry_.size(); ++i) {
-    Component* component = registry_[i].Get();
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* component = unstarted_[i].Get();
     if (!component || component->started_ || !component->ReceivesFrameCalls()) continue;
     component->started_ = true;
     component->Invoke(&Component::Start, "Start");
+  }
+  // Only the outermost step may drop entries: a nested one would shift the indexes
+  // of the loop around it.
+  if (dispatchDepth_ == 1) {
+    std::erase_if(unstarted_, [](const Ref<Component>& ref) {
+      const Component* component = ref.Get();
+      return !component || component->started_;
+    });
   }
 }
 

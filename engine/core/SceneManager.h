@@ -89,6 +89,8 @@ private:
   Scene* active_ = nullptr;
   // Every component that takes part in the frame steps, in creation order.
   std::vector<Ref<Component>> registry_;
+  // The registered components that have not started yet, in creation order.
+  std::vector<Ref<Component>> unstarted_;
   std::vector<Ref<Object>> pendingDestroy_;
   int dispatchDepth_ = 0;
   bool registryHasDead_ = false;
