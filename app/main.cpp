@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
   if (!backend) backend = std::make_unique<engine::NullRenderBackend>();
   // Made before the scene, so renderers and canvases find it when they are enabled.
   engine::Renderer renderer(engine, std::move(backend));
+  // Nothing is shown or read back: skip gathering what would be drawn.
+  if (!window && !wantsScreenshot) renderer.SetCollectsDraws(false);
 
   // Sound where a device exists; headless runs journal what would have played.
   engine::Audio audio(

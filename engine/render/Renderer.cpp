@@ -50,6 +50,12 @@ void Renderer::RenderFrame() {
   backend_->BeginFrame(camera ? camera->BackgroundColor() : fallbackClear_);
 
   items_.clear();
+  if (!collectsDraws_) {
+    lastDrawCount_ = 0;
+    backend_->EndFrame();
+    ++framesDrawn_;
+    return;
+  }
   // A source may unregister another while collecting: walk a snapshot and skip the gone.
   const std::vector<IDrawSource*> snapshot = sources_;
   for (IDrawSource* source : snapshot) {
