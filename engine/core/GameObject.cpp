@@ -29,7 +29,6 @@ Transform* GameObject::GetTransform() const { return static_cast<Transform*>(com
 SceneManager* GameObject::Manager() const { return scene_ ? &scene_->Manager() : nullptr; }
 
 void GameObject::RefreshHierarchyState() const {
-  if (hierarchyStamp_ == stateEpoch_) return;
   bool active = true;
   bool pending = false;
   for (const Transform* node = GetTransform(); node; node = node->Parent()) {
@@ -41,16 +40,6 @@ void GameObject::RefreshHierarchyState() const {
   activeInHierarchy_ = active;
   pendingInHierarchy_ = pending;
   hierarchyStamp_ = stateEpoch_;
-}
-
-bool GameObject::ActiveInHierarchy() const {
-  RefreshHierarchyState();
-  return activeInHierarchy_;
-}
-
-bool GameObject::IsPendingDestroyInHierarchy() const {
-  RefreshHierarchyState();
-  return pendingInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {

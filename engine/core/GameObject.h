@@ -41,14 +41,20 @@ public:
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active.
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const {
+    if (hierarchyStamp_ != stateEpoch_) RefreshHierarchyState();
+    return activeInHierarchy_;
+  }
   void SetActive(bool active);
 
   Transform* GetTransform() const;
   Scene* GetScene() const { return scene_; }
   SceneManager* Manager() const;
   // True when this object or one of its ancestors waits for a deferred destroy.
-  bool IsPendingDestroyInHierarchy() const;
+  bool IsPendingDestroyInHierarchy() const {
+    if (hierarchyStamp_ != stateEpoch_) RefreshHierarchyState();
+    return pendingInHierarchy_;
+  }
 
   // Constructs T, attaches it, then runs Awake and OnEnable as far as the object's
   // state allows. Null when a hook destroyed the new component at once.
