@@ -64,6 +64,11 @@ public:
   // and added again in one frame is found fresh.
   template <class T> T* GetComponent() const;
   template <class T> std::vector<T*> GetComponents() const;
+  // Calls visit(Component&, T&) for each component that is a T, in order, until it
+  // returns true (then true); with `withPending` those waiting for a deferred destroy
+  // are visited too. For the frame's hot paths: nothing is copied, so `visit` must not
+  // add or destroy components.
+  template <class T, class Visit> bool VisitComponents(bool withPending, Visit&& visit) const;
   // This object, then its descendants depth first. Without `includeInactive` only
   // objects active in the hierarchy are searched.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -93,11 +98,16 @@ private:
 
   // Components by type, found once and kept until the component list or a
   // component's pending destroy changes.
+  struct Found {
+    Component* component;
+    void* typed; // the component as the looked-up type
+  };
   struct TypeLookup {
     TypeKey key;
-    std::vector<void*> found;
+    std::vector<Found> found;
   };
-  template <class T> const std::vector<void*>& Lookup() const;
+  template <class T> struct WithPending {};
+  template <class T, bool withPending> const std::vector<Found>& Lookup() const;
   void ForgetLookups() const { lookups_.clear(); }
 
   // Activity and pending destroy of the hierarchy, kept until the next change.
@@ -129,33 +139,43 @@ template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
   return ref.Get();
 }
 
-// The reference is good until the next lookup of another type.
-template <class T> const std::vector<void*>& GameObject::Lookup() const {
-  constexpr TypeKey key = TypeKeyOf<T>();
+// The reference is good until the next lookup of another type or change of the list.
+template <class T, bool withPending> const std::vector<GameObject::Found>& GameObject::Lookup() const {
+  constexpr TypeKey key = withPending ? TypeKeyOf<WithPending<T>>() : TypeKeyOf<T>();
   for (const TypeLookup& lookup : lookups_) {
     if (lookup.key == key) return lookup.found;
   }
-  std::vector<void*> found;
+  std::vector<Found> found;
   for (const auto& component : components_) {
-    if (component->IsPendingDestroy()) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(const_cast<std::remove_cv_t<T>*>(typed));
+    if (!withPending && component->IsPendingDestroy()) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get())) {
+      found.push_back({component.get(), const_cast<std::remove_cv_t<T>*>(typed)});
+    }
   }
   lookups_.push_back({key, std::move(found)});
   return lookups_.back().found;
 }
 
 template <class T> T* GameObject::GetComponent() const {
-  const std::vector<void*>& found = Lookup<T>();
-  return found.empty() ? nullptr : static_cast<T*>(found.front());
+  const std::vector<Found>& found = Lookup<T, false>();
+  return found.empty() ? nullptr : static_cast<T*>(found.front().typed);
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
-  const std::vector<void*>& found = Lookup<T>();
+  const std::vector<Found>& found = Lookup<T, false>();
   std::vector<T*> out;
   out.reserve(found.size());
-  for (void* typed : found)
-    out.push_back(static_cast<T*>(typed));
+  for (const Found& entry : found)
+    out.push_back(static_cast<T*>(entry.typed));
   return out;
+}
+
+template <class T, class Visit> bool GameObject::VisitComponents(bool withPending, Visit&& visit) const {
+  const std::vector<Found>& found = withPending ? Lookup<T, true>() : Lookup<T, false>();
+  for (const Found& entry : found) {
+    if (visit(*entry.component, *static_cast<T*>(entry.typed))) return true;
+  }
+  return false;
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
