@@ -8,9 +8,8 @@
 namespace actors {
 
 // Registers the actor framework's components with the template registry (safe to call
-// again): "Actor" (Actor::ReadFields), "SkeletalAnimationEngine"
-// (SkeletalAnimationEngine::ReadFields) and "SkeletalGraphicEngine"
-// (SkeletalGraphicEngine::ReadFields).
+// again), each under its class name with its ReadFields: the actor, its engines, the
+// statuses, thresholds and placements, the target queries, the hit effects and the arena.
 void RegisterActorComponents();
 
 // State classes that templates may name as an actor's "startingState".

@@ -40,7 +40,9 @@ using ModifierPtr = std::shared_ptr<StatModifier>;
 using ModifierSource = StatModifier::SourceId;
 
 class Actor;
+class BaseStatus;
 class DamageSource;
+class StatusTemplate;
 struct HitResult;
 
 // Actors held across frames: a destroyed actor reads as null.
@@ -241,20 +243,24 @@ public:
   [[nodiscard]] virtual engine::Subscription SubscribeRecieveDamageEvent(DamageListener listener) = 0;
 };
 
-// The status slot as the actor and the status-free parts of the framework use it; the
-// operations on status objects and templates come with the statuses.
+// The status slot. Status classes go by their short class name; a source is the actor that
+// applied a status, compared by identity. `forced` lets a clear take permanent statuses and
+// an add skip immunity.
 class IStatusEngine {
 public:
+  using StatusList = std::vector<engine::Ref<BaseStatus>>;
+
   virtual ~IStatusEngine() = default;
   virtual bool IsLocked() const = 0;
   virtual void SetIsLocked(bool locked) = 0;
   virtual bool UsingStatusThreshold() const = 0;
   virtual void SetUsingStatusThreshold(bool value) = 0;
+  virtual const StatusList& Statuses() const = 0;
   virtual void Initialize(Actor& actor) = 0;
   virtual void Tick(float deltaTime) = 0;
   virtual void LateTick(float deltaTime) = 0;
   virtual void SetActiveRenderer(bool active) = 0;
-  // Status classes by their short class name.
+  // Immunities are one list of names: SetImmune(true) twice needs two removals.
   virtual void SetImmune(std::string_view statusClass, bool immune) = 0;
   virtual bool IsImmune(std::string_view statusClass) const = 0;
   virtual void SetImmuneTag(const std::string& tag, bool immune) = 0;
@@ -265,11 +271,27 @@ public:
   virtual int CountStatus(std::string_view statusClass, ModifierSource source) const = 0;
   virtual bool HasStatusWithTag(const std::string& tag) const = 0;
   virtual bool HasStatus(std::string_view statusClass) const = 0;
+  virtual bool HasStatus(std::string_view statusClass, ModifierSource source) const = 0;
   virtual bool HasStatusFromSource(ModifierSource source) const = 0;
+  // The first in list order, or null.
+  virtual BaseStatus* GetStatus(std::string_view statusClass) const = 0;
+  virtual BaseStatus* GetStatus(std::string_view statusClass, ModifierSource source) const = 0;
+  // The clears stop what they match; the next LateTick collects it.
+  virtual void ClearStatus(BaseStatus* status, bool forced) = 0;
   virtual void ClearAllStatus(bool forced) = 0;
   virtual void ClearStatuses(const std::string& tag, bool forced) = 0;
   virtual void ClearStatusesOfClass(std::string_view statusClass, bool forced) = 0;
+  // Stops, unlists and despawns each match at once, with no "RemoveStatus".
+  virtual void ClearStatusesOfClassAtOnce(std::string_view statusClass, bool forced) = 0;
+  virtual void ClearStatusesOfClass(std::string_view statusClass, ModifierSource source, bool forced) = 0;
   virtual void ClearStatusesFromSource(ModifierSource source, bool forced) = 0;
+  virtual void AddStatuses(Actor* source, const std::vector<StatusTemplate>& templates) = 0;
+  // The new, started status; null when refused and after a refresh.
+  virtual BaseStatus* AddStatus(Actor* source, const StatusTemplate& templ, bool forced) = 0;
+  virtual bool TryAddStatus(Actor* source, const StatusTemplate& templ, BaseStatus*& status, bool forced) = 0;
+  // The new status is handed out unstarted: it neither runs nor expires until started.
+  virtual bool TryAddStatusDeferredStart(Actor* source, const StatusTemplate& templ, BaseStatus*& status,
+                                         bool forced) = 0;
 };
 
 class ITargetFinder {

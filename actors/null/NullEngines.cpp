@@ -4,6 +4,7 @@
 
 #include "actors/core/Actor.h"
 #include "actors/damage/HitResult.h"
+#include "actors/status/BaseStatus.h"
 
 namespace actors {
 namespace {
@@ -35,6 +36,11 @@ NullInputHandler& NullInputHandler::Shared() { return Engines().input; }
 NullStatGroup& NullStatGroup::Shared() { return Engines().stats; }
 NullHealth& NullHealth::Shared() { return Engines().health; }
 NullStatusEngine& NullStatusEngine::Shared() { return Engines().status; }
+const IStatusEngine::StatusList& NullStatusEngine::Statuses() const {
+  static const StatusList empty;
+  return empty;
+}
+
 NullTargetFinder& NullTargetFinder::Shared() { return Engines().target; }
 NullDamageCalculator& NullDamageCalculator::Shared() { return Engines().damage; }
 

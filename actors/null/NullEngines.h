@@ -242,12 +242,29 @@ public:
   int CountStatus(std::string_view, ModifierSource) const override { return 0; }
   bool HasStatusWithTag(const std::string&) const override { return false; }
   bool HasStatus(std::string_view) const override { return false; }
+  bool HasStatus(std::string_view, ModifierSource) const override { return false; }
   // With no status at all, every source counts as having one.
   bool HasStatusFromSource(ModifierSource) const override { return true; }
+  const StatusList& Statuses() const override;
+  BaseStatus* GetStatus(std::string_view) const override { return nullptr; }
+  BaseStatus* GetStatus(std::string_view, ModifierSource) const override { return nullptr; }
+  void ClearStatus(BaseStatus*, bool) override {}
   void ClearAllStatus(bool) override {}
   void ClearStatuses(const std::string&, bool) override {}
   void ClearStatusesOfClass(std::string_view, bool) override {}
+  void ClearStatusesOfClassAtOnce(std::string_view, bool) override {}
+  void ClearStatusesOfClass(std::string_view, ModifierSource, bool) override {}
   void ClearStatusesFromSource(ModifierSource, bool) override {}
+  void AddStatuses(Actor*, const std::vector<StatusTemplate>&) override {}
+  BaseStatus* AddStatus(Actor*, const StatusTemplate&, bool) override { return nullptr; }
+  bool TryAddStatus(Actor*, const StatusTemplate&, BaseStatus*& status, bool) override {
+    status = nullptr;
+    return false;
+  }
+  bool TryAddStatusDeferredStart(Actor*, const StatusTemplate&, BaseStatus*& status, bool) override {
+    status = nullptr;
+    return false;
+  }
 
 private:
   bool usingThreshold_ = false;

@@ -9,6 +9,9 @@
 
 #include "actors/core/Actor.h"
 #include "actors/damage/HitResult.h"
+#include "actors/status/BaseStatus.h"
+#include "actors/status/StatusTemplate.h"
+#include "engine/templates/Template.h"
 
 namespace {
 
@@ -135,6 +138,11 @@ TEST(NullEngines, TheHealthStoresWhatIsSetButHasNoPercentage) {
   EXPECT_EQ(health.HealthPercentage(), 0);
 }
 
+class Placeholder : public actors::BaseStatus {
+public:
+  std::string_view ClassName() const override { return "Placeholder"; }
+};
+
 TEST(NullEngines, TheStatusEngineIsLockedAndImmuneByClassOnly) {
   actors::NullStatusEngine status;
   status.SetIsLocked(false);
@@ -149,6 +157,19 @@ TEST(NullEngines, TheStatusEngineIsLockedAndImmuneByClassOnly) {
   EXPECT_FALSE(status.HasStatusWithTag("fire"));
   EXPECT_FALSE(status.HasStatus("StunStatus"));
   EXPECT_TRUE(status.HasStatusFromSource(&status));
+  EXPECT_FALSE(status.HasStatus("StunStatus", &status));
+  EXPECT_TRUE(status.Statuses().empty());
+  EXPECT_EQ(status.GetStatus("StunStatus"), nullptr);
+  EXPECT_EQ(status.GetStatus("StunStatus", &status), nullptr);
+  const actors::StatusTemplate templ(engine::Template::FromBuilder("Stun", [](engine::GameObject&) {}));
+  EXPECT_EQ(status.AddStatus(nullptr, templ, true), nullptr);
+  Placeholder placeholder;
+  actors::BaseStatus* out = &placeholder; // must be cleared
+  EXPECT_FALSE(status.TryAddStatus(nullptr, templ, out, true));
+  EXPECT_EQ(out, nullptr);
+  out = &placeholder;
+  EXPECT_FALSE(status.TryAddStatusDeferredStart(nullptr, templ, out, true));
+  EXPECT_EQ(out, nullptr);
 }
 
 TEST(NullEngines, TheTargetFinderSeesNoOneAndTheCalculatorFailsEveryHit) {
