@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -28,8 +27,10 @@ public:
   long count = 0;
 };
 
-// The bodies keep the density of the 100-body scene: past 100 the ground widens with them.
-float Width(int bodies) { return std::max(50.0f, 0.5f * static_cast<float>(bodies)); }
+// Five units of ground per body, so that every size has the same work per body: one
+// landing on the ground and one overlap with the area, without piles. 10 bodies is the
+// scene of a level.
+float Width(int bodies) { return 5.0f * static_cast<float>(bodies); }
 
 struct Level {
   explicit Level(int bodies) : width(Width(bodies)) {
