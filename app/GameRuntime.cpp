@@ -21,7 +21,7 @@ std::unique_ptr<engine::IRenderBackend> BackendOrNull(std::unique_ptr<engine::IR
 
 GameRuntime::GameRuntime(GameRuntimeOptions options)
     : renderer_(engine_, BackendOrNull(std::move(options.renderBackend))),
-      audio_(engine_, engine::CreateAudioBackend(options.audio)), fingers_(engine_), eventSystem_(fingers_),
+      audio_(engine_, engine::CreateAudioBackendOnFirstSound(options.audio)), fingers_(engine_), eventSystem_(fingers_),
       selection_(fingers_), physics_(engine_), sceneLoader_(engine_),
       ads_(engine::sdk::StandInAdsSdk::CreateFromSettings(options.adsPresentation)) {
   fingers_.SetScreenToWorld([](engine::Vec3 screen) {

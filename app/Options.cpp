@@ -32,6 +32,7 @@ std::string UsageText() {
          "  --log-level LEVEL     error, warning or info\n"
          "  --ads MODE            ad stand-in: fill (every ad loads) or offline (every load fails)\n"
          "  --sdk-journal         write the SDK stand-ins' calls and callbacks to the data folder\n"
+         "  --until-interactive   stop after the first frame that takes touches (level play or home screen)\n"
          "  --screenshot FILE[@FRAME]  write frame FRAME (default: the last) as a PNG;\n"
          "                        rendered offscreen, so the run is headless\n"
          "  --help                this text\n"
@@ -101,6 +102,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       }
     } else if (arg == "--sdk-journal") {
       o.sdkJournal = true;
+    } else if (arg == "--until-interactive") {
+      o.untilInteractive = true;
     } else if (arg == "--input") {
       if (!path(o.inputPath)) break;
     } else if (arg == "--solutions") {

@@ -25,6 +25,9 @@ struct Options {
   std::string adsMode;
   // --sdk-journal: the SDK stand-ins' journal as JSON lines in the data folder.
   bool sdkJournal = false;
+  // --until-interactive: stop after the first frame that takes touches (a level's play or
+  // the home screen), for timing a start.
+  bool untilInteractive = false;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   // --screenshot FILE[@FRAME]: the PNG to write, and the frame (default: the last one).
   std::string screenshotPath;

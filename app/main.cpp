@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FirstInteractiveFrame.h"
 #include "GameScenes.h"
 #include "Options.h"
 #include "SolutionPlayer.h"
@@ -129,15 +130,18 @@ int main(int argc, char** argv) {
     backend = engine::sdl::SdlOffscreenBackend::Create();
     if (!backend) return 1;
   }
-  if (!backend) backend = std::make_unique<engine::NullRenderBackend>();
+  // Headless, nothing is shown: the frames ask for no draws.
+  if (!backend) {
+    backend = std::make_unique<engine::NullRenderBackend>(engine::ReferenceWidth, engine::ReferenceHeight,
+                                                          engine::NullRenderBackend::Draws::Skip);
+  }
   // Made before the scene, so renderers and canvases find it when they are enabled.
   engine::Renderer renderer(engine, std::move(backend));
-  // Nothing is shown or read back: skip gathering what would be drawn.
-  if (!window && !wantsScreenshot) renderer.SetCollectsDraws(false);
 
-  // Sound where a device exists; headless runs journal what would have played.
-  engine::Audio audio(
-      engine, engine::CreateAudioBackend(headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Sdl));
+  // Sound where a device exists, opened with the first sound; headless runs journal what
+  // would have played.
+  engine::Audio audio(engine, engine::CreateAudioBackendOnFirstSound(headless ? engine::AudioBackendKind::Null
+                                                                              : engine::AudioBackendKind::Sdl));
 
   engine::Fingers fingers(engine);
   fingers.SetScreenToWorld([](engine::Vec3 screen) {
@@ -177,6 +181,7 @@ int main(int argc, char** argv) {
   ads->Attach(engine);
   if (options.sdkJournal) engine::sdk::SdkJournal::Shared().OpenDefaultFile();
   app::RegisterGameScenes(sceneLoader, ads);
+  app::FirstInteractiveFrame firstInteractive(engine, sceneLoader, options.untilInteractive);
   sceneLoader.LoadSceneAsync("Boot");
 
   // The window's focus and minimise events are the application's focus and pause.

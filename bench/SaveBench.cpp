@@ -37,7 +37,7 @@ engine::SaveFileSettings Sealed() {
   return settings;
 }
 
-// A data folder of its own for one benchmark, with the key already derived.
+// A data folder of its own for one benchmark, with any key stretching already done.
 class BenchFolder {
 public:
   BenchFolder() {
@@ -48,7 +48,7 @@ public:
     engine::Log::SetEnabled(false);
     std::string warm;
     if (!engine::SaveCipher::Seal("warm", engine::Storage::SavePassword(), warm).Ok()) {
-      throw std::runtime_error("cannot derive the save key");
+      throw std::runtime_error("cannot seal with the save password");
     }
   }
   ~BenchFolder() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -162,15 +164,21 @@ void EventBus::AddListener(std::string_view eventType, const Callback<Args...>& 
   if (!handler) return;
 
   Listener<Args...> listener{handler, engine::detail::BindingScope()};
+  // Listeners of an ended scope are never called again: they go as the next one comes, so a
+  // key that every level listens to does not gather one more per level played.
+  const auto ended = [](const Listener<Args...>& l) { return engine::detail::ScopeEnded(l.scope); };
   if (sameType && entry.list.use_count() == 1) {
-    static_cast<List&>(*entry.list).items.push_back(std::move(listener));
+    auto& items = static_cast<List&>(*entry.list).items;
+    std::erase_if(items, ended);
+    items.push_back(std::move(listener));
     return;
   }
   auto fresh = std::make_shared<List>();
   if (sameType) {
     const auto& current = static_cast<const List&>(*entry.list).items;
     fresh->items.reserve(current.size() + 1);
-    fresh->items = current;
+    std::copy_if(current.begin(), current.end(), std::back_inserter(fresh->items),
+                 [&ended](const Listener<Args...>& l) { return !ended(l); });
   }
   fresh->items.push_back(std::move(listener));
   entry.type = type;

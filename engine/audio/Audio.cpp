@@ -70,7 +70,10 @@ void Audio::SetBusVolume(std::string_view bus, float volume) {
 float Audio::Gain(const Voice& voice) const { return voice.volume * BusVolume(voice.bus); }
 
 ClipId Audio::ClipFor(const std::string& path) {
-  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  if (auto it = clips_.find(path); it != clips_.end()) {
+    it->second.lastUsed = ++clipUses_;
+    return it->second.id;
+  }
   ClipId clip = 0;
   if (auto bytes = Resources::LoadBytes(path)) {
     clip = backend_->LoadClip(path, *bytes);
@@ -78,12 +81,29 @@ ClipId Audio::ClipFor(const std::string& path) {
   } else {
     Log::Warning("Sound file not found: " + path);
   }
-  clips_.emplace(path, clip);
+  clips_.emplace(path, CachedClip{clip, ++clipUses_});
+  TrimClips();
   return clip;
 }
 
+void Audio::TrimClips() {
+  while (clips_.size() > ClipCacheLimit) {
+    auto oldest = clips_.end();
+    for (auto it = clips_.begin(); it != clips_.end(); ++it) {
+      const ClipId id = it->second.id;
+      const bool playing =
+          id != 0 && std::any_of(voices_.begin(), voices_.end(), [id](const Voice& voice) { return voice.clip == id; });
+      if (!playing && (oldest == clips_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
+    }
+    // Every clip kept is playing: they stay until they end.
+    if (oldest == clips_.end()) return;
+    if (oldest->second.id != 0) backend_->UnloadClip(oldest->second.id);
+    clips_.erase(oldest);
+  }
+}
+
 VoiceId Audio::Start(ClipId clip, std::string_view sound, std::string_view bus, float volume, bool loop, bool music) {
-  Voice voice{0, std::string(sound), std::string(bus), ClampVolume(volume), music};
+  Voice voice{0, clip, std::string(sound), std::string(bus), ClampVolume(volume), music};
   voice.id = backend_->Play({clip, sound, bus, Gain(voice), loop});
   if (!voice.id) {
     Log::Warning("No free voice for sound: " + std::string(sound));

@@ -23,12 +23,17 @@ class Engine;
 // Unknown ids and files that are missing or cannot be decoded log a warning and play
 // nothing (a file only the first time). Ended voices are noticed once per frame, in the
 // LateUpdate phase, which is also when a playlist moves on to its next track.
+//
+// Decoded clips are kept for the next play of the same file, at most ClipCacheLimit of them:
+// past that, the one played longest ago and not playing now is let go, so the sounds of the
+// levels left behind do not stay in memory as the game goes on.
 // One per engine run; it must be made after the engine and go before it.
 class Audio {
 public:
   static constexpr std::string_view SfxBus = "SFX";
   static constexpr std::string_view MusicBus = "Music";
   static constexpr std::string_view DefaultCataloguePath = "Sounds/Sounds.json";
+  static constexpr std::size_t ClipCacheLimit = 24;
 
   Audio(Engine& engine, std::unique_ptr<IAudioBackend> backend);
   ~Audio();
@@ -71,20 +76,31 @@ public:
 
   static float ClampVolume(float volume);
 
+  // Files whose clips (or whose failure to load) are kept now.
+  std::size_t CachedClipCount() const { return clips_.size(); }
+
   // The frame's work: lets the backend run, forgets ended voices, moves playlists on.
   void Update(float unscaledDelta);
 
 private:
   struct Voice {
     VoiceId id = 0;
+    ClipId clip = 0;
     std::string sound;
     std::string bus;
     float volume = 1;
     bool music = false;
   };
 
+  struct CachedClip {
+    ClipId id = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
   // The clip of a resource path, loaded on first use; 0 when it cannot play.
   ClipId ClipFor(const std::string& path);
+  // Lets the clips played longest ago go while there are more than the limit.
+  void TrimClips();
   VoiceId Start(ClipId clip, std::string_view sound, std::string_view bus, float volume, bool loop, bool music);
   float Gain(const Voice& voice) const;
   // The first track from `from` on that plays; stops the music when none does.
@@ -95,7 +111,8 @@ private:
   std::unique_ptr<IAudioBackend> backend_;
   std::uint64_t systemId_ = 0;
   std::optional<AudioCatalogue> catalogue_;
-  std::map<std::string, ClipId, std::less<>> clips_;
+  std::map<std::string, CachedClip, std::less<>> clips_;
+  std::uint64_t clipUses_ = 0;
   std::map<std::string, float, std::less<>> buses_;
   std::vector<Voice> voices_;
 

@@ -33,6 +33,9 @@ public:
 
   // Decodes a WAV file's bytes; 0 when they are not one the backend can play.
   virtual ClipId LoadClip(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
+  // Lets go of a clip's decoded sound, stopping its voices first. Its id is not given out
+  // again and plays nothing after; an unknown id changes nothing.
+  virtual void UnloadClip(ClipId clip) = 0;
   // 0 when the voice could not start (no free voice, unknown clip).
   virtual VoiceId Play(const PlayRequest& request) = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;

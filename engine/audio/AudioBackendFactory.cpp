@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Log.h"
 
@@ -14,6 +15,11 @@ std::unique_ptr<IAudioBackend> CreateAudioBackend(AudioBackendKind kind, const s
     Log::Info("Sound off: " + why);
   }
   return std::make_unique<NullAudioBackend>();
+}
+
+std::unique_ptr<IAudioBackend> CreateAudioBackendOnFirstSound(AudioBackendKind kind, const sdl::AudioOptions& options) {
+  if (kind == AudioBackendKind::Null) return std::make_unique<NullAudioBackend>();
+  return std::make_unique<DeferredAudioBackend>([kind, options] { return CreateAudioBackend(kind, options); });
 }
 
 } // namespace engine

@@ -117,6 +117,12 @@ public:
   virtual void EndFrame() = 0;
   // The last finished frame's pixels; false when the backend keeps none.
   virtual bool ReadPixels(Image& out) = 0;
+  // Whether its textures are made of pixels. When not (the null backend), only an image's
+  // size is needed: nothing is decoded and no text is set in a font.
+  virtual bool KeepsPixels() const { return true; }
+  // Whether the frame's draws are to be collected and handed over at all. A backend that
+  // shows nothing may do without: the frame then only begins and ends.
+  virtual bool WantsDraws() const { return true; }
 };
 
 } // namespace engine

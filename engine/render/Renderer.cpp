@@ -54,7 +54,7 @@ void Renderer::RenderFrame() {
   backend_->BeginFrame(camera ? camera->BackgroundColor() : fallbackClear_);
 
   items_.clear();
-  if (!collectsDraws_) {
+  if (!backend_->WantsDraws()) {
     lastDrawCount_ = 0;
     backend_->EndFrame();
     ++framesDrawn_;

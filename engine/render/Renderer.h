@@ -39,11 +39,6 @@ public:
   // Clear colour when no camera is rendering.
   void SetFallbackClearColor(Color color) { fallbackClear_ = color; }
 
-  // Off, a frame only begins and ends on the backend: for runs that never show or
-  // read a pixel, where gathering and sorting the quads would be wasted.
-  void SetCollectsDraws(bool collects) { collectsDraws_ = collects; }
-  bool CollectsDraws() const { return collectsDraws_; }
-
   // One frame, as the Render phase runs it.
   void RenderFrame();
   std::int64_t FramesDrawn() const { return framesDrawn_; }
@@ -67,7 +62,6 @@ private:
   Color fallbackClear_ = Color::Black();
   std::int64_t framesDrawn_ = 0;
   std::size_t lastDrawCount_ = 0;
-  bool collectsDraws_ = true;
   Renderer* previous_ = nullptr;
 };
 

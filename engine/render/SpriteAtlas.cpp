@@ -205,7 +205,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view jsonPath, IRende
     Log::Error("Sprite atlas " + std::string(jsonPath) + ": image not found: " + imagePath);
     return nullptr;
   }
-  Image image = LoadImage(*bytes);
+  Image image = LoadImageFor(backend, *bytes);
   if (image.Empty()) {
     Log::Error("Sprite atlas " + std::string(jsonPath) + ": cannot decode " + imagePath);
     return nullptr;

@@ -23,8 +23,8 @@ std::vector<std::shared_ptr<Sprite>> LoadSpritesAt(std::string_view path) {
     bytes = Resources::LoadBytes(imagePath);
   }
   if (!bytes) return {};
-  Image image = LoadImage(*bytes);
   Renderer* renderer = Renderer::Current();
+  const Image image = renderer ? LoadImageFor(renderer->Backend(), *bytes) : Image{};
   if (image.Empty() || renderer == nullptr) {
     Log::Error("Cannot make a sprite of " + imagePath);
     return {};

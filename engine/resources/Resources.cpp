@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/async/Awaitables.h"
@@ -20,6 +21,10 @@ namespace {
 struct State {
   std::optional<fs::path> root;
   std::unordered_map<std::string, std::string> mounts;
+  // The root with its links followed, and the folders under it already seen to be plain
+  // folders (no link): the shipped tree does not change while the game runs.
+  std::optional<fs::path> realRoot;
+  std::unordered_set<std::string> plainFolders;
 };
 
 State& Shared() {
@@ -64,14 +69,36 @@ const char* LexicalProblem(std::string_view path) {
 }
 
 // Follows symbolic links as far as they exist; a link out of the root is refused.
-bool InsideRoot(const fs::path& full) {
+bool ResolvesInsideRoot(const fs::path& full, const fs::path& realRoot) {
   std::error_code ec;
-  fs::path root = fs::weakly_canonical(Resources::Root(), ec);
-  if (ec) return false;
   fs::path real = fs::weakly_canonical(full, ec);
   if (ec) return false;
-  fs::path rel = real.lexically_relative(root);
+  fs::path rel = real.lexically_relative(realRoot);
   return !rel.empty() && *rel.begin() != "..";
+}
+
+// Whether `relative` (lexically clean: no "..", not absolute) stays inside the root once its
+// links are followed. Only a link can lead out, so each step below the root is looked at
+// once, and a path with no link in it needs no resolving at all.
+bool InsideRoot(std::string_view relative) {
+  State& state = Shared();
+  std::error_code ec;
+  if (!state.realRoot) {
+    fs::path real = fs::weakly_canonical(Resources::Root(), ec);
+    if (ec) return false;
+    state.realRoot = std::move(real);
+  }
+  const fs::path full = Resources::Root() / std::string(relative);
+  for (std::size_t slash = relative.find('/');; slash = relative.find('/', slash + 1)) {
+    const bool folder = slash != std::string_view::npos;
+    const std::string step(relative.substr(0, slash));
+    if (!folder || !state.plainFolders.contains(step)) {
+      const fs::file_status status = fs::symlink_status(Resources::Root() / step, ec);
+      if (fs::is_symlink(status)) return ResolvesInsideRoot(full, *state.realRoot);
+      if (folder && fs::is_directory(status)) state.plainFolders.insert(step);
+    }
+    if (!folder) return true;
+  }
 }
 
 struct Found {
@@ -96,7 +123,7 @@ std::optional<Found> Find(std::string_view path) {
     fs::path full = Resources::Root() / candidate;
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) continue;
-    if (!InsideRoot(full)) {
+    if (!InsideRoot(candidate)) {
       Reject(candidate, "it leads outside the resource root");
       return std::nullopt;
     }
@@ -107,12 +134,20 @@ std::optional<Found> Find(std::string_view path) {
 
 std::optional<std::string> ReadFile(const Found& found) {
   if (found.mounted) return *found.mounted;
-  std::ifstream in(found.file, std::ios::binary);
-  if (!in) {
+  std::ifstream in(found.file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) {
     Log::Error("Resources: cannot read \"" + found.name + "\"");
     return std::nullopt;
   }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read of the size the file has.
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), size)) {
+    Log::Error("Resources: cannot read \"" + found.name + "\"");
+    return std::nullopt;
+  }
+  return text;
 }
 
 template <class Json> std::optional<Json> ParseJson(std::string_view path) {
@@ -142,7 +177,12 @@ fs::path Resources::DefaultRoot() {
   return fs::path("assets");
 }
 
-void Resources::SetRoot(fs::path root) { Shared().root = std::move(root); }
+void Resources::SetRoot(fs::path root) {
+  State& state = Shared();
+  state.root = std::move(root);
+  state.realRoot.reset();
+  state.plainFolders.clear();
+}
 
 const fs::path& Resources::Root() {
   State& state = Shared();
@@ -156,7 +196,7 @@ std::optional<fs::path> Resources::ResolvePath(std::string_view relative) {
     return std::nullopt;
   }
   fs::path full = Root() / std::string(relative);
-  if (!InsideRoot(full)) {
+  if (!InsideRoot(relative)) {
     Reject(relative, "it leads outside the resource root");
     return std::nullopt;
   }
@@ -228,6 +268,8 @@ void Resources::Reset() {
   State& state = Shared();
   state.root.reset();
   state.mounts.clear();
+  state.realRoot.reset();
+  state.plainFolders.clear();
 }
 
 } // namespace engine

@@ -33,7 +33,8 @@ class SdkJournal {
 public:
   static constexpr std::string_view Call = "call";
   static constexpr std::string_view Callback = "callback";
-  static constexpr std::size_t DefaultCapacity = 10000;
+  // About a megabyte of entries at most.
+  static constexpr std::size_t DefaultCapacity = 2000;
   static constexpr std::string_view DefaultFileName = "sdk-journal.jsonl";
 
   SdkJournal() = default;

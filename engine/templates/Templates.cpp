@@ -21,7 +21,16 @@ namespace {
 struct State {
   std::map<std::string, TemplateRef, std::less<>> loaded;     // by the name the resource was found under
   std::map<std::string, TemplateRef, std::less<>> registered; // by the path given
+  // The name each path asked for was found under, so a cached template costs no file lookup.
+  std::map<std::string, std::string, std::less<>> located;
 };
+
+void TrimLoaded(State& state) {
+  // Not every template the game ever used: once the cache is full, what nothing holds goes.
+  if (state.loaded.size() <= Templates::CacheLimit) return;
+  std::erase_if(state.loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+  std::erase_if(state.located, [&state](const auto& entry) { return !state.loaded.contains(entry.second); });
+}
 
 State& Shared() {
   static State state;
@@ -91,11 +100,15 @@ void AddComponents(const Template& templ, const BuiltObject& built, GameObject* 
 TemplateRef Templates::Load(std::string_view path) {
   State& state = Shared();
   if (auto it = state.registered.find(path); it != state.registered.end()) return it->second;
+  if (auto known = state.located.find(path); known != state.located.end()) {
+    if (auto it = state.loaded.find(known->second); it != state.loaded.end()) return it->second;
+  }
   auto located = Resources::Locate(path);
   if (!located) {
     Log::Error("Templates: no template at \"" + std::string(path) + "\"");
     return nullptr;
   }
+  state.located.insert_or_assign(std::string(path), *located);
   if (auto it = state.loaded.find(*located); it != state.loaded.end()) return it->second;
   auto json = Resources::LoadJson(*located);
   if (!json) {
@@ -105,6 +118,7 @@ TemplateRef Templates::Load(std::string_view path) {
   TemplateRef templ = Template::Parse(*json, *located);
   if (!templ) return nullptr;
   state.loaded.emplace(*located, templ);
+  TrimLoaded(state);
   return templ;
 }
 
@@ -132,10 +146,13 @@ bool Templates::Unregister(std::string_view path) {
   return true;
 }
 
-void Templates::ClearCache() { Shared().loaded.clear(); }
+void Templates::ClearCache() {
+  Shared().loaded.clear();
+  Shared().located.clear();
+}
 
 void Templates::Reset() {
-  Shared().loaded.clear();
+  ClearCache();
   Shared().registered.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +29,8 @@ struct InstantiateOptions {
 };
 
 // Object templates by resource path, and their instances. Loading caches by the name
-// the resource was found under, so "UI/Home" and "UI/Home.json" share one template.
+// the resource was found under, so "UI/Home" and "UI/Home.json" share one template. Past
+// CacheLimit templates, the cache lets go of those nothing else holds any more.
 // Templates built in code can be registered under a path and are then found first.
 //
 // An instance is built inactive: every object with its transform first, then the
@@ -38,6 +40,8 @@ struct InstantiateOptions {
 // Main thread only.
 class Templates {
 public:
+  static constexpr std::size_t CacheLimit = 96;
+
   // Null, logged, when nothing is at `path` or it is malformed. Failures are not
   // cached: a later call tries again.
   static TemplateRef Load(std::string_view path);

@@ -1,14 +1,15 @@
 #include "engine/ui/FontLibrary.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 
 #include "engine/render/sdl/SdlHandles.h"
+#include "engine/render/sdl/SdlLibrary.h"
 
 namespace engine::ui {
 namespace {
+
+// Only reached once a font is open, so SDL_ttf has loaded.
+const sdl::SdlTtfApi& Ttf() { return *sdl::SdlTtf(); }
 
 // One code point from UTF-8 at `i`, advancing `i`; bad bytes count as one replacement character.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -73,7 +74,8 @@ std::vector<Run> SplitRuns(std::string_view line, TTF_Font* primary, TTF_Font* f
     const std::size_t start = i;
     const char32_t cp = NextCodePoint(line, i);
     TTF_Font* font = primary;
-    if (fallback && !TTF_GlyphIsProvided32(primary, cp) && TTF_GlyphIsProvided32(fallback, cp)) font = fallback;
+    if (fallback && !Ttf().TTF_GlyphIsProvided32(primary, cp) && Ttf().TTF_GlyphIsProvided32(fallback, cp))
+      font = fallback;
     if (runs.empty() || runs.back().font != font) runs.push_back({{}, font});
     runs.back().text.append(line.substr(start, i - start));
   }
@@ -82,41 +84,65 @@ std::vector<Run> SplitRuns(std::string_view line, TTF_Font* primary, TTF_Font* f
 
 int RunWidth(const Run& run) {
   int w = 0, h = 0;
-  if (run.text.empty() || TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) != 0) return 0;
+  if (run.text.empty() || Ttf().TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
 } // namespace
 
-void FontLibrary::FontCloser::operator()(_TTF_Font* font) const { TTF_CloseFont(font); }
+void FontLibrary::FontCloser::operator()(_TTF_Font* font) const { Ttf().TTF_CloseFont(font); }
 
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary library;
   return library;
 }
 
-FontLibrary::FontLibrary() { initialized_ = TTF_Init() == 0; }
+FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
   fonts_.clear();
-  if (initialized_) TTF_Quit();
+  if (initialized_) Ttf().TTF_Quit();
+}
+
+bool FontLibrary::Start(std::string& error) {
+  if (!triedToStart_) {
+    triedToStart_ = true;
+    if (const sdl::SdlTtfApi* ttf = sdl::SdlTtf()) {
+      initialized_ = ttf->TTF_Init() == 0;
+      if (!initialized_)
+        startError_ = std::string("the font library did not start: ") + sdl::LoadedSdl().SDL_GetError();
+    } else {
+      startError_ = "the font library (SDL_ttf) cannot be loaded";
+    }
+  }
+  error = startError_;
+  return initialized_;
 }
 
 TTF_Font* FontLibrary::Open(const std::string& path, int size, std::string& error) {
-  if (!initialized_) {
-    error = std::string("the font library did not start: ") + TTF_GetError();
-    return nullptr;
-  }
+  // SDL_ttf is loaded with the first font a text needs, not with the program.
+  if (!Start(error)) return nullptr;
   auto key = std::make_pair(path, size);
   auto it = fonts_.find(key);
   if (it == fonts_.end()) {
     Entry entry;
-    entry.font.reset(TTF_OpenFont(path.c_str(), size));
-    if (!entry.font) entry.error = "font " + path + " cannot be opened: " + TTF_GetError();
+    entry.font.reset(Ttf().TTF_OpenFont(path.c_str(), size));
+    if (!entry.font) entry.error = "font " + path + " cannot be opened: " + sdl::LoadedSdl().SDL_GetError();
     it = fonts_.emplace(std::move(key), std::move(entry)).first;
   }
+  it->second.lastUsed = ++uses_;
   error = it->second.error;
   return it->second.font.get();
+}
+
+void FontLibrary::Trim() {
+  while (fonts_.size() > OpenFontLimit) {
+    auto oldest = fonts_.begin();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    fonts_.erase(oldest);
+  }
 }
 
 TTF_Font* FontLibrary::Fallback(int size) {
@@ -159,12 +185,13 @@ void FontLibrary::SplitWrapped(std::string_view paragraph, float wrapWidth, TTF_
 bool FontLibrary::Layout(std::string_view text, const std::string& fontPath, int size, float wrapWidth, TextLayout& out,
                          std::string& error) {
   out = {};
+  Trim();
   TTF_Font* primary = Open(fontPath, size, error);
   if (!primary) return false;
   TTF_Font* fallback = Fallback(size);
   if (fallback == primary) fallback = nullptr;
-  out.lineHeight = TTF_FontLineSkip(primary);
-  out.ascent = TTF_FontAscent(primary);
+  out.lineHeight = Ttf().TTF_FontLineSkip(primary);
+  out.ascent = Ttf().TTF_FontAscent(primary);
   if (text.empty()) return true;
   std::size_t begin = 0;
   while (true) {
@@ -190,6 +217,7 @@ bool FontLibrary::Layout(std::string_view text, const std::string& fontPath, int
 bool FontLibrary::Rasterize(const TextLayout& layout, const std::string& fontPath, int size, LineAlign align,
                             Image& out, std::string& error) {
   out = {};
+  Trim();
   TTF_Font* primary = Open(fontPath, size, error);
   if (!primary) return false;
   TTF_Font* fallback = Fallback(size);
@@ -205,11 +233,13 @@ bool FontLibrary::Rasterize(const TextLayout& layout, const std::string& fontPat
     int x = align == LineAlign::Left ? 0 : align == LineAlign::Center ? slack / 2 : slack;
     for (const Run& run : SplitRuns(layout.lines[li], primary, fallback)) {
       const int advance = RunWidth(run);
-      sdl::SurfacePtr rendered(run.text.empty() ? nullptr : TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white));
-      sdl::SurfacePtr rgba(rendered ? SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
+      sdl::SurfacePtr rendered(run.text.empty() ? nullptr
+                                                : Ttf().TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white));
+      sdl::SurfacePtr rgba(
+          rendered ? sdl::LoadedSdl().SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
       if (rgba) {
         // Faces differ in ascent: line their baselines up with the primary face's.
-        const int top = lineTop + layout.ascent - TTF_FontAscent(run.font);
+        const int top = lineTop + layout.ascent - Ttf().TTF_FontAscent(run.font);
         for (int sy = 0; sy < rgba->h; ++sy) {
           const int dy = top + sy;
           if (dy < 0 || dy >= out.height) continue;

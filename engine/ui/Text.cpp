@@ -91,6 +91,8 @@ std::shared_ptr<Texture> Text::RenderedTexture() {
   renderedWith_ = renderer;
   renderedWrap_ = wrap;
   if (!renderer || text_.empty()) return nullptr;
+  // A backend without pixels draws no glyphs: no font is opened for it (nor SDL_ttf loaded).
+  if (!renderer->Backend().KeepsPixels()) return nullptr;
   FontLibrary& library = FontLibrary::Instance();
   TextLayout layout;
   Image pixels;

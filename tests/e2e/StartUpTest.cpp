@@ -4,11 +4,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "E2eSupport.h"
+#include "engine/render/ImageFile.h"
 
 namespace {
 
@@ -139,6 +142,129 @@ TEST(StartUpTest, ACutGameDataSheetIsNamedAndNeitherEndsTheGameNorTouchesTheSave
                    c.routed, "the game data did not load, so there is no level to play"});
     EXPECT_FALSE(Contains(run.output, "end of levels")) << run.output;
     EXPECT_EQ(FileBytes(work / "data" / "Save0"), before) << "the save is not written";
+  }
+}
+
+// The run a start-up is timed by: it ends after the first frame that answers a touch, which
+// is level 1's start of play for a new player and the home screen for a returning one.
+TEST(StartUpTest, UntilInteractiveEndsAFirstStartAtLevelOnesPlayAndAReturningStartAtTheHomeScreen) {
+  const std::string name = "until-interactive";
+  auto first = RunGame(name, "--frames 2000 --until-interactive");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ExpectInOrder(first.output,
+                {"Boot: a new player goes to the gameplay scene", "Level 1 starts", "(level play)", "Ran "});
+  const auto frameOf = [](const std::string& output, const std::string& before) {
+    const auto at = output.find(before);
+    return at == std::string::npos
+               ? std::string()
+               : output.substr(at + before.size(),
+                               output.find_first_not_of("0123456789", at + before.size()) - at - before.size());
+  };
+  const std::string playFrame = frameOf(first.output, "First interactive frame: ");
+  ASSERT_FALSE(playFrame.empty()) << first.output;
+  EXPECT_EQ(frameOf(first.output, "Ran "), playFrame) << "the run stops after that frame";
+
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / name / "data";
+  auto save = ReadSave(data);
+  save["PlayerSave"]["CurrentStageId"] = 4;
+  save["PlayerSave"]["SessionCount"] = 3;
+  ASSERT_TRUE(WriteSave(data, save));
+  auto again = RunAgain(name, "2026-01-02T00:00:00Z", "--frames 2000 --until-interactive");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  ExpectInOrder(again.output, {"Boot: a returning player goes to the menu scene", "(home screen)", "Ran "});
+  const std::string homeFrame = frameOf(again.output, "First interactive frame: ");
+  ASSERT_FALSE(homeFrame.empty()) << again.output;
+  EXPECT_EQ(frameOf(again.output, "Ran "), homeFrame);
+  EXPECT_FALSE(Contains(again.output, "Level 4 starts")) << again.output;
+  EXPECT_EQ(ReadSave(data)["PlayerSave"]["SessionCount"], 4) << "the returning start saved before it stopped";
+
+  // By that frame the loading cover has gone: the Play button shows (green, not the cover's blue).
+  const fs::path shot = WorkFile(name, "home.png");
+  auto drawn =
+      RunAgain(name, "2026-01-02T00:00:00Z", "--frames " + homeFrame + " --screenshot \"" + shot.string() + "\"");
+  ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+  std::ifstream in(shot, std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const engine::Image image = engine::LoadImage(std::string_view(png));
+  ASSERT_EQ(image.width, 720);
+  const std::uint8_t* play = &image.rgba[(880u * 720u + 200u) * 4u];
+  EXPECT_GT(play[1], 150) << "green at the Play button";
+  EXPECT_LT(play[2], 120);
+}
+
+// A save an earlier build wrote, whose key was stretched from the password: the returning
+// player lands on the home screen with everything kept, and the save is written again in the
+// current format.
+TEST(StartUpTest, ASaveWrittenByAnEarlierBuildStillLoadsAndIsRewrittenInTheCurrentFormat) {
+  const std::string name = "format1-save";
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / name / "data";
+  fs::remove_all(data.parent_path());
+  fs::create_directories(data);
+  fs::copy_file(fs::path(KELVRA_SOURCE) / "tests/e2e/fixtures/format1-save/Save0", data / "Save0");
+  ASSERT_EQ(FileBytes(data / "Save0").value_or("").substr(0, 5), std::string("KVSE\x01"));
+
+  auto run = RunAgain(name, "2026-01-03T00:00:00Z", "--frames 600 --until-interactive");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ExpectInOrder(run.output, {"Boot: a returning player goes to the menu scene", "(home screen)"});
+  EXPECT_FALSE(Contains(run.output, "[error]")) << run.output;
+  EXPECT_FALSE(Contains(run.output, "[warning]")) << run.output;
+
+  EXPECT_EQ(FileBytes(data / "Save0").value_or("").substr(0, 5), std::string("KVSE\x02"));
+  const auto save = ReadSave(data)["PlayerSave"];
+  EXPECT_EQ(save["CurrentStageId"], 4);
+  EXPECT_EQ(save["SessionCount"], 6);
+  EXPECT_EQ(save["FirstOpenTime"], "5250714242428054571");
+}
+
+// The optional platform libraries a run mapped, from the dynamic loader's own account of the
+// libraries it started (LD_DEBUG=libs), dlopen'ed ones included.
+std::set<std::string> OptionalLibraries(const std::string& output) {
+  std::set<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("calling init: ");
+    if (at == std::string::npos) continue;
+    const std::string name = fs::path(line.substr(at + 14)).filename().string();
+    if (name.starts_with("libSDL2") || name.starts_with("libcurl")) found.insert(name);
+  }
+  return found;
+}
+
+TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
+  const std::string sdl = "libSDL2-2.0.so.0", image = "libSDL2_image-2.0.so.0", ttf = "libSDL2_ttf-2.0.so.0",
+                    mixer = "libSDL2_mixer-2.0.so.0", curl = "libcurl.so.4";
+  const fs::path shot = fs::path(KELVRA_E2E_WORK) / "optional-libraries" / "shot.png";
+  const struct {
+    const char* name;
+    std::string env;
+    std::string args;
+    std::set<std::string> expected;
+  } cases[] = {
+      {"headless and offline: none", "KELVRA_NETWORK=offline", "--headless --frames 120", {}},
+      {"headless and online: libcurl, with the probe's first request",
+       "KELVRA_NETWORK=online",
+       "--headless --frames 120",
+       {curl}},
+      {"a screenshot: SDL to draw, SDL_image to write the PNG",
+       "KELVRA_NETWORK=offline",
+       "--headless --frames 5 --screenshot \"" + shot.string() + "\"",
+       {sdl, image}},
+      {"a window whose texts are drawn and sounds played: the four SDL libraries",
+       "KELVRA_NETWORK=offline SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy",
+       "--frames 90",
+       {sdl, image, ttf, mixer}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path work = fs::path(KELVRA_E2E_WORK) / "optional-libraries";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    auto run = RunWith(work,
+                       c.args + " --seed 1 --clock 2026-01-01T00:00:00Z --log-level error --data-dir \"" +
+                           (work / "data").string() + "\"",
+                       "output.txt", "LD_DEBUG=libs " + c.env);
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    EXPECT_EQ(OptionalLibraries(run.output), c.expected);
   }
 }
 

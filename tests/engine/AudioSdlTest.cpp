@@ -1,7 +1,5 @@
 // The SDL_mixer backend: the fallback when there is no sound output, and real voices on
 // SDL's "dummy" driver, which mixes into nothing at real-time pace.
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/sdl/SdlLibrary.h"
 #include "engine/resources/Resources.h"
 
 using namespace engine;
@@ -25,10 +24,10 @@ std::unique_ptr<sdl::SdlAudioBackend> DummyDevice() {
 
 // Real time passes while the device mixes; the frame loop is not involved.
 bool EndsWithin(const IAudioBackend& backend, VoiceId voice, Uint32 ms) {
-  const Uint64 until = SDL_GetTicks64() + ms;
+  const Uint64 until = sdl::LoadedSdl().SDL_GetTicks64() + ms;
   while (backend.IsPlaying(voice)) {
-    if (SDL_GetTicks64() > until) return false;
-    SDL_Delay(5);
+    if (sdl::LoadedSdl().SDL_GetTicks64() > until) return false;
+    sdl::LoadedSdl().SDL_Delay(5);
   }
   return true;
 }
@@ -83,6 +82,29 @@ TEST(AudioSdlTest, VoicesOnARealDevicePlayLoopAndStop) {
   EXPECT_TRUE(backend->IsPlaying(next));
   backend->StopAll();
   EXPECT_FALSE(backend->IsPlaying(next));
+}
+
+TEST(AudioSdlTest, AClipLetGoStopsItsVoicesAndPlaysNoMore) {
+  auto backend = DummyDevice();
+  if (!backend) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  auto beep = Resources::LoadBytes("Sounds/Beep.wav");
+  ASSERT_TRUE(beep);
+  const ClipId gone = backend->LoadClip("Sounds/Beep.wav", *beep);
+  const ClipId kept = backend->LoadClip("Sounds/Beep.wav", *beep);
+  const VoiceId a = backend->Play({gone, "Beep", "SFX", 1, true});
+  const VoiceId b = backend->Play({gone, "Beep", "SFX", 1, true});
+  const VoiceId other = backend->Play({kept, "Beep", "SFX", 1, true});
+  ASSERT_TRUE(backend->IsPlaying(a) && backend->IsPlaying(b) && backend->IsPlaying(other));
+
+  backend->UnloadClip(gone);
+  EXPECT_FALSE(backend->IsPlaying(a));
+  EXPECT_FALSE(backend->IsPlaying(b));
+  EXPECT_TRUE(backend->IsPlaying(other));
+  EXPECT_EQ(backend->Play({gone, "Beep", "SFX", 1, false}), 0u);
+  backend->UnloadClip(gone); // again: nothing left to let go
+  backend->UnloadClip(0);
+  EXPECT_NE(backend->LoadClip("Sounds/Beep.wav", *beep), gone) << "ids are not given out again";
+  EXPECT_TRUE(backend->IsPlaying(other));
 }
 
 TEST(AudioSdlTest, EveryVoiceBusyMeansTheNextPlayIsRefused) {

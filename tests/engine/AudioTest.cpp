@@ -220,6 +220,38 @@ TEST_F(AudioTest, UnknownIdsAndBadFilesWarnAndPlayNothing) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
+// Each level brings sounds of its own: past the limit, the clips played longest ago go, and
+// none that is still playing.
+TEST_F(AudioTest, DecodedClipsAreBoundedAndAClipStillPlayingIsKept) {
+  AudioCatalogue catalogue;
+  const std::size_t sounds = Audio::ClipCacheLimit + 6;
+  for (std::size_t i = 0; i < sounds; ++i) {
+    const std::string path = "Test/Level" + std::to_string(i) + ".wav";
+    Resources::Mount(path, WavSeconds(0.25));
+    catalogue.AddSound("Level" + std::to_string(i), {path, "SFX"});
+  }
+  catalogue.AddSound("Long", {"Test/Long.wav", "SFX"});
+  audio_->SetCatalogue(std::move(catalogue));
+
+  ASSERT_NE(audio_->PlaySound("Long", 1, true), 0u);
+  for (std::size_t i = 0; i < sounds; ++i) {
+    ASSERT_NE(audio_->PlaySound("Level" + std::to_string(i), 1), 0u);
+    Seconds(0.5f);
+    EXPECT_LE(audio_->CachedClipCount(), Audio::ClipCacheLimit);
+    EXPECT_LE(backend_->LoadedClips(), Audio::ClipCacheLimit);
+  }
+  EXPECT_TRUE(audio_->IsPlaying("Long")) << "the oldest clip is still playing, so it stays";
+  const auto unloaded = backend_->Entries(Kind::Unload);
+  ASSERT_EQ(unloaded.size(), sounds + 1 - Audio::ClipCacheLimit);
+  EXPECT_EQ(unloaded.front().clip, "Test/Level0.wav");
+  EXPECT_TRUE(backend_->Entries(Kind::Stop).empty()) << "no clip is let go while it plays";
+
+  // A sound let go is loaded again when it is next played.
+  const auto loads = backend_->Entries(Kind::Load).size();
+  EXPECT_NE(audio_->PlaySound("Level0", 1), 0u);
+  EXPECT_EQ(backend_->Entries(Kind::Load).size(), loads + 1);
+}
+
 TEST_F(AudioTest, StopEndsEveryInstanceOfThatSoundAndNothingElse) {
   const VoiceId first = audio_->PlaySound("Long", 1);
   const VoiceId second = audio_->PlaySound("Long", 1, true);

@@ -72,6 +72,42 @@ TEST_F(RenderAssetTest, PngRoundTripKeepsEveryPixel) {
   EXPECT_EQ(loaded.rgba, original.rgba);
 }
 
+// What a backend without pixels needs: the size from the PNG's header, nothing decoded.
+TEST_F(RenderAssetTest, ABackendWithoutPixelsGetsTheSizeFromThePngHeaderAlone) {
+  const fs::path file = root / "wide.png";
+  ASSERT_TRUE(engine::SavePng(Gradient(7, 3), file.string()));
+  const std::string png = ReadFile(file);
+  const std::vector<std::uint8_t> bytes(png.begin(), png.end());
+
+  const Image sized = engine::LoadImageFor(backend, bytes);
+  EXPECT_EQ(sized.width, 7);
+  EXPECT_EQ(sized.height, 3);
+  EXPECT_TRUE(sized.rgba.empty());
+  // Only the header is read: a damaged body is not looked at.
+  std::string cutBody = png.substr(0, 40);
+  EXPECT_EQ(engine::ReadImageSize(cutBody).width, 7);
+
+  std::string zeroWide = png;
+  for (int i = 16; i < 20; ++i)
+    zeroWide[static_cast<std::size_t>(i)] = '\0';
+  std::string notHeader = png;
+  notHeader[12] = 'X';
+  const struct {
+    const char* what;
+    std::string bytes;
+  } bad[] = {{"empty", ""},
+             {"cut inside the header", png.substr(0, 23)},
+             {"not a PNG", "GIF89a and then some more bytes of text"},
+             {"no header chunk first", notHeader},
+             {"no width", zeroWide}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    EXPECT_TRUE(engine::ReadImageSize(c.bytes).Empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  }
+}
+
 TEST_F(RenderAssetTest, BadImagesAreLoggedNotFatal) {
   {
     LogCapture log;

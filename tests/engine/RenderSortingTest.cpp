@@ -166,6 +166,22 @@ TEST_F(RenderSortingTest, TheRenderPhaseDrawsOneFramePerStep) {
   engine.Step(1.0f / 60); // no hook left behind
 }
 
+TEST_F(RenderSortingTest, ABackendThatWantsNoDrawsOnlyHasItsFramesBegunAndEnded) {
+  auto null = std::make_unique<engine::NullRenderBackend>(720, 1280, engine::NullRenderBackend::Draws::Skip);
+  engine::NullRenderBackend* skipping = null.get();
+  renderer.reset();
+  renderer = std::make_unique<engine::Renderer>(engine, std::move(null));
+  ListSource source(std::vector<Keys>{{1}, {2}});
+  renderer->AddSource(&source);
+  engine.RunFrames(3);
+  EXPECT_EQ(source.collects, 0);
+  EXPECT_EQ(skipping->DrawCalls(), 0);
+  EXPECT_EQ(skipping->FramesEnded(), 3);
+  EXPECT_EQ(renderer->FramesDrawn(), 3);
+  EXPECT_EQ(renderer->LastDrawCount(), 0u);
+  renderer->RemoveSource(&source);
+}
+
 TEST_F(RenderSortingTest, SourcesRegisterOnceAndMayLeaveDuringAFrame) {
   ListSource a(std::vector<Keys>{{1}}), b(std::vector<Keys>{{2}}), c(std::vector<Keys>{{3}});
   renderer->AddSource(&a);

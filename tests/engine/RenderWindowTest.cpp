@@ -1,7 +1,5 @@
 // The window backend under SDL's dummy video driver: real SDL events in, finger events
 // and application callbacks out, and the real-time loop over it.
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/FingerEvent.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/SdlLibrary.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/render/sdl/WindowDriver.h"
 
@@ -57,15 +56,15 @@ protected:
     // Stamped here: the renderer converts only events of its own window.
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: e.button.windowID = SDL_GetWindowID(window->Window()); break;
-    case SDL_MOUSEMOTION: e.motion.windowID = SDL_GetWindowID(window->Window()); break;
-    case SDL_WINDOWEVENT: e.window.windowID = SDL_GetWindowID(window->Window()); break;
+    case SDL_MOUSEBUTTONUP: e.button.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
+    case SDL_MOUSEMOTION: e.motion.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
+    case SDL_WINDOWEVENT: e.window.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: e.tfinger.windowID = SDL_GetWindowID(window->Window()); break;
+    case SDL_FINGERMOTION: e.tfinger.windowID = engine::sdl::LoadedSdl().SDL_GetWindowID(window->Window()); break;
     default: break;
     }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    ASSERT_EQ(engine::sdl::LoadedSdl().SDL_PushEvent(&e), 1) << engine::sdl::LoadedSdl().SDL_GetError();
   }
 
   std::vector<Ev> Poll() {

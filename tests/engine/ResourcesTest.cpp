@@ -112,13 +112,24 @@ TEST(ResourcesLinkTest, ASymbolicLinkOutOfTheRootIsNotFollowed) {
   }
   fs::create_symlink(base / "secret.txt", base / "root/Data/leak.txt");
   fs::create_symlink(base / "root/Data/inside.txt", base / "root/Data/alias.txt");
+  // Folders that are links: one out of the root, one to a folder inside it.
+  fs::create_directories(base / "elsewhere");
+  std::ofstream(base / "elsewhere/file.txt") << "outside";
+  fs::create_directory_symlink(base / "elsewhere", base / "root/Away");
+  fs::create_directory_symlink(base / "root/Data", base / "root/Same");
   Resources::SetRoot(base / "root");
-  {
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first look" : "folders seen before");
     LogCapture log;
+    EXPECT_EQ(Resources::LoadText("Data/inside.txt"), "inside");
     EXPECT_FALSE(Resources::LoadText("Data/leak.txt").has_value());
     EXPECT_FALSE(Resources::LoadText("Data/leak").has_value());
+    EXPECT_FALSE(Resources::LoadText("Away/file.txt").has_value());
+    EXPECT_FALSE(Resources::LoadText("./Away/file.txt").has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "outside the resource root"));
     EXPECT_EQ(Resources::LoadText("Data/alias.txt"), "inside");
+    EXPECT_EQ(Resources::LoadText("Same/inside.txt"), "inside");
   }
   Resources::Reset();
   fs::remove_all(base);

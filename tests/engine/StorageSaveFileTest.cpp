@@ -113,79 +113,209 @@ protected:
 
 // --- Sealing ---------------------------------------------------------------------------
 
-TEST(SaveCipherTest, SealedTextOpensOnlyWithItsPassword) {
-  const std::string plain = R"({"Coins":10,"Name":"plain marker"})";
-  std::string sealed;
-  ASSERT_TRUE(SaveCipher::Seal(plain, kPassword, sealed).Ok());
-  EXPECT_TRUE(SaveCipher::LooksSealed(sealed));
-  EXPECT_EQ(sealed.size(), SaveCipher::HeaderSize + plain.size() + SaveCipher::TagSize);
-  EXPECT_EQ(sealed.find("plain marker"), std::string::npos);
+// The two kinds of password a write can be under: the shipped application secret, and a
+// password a person chose (which alone is stretched).
+struct PasswordCase {
+  const char* what;
+  std::string password;
+  std::uint8_t format;
+};
 
-  std::string opened;
-  ASSERT_TRUE(SaveCipher::Open(sealed, kPassword, opened).Ok());
-  EXPECT_EQ(opened, plain);
-
-  std::string untouched = "sentinel";
-  auto status = SaveCipher::Open(sealed, "another password", untouched);
-  EXPECT_EQ(status.kind, StorageErrorKind::Corrupt);
-  EXPECT_EQ(untouched, "sentinel");
+std::vector<PasswordCase> PasswordCases() {
+  return {{"shipped secret", std::string(Storage::ShippedSavePassword()), SaveCipher::SecretFormat},
+          {"chosen password", kPassword, SaveCipher::PassphraseFormat}};
 }
 
-TEST(SaveCipherTest, EachWriteHasAFreshNonceUnderOneDerivedKey) {
+TEST(SaveCipherTest, SealedTextOpensOnlyWithItsPassword) {
+  const std::string plain = R"({"Coins":10,"Name":"plain marker"})";
+  for (const auto& c : PasswordCases()) {
+    SCOPED_TRACE(c.what);
+    std::string sealed;
+    ASSERT_TRUE(SaveCipher::Seal(plain, c.password, sealed).Ok());
+    EXPECT_TRUE(SaveCipher::LooksSealed(sealed));
+    ASSERT_GT(sealed.size(), SaveCipher::Magic.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(sealed[SaveCipher::Magic.size()]), c.format);
+    EXPECT_EQ(sealed.size(), SaveCipher::HeaderSize(c.format) + plain.size() + SaveCipher::TagSize);
+    EXPECT_EQ(sealed.find("plain marker"), std::string::npos);
+
+    std::string opened;
+    ASSERT_TRUE(SaveCipher::Open(sealed, c.password, opened).Ok());
+    EXPECT_EQ(opened, plain);
+
+    for (const std::string& other : {std::string("another password"), std::string(32, 'A'), c.password + "0"}) {
+      std::string untouched = "sentinel";
+      auto status = SaveCipher::Open(sealed, other, untouched);
+      EXPECT_EQ(status.kind, StorageErrorKind::Corrupt) << other;
+      EXPECT_EQ(untouched, "sentinel");
+    }
+  }
+}
+
+TEST(SaveCipherTest, OnlyAWholeRunOfHexDigitsCountsAsAnApplicationSecret) {
+  const struct {
+    std::string password;
+    bool secret;
+  } cases[] = {{std::string(Storage::ShippedSavePassword()), true},
+               {"0123456789abcdefABCDEF0123456789", true},
+               {std::string(64, 'f'), true},
+               {std::string(31, 'A'), false},
+               {"0123456789abcdefABCDEF012345678g", false},
+               {"0123456789abcdef 0123456789abcdef", false},
+               {kPassword, false},
+               {"", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SaveCipher::IsApplicationSecret(c.password), c.secret) << c.password;
+  }
+}
+
+TEST(SaveCipherTest, EveryWriteHasAFreshSaltAndNonceAndTheShippedSecretIsNeverStretched) {
+  const std::string secret(Storage::ShippedSavePassword());
   SaveCipher::ClearKeyCache();
-  const auto before = SaveCipher::DerivationCount();
+  const auto before = SaveCipher::StretchCount();
   std::string first;
   std::string second;
-  ASSERT_TRUE(SaveCipher::Seal("same text", kPassword, first).Ok());
-  ASSERT_TRUE(SaveCipher::Seal("same text", kPassword, second).Ok());
+  ASSERT_TRUE(SaveCipher::Seal("same text", secret, first).Ok());
+  ASSERT_TRUE(SaveCipher::Seal("same text", secret, second).Ok());
 
   const std::size_t saltAt = SaveCipher::Magic.size() + 1;
   const std::size_t nonceAt = saltAt + SaveCipher::SaltSize;
-  EXPECT_EQ(first.substr(saltAt, SaveCipher::SaltSize), second.substr(saltAt, SaveCipher::SaltSize));
+  EXPECT_NE(first.substr(saltAt, SaveCipher::SaltSize), second.substr(saltAt, SaveCipher::SaltSize));
   EXPECT_NE(first.substr(nonceAt, SaveCipher::NonceSize), second.substr(nonceAt, SaveCipher::NonceSize));
-  EXPECT_NE(first.substr(SaveCipher::HeaderSize), second.substr(SaveCipher::HeaderSize));
+  EXPECT_NE(first.substr(SaveCipher::HeaderSize(SaveCipher::SecretFormat)),
+            second.substr(SaveCipher::HeaderSize(SaveCipher::SecretFormat)));
 
   std::string opened;
-  ASSERT_TRUE(SaveCipher::Open(first, kPassword, opened).Ok());
-  ASSERT_TRUE(SaveCipher::Open(second, kPassword, opened).Ok());
-  EXPECT_EQ(SaveCipher::DerivationCount() - before, 1u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(SaveCipher::Open(first, secret, opened).Ok());
+    ASSERT_TRUE(SaveCipher::Open(second, secret, opened).Ok());
+  }
+  EXPECT_EQ(SaveCipher::StretchCount(), before);
 }
 
-TEST(SaveCipherTest, AFileFromAnotherRunDerivesItsKeyOnceAndWritesReuseIt) {
-  std::string sealed;
-  ASSERT_TRUE(SaveCipher::Seal("from an earlier run", kPassword, sealed).Ok());
+TEST(SaveCipherTest, AChosenPasswordIsStretchedOncePerRunAndItsFilesStillGetKeysOfTheirOwn) {
+  SaveCipher::ClearKeyCache();
+  std::string earlier;
+  ASSERT_TRUE(SaveCipher::Seal("from an earlier run", kPassword, earlier).Ok());
   SaveCipher::ClearKeyCache(); // as if the game started again
-  const auto before = SaveCipher::DerivationCount();
+  const auto before = SaveCipher::StretchCount();
 
   std::string opened;
   for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(SaveCipher::Open(sealed, kPassword, opened).Ok());
-  std::string rewritten;
-  ASSERT_TRUE(SaveCipher::Seal("next save", kPassword, rewritten).Ok());
-  EXPECT_EQ(SaveCipher::DerivationCount() - before, 1u);
+    ASSERT_TRUE(SaveCipher::Open(earlier, kPassword, opened).Ok());
+  std::string first;
+  std::string second;
+  ASSERT_TRUE(SaveCipher::Seal("next save", kPassword, first).Ok());
+  ASSERT_TRUE(SaveCipher::Seal("next save", kPassword, second).Ok());
+  ASSERT_TRUE(SaveCipher::Open(first, kPassword, opened).Ok());
+  EXPECT_EQ(SaveCipher::StretchCount() - before, 1u);
+
+  // The writes keep the stretch salt of the file read, and each takes a file salt of its own.
+  const std::size_t stretchAt = SaveCipher::Magic.size() + 1;
+  const std::size_t saltAt = stretchAt + SaveCipher::SaltSize;
+  EXPECT_EQ(first.substr(stretchAt, SaveCipher::SaltSize), earlier.substr(stretchAt, SaveCipher::SaltSize));
+  EXPECT_EQ(second.substr(stretchAt, SaveCipher::SaltSize), earlier.substr(stretchAt, SaveCipher::SaltSize));
+  EXPECT_NE(first.substr(saltAt, SaveCipher::SaltSize), second.substr(saltAt, SaveCipher::SaltSize));
+
+  // A file that fails its tag does not choose the stretch salt of later writes.
+  std::string planted = earlier;
+  planted[stretchAt] = static_cast<char>(planted[stretchAt] ^ 0x55);
+  EXPECT_EQ(SaveCipher::Open(planted, kPassword, opened).kind, StorageErrorKind::Corrupt);
+  std::string third;
+  ASSERT_TRUE(SaveCipher::Seal("after the planted file", kPassword, third).Ok());
+  EXPECT_EQ(third.substr(stretchAt, SaveCipher::SaltSize), earlier.substr(stretchAt, SaveCipher::SaltSize));
 }
 
 TEST(SaveCipherTest, AnyChangedByteOrLengthFailsTheTagAndYieldsNothing) {
-  std::string sealed;
-  ASSERT_TRUE(SaveCipher::Seal(R"({"Coins":99})", kPassword, sealed).Ok());
+  for (const auto& c : PasswordCases()) {
+    SCOPED_TRACE(c.what);
+    std::string sealed;
+    ASSERT_TRUE(SaveCipher::Seal(R"({"Coins":99})", c.password, sealed).Ok());
+    const std::size_t headerSize = SaveCipher::HeaderSize(c.format);
 
-  std::vector<std::pair<std::string, std::string>> damaged;
-  for (std::size_t i = 0; i < sealed.size(); ++i) {
-    std::string copy = sealed;
-    copy[i] = static_cast<char>(copy[i] ^ 0x01);
-    damaged.emplace_back("bit flipped at byte " + std::to_string(i), copy);
-  }
-  for (std::size_t length : {std::size_t{0}, SaveCipher::HeaderSize - 1,
-                             SaveCipher::HeaderSize + SaveCipher::TagSize - 1, sealed.size() / 2, sealed.size() - 1}) {
-    damaged.emplace_back("cut to " + std::to_string(length) + " bytes", sealed.substr(0, length));
-  }
-  damaged.emplace_back("one byte appended", sealed + "x");
+    std::vector<std::pair<std::string, std::string>> damaged;
+    for (std::size_t i = 0; i < sealed.size(); ++i) {
+      std::string copy = sealed;
+      copy[i] = static_cast<char>(copy[i] ^ 0x01);
+      damaged.emplace_back("bit flipped at byte " + std::to_string(i), copy);
+    }
+    // The other formats' numbers: the header read by another layout or key rule.
+    for (std::uint8_t format : {std::uint8_t{0}, SaveCipher::LegacyFormat, SaveCipher::SecretFormat,
+                                SaveCipher::PassphraseFormat, std::uint8_t{4}, std::uint8_t{255}}) {
+      if (format == c.format) continue;
+      std::string copy = sealed;
+      copy[SaveCipher::Magic.size()] = static_cast<char>(format);
+      damaged.emplace_back("format byte " + std::to_string(format), copy);
+    }
+    for (std::size_t length : {std::size_t{0}, SaveCipher::Magic.size(), headerSize - 1,
+                               headerSize + SaveCipher::TagSize - 1, sealed.size() / 2, sealed.size() - 1}) {
+      damaged.emplace_back("cut to " + std::to_string(length) + " bytes", sealed.substr(0, length));
+    }
+    damaged.emplace_back("one byte appended", sealed + "x");
 
-  for (const auto& [what, bytes] : damaged) {
-    std::string out = "sentinel";
-    auto status = SaveCipher::Open(bytes, kPassword, out);
-    EXPECT_EQ(status.kind, StorageErrorKind::Corrupt) << what;
-    EXPECT_EQ(out, "sentinel") << what;
+    for (const auto& [what, bytes] : damaged) {
+      std::string out = "sentinel";
+      auto status = SaveCipher::Open(bytes, c.password, out);
+      EXPECT_EQ(status.kind, StorageErrorKind::Corrupt) << what;
+      EXPECT_EQ(out, "sentinel") << what;
+    }
+  }
+}
+
+// Files sealed by earlier builds, one of each format: format 1 is what the game wrote before
+// keys were made by format (every file's key stretched from the password). Each still opens,
+// at the cost its format names, and refuses damage and other passwords; the next write of
+// one is in the current format for its password.
+TEST(SaveCipherTest, FilesSealedByEarlierBuildsInEveryFormatStillOpen) {
+  const std::string text =
+      R"({"PlayerSave":{"CurrentStageId":4,"SessionCount":3,"Note":"sealed by an earlier build"}})";
+  const char* source = std::getenv("KELVRA_SOURCE_DIR");
+  const fs::path fixtures = fs::path(source ? source : ".") / "tests/engine/fixtures/storage";
+  const std::string secret(Storage::ShippedSavePassword());
+  const struct {
+    const char* file;
+    std::string password;
+    std::uint8_t format;
+    std::size_t stretches;
+    std::uint8_t rewritten;
+  } cases[] = {
+      {"format1-shipped.sealed", secret, SaveCipher::LegacyFormat, 1, SaveCipher::SecretFormat},
+      {"format1-passphrase.sealed", kPassword, SaveCipher::LegacyFormat, 1, SaveCipher::PassphraseFormat},
+      {"format2-shipped.sealed", secret, SaveCipher::SecretFormat, 0, SaveCipher::SecretFormat},
+      {"format3-passphrase.sealed", kPassword, SaveCipher::PassphraseFormat, 1, SaveCipher::PassphraseFormat},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string sealed = ReadBytes(fixtures / c.file);
+    ASSERT_GT(sealed.size(), SaveCipher::Magic.size());
+    ASSERT_EQ(static_cast<std::uint8_t>(sealed[SaveCipher::Magic.size()]), c.format);
+
+    SaveCipher::ClearKeyCache();
+    const auto before = SaveCipher::StretchCount();
+    std::string opened;
+    ASSERT_TRUE(SaveCipher::Open(sealed, c.password, opened).Ok());
+    EXPECT_EQ(opened, text);
+    ASSERT_TRUE(SaveCipher::Open(sealed, c.password, opened).Ok());
+    EXPECT_EQ(SaveCipher::StretchCount() - before, c.stretches) << "a stretched key is kept for the run";
+
+    std::string untouched = "sentinel";
+    EXPECT_EQ(SaveCipher::Open(sealed, "another password", untouched).kind, StorageErrorKind::Corrupt);
+    std::string tampered = sealed;
+    tampered[SaveCipher::HeaderSize(c.format) + 2] ^= 0x04;
+    EXPECT_EQ(SaveCipher::Open(tampered, c.password, untouched).kind, StorageErrorKind::Corrupt);
+    EXPECT_EQ(SaveCipher::Open(sealed.substr(0, sealed.size() - 1), c.password, untouched).kind,
+              StorageErrorKind::Corrupt);
+    EXPECT_EQ(untouched, "sentinel");
+
+    // A write after the read: the key the read stretched serves, nothing is stretched again.
+    SaveCipher::ClearKeyCache();
+    ASSERT_TRUE(SaveCipher::Open(sealed, c.password, opened).Ok());
+    const auto afterRead = SaveCipher::StretchCount();
+    std::string rewritten;
+    ASSERT_TRUE(SaveCipher::Seal(opened, c.password, rewritten).Ok());
+    EXPECT_EQ(static_cast<std::uint8_t>(rewritten[SaveCipher::Magic.size()]), c.rewritten);
+    ASSERT_TRUE(SaveCipher::Open(rewritten, c.password, opened).Ok());
+    EXPECT_EQ(opened, text);
+    EXPECT_EQ(SaveCipher::StretchCount(), afterRead) << "the rewrite stretches nothing more";
   }
 }
 
@@ -227,7 +357,7 @@ TEST_F(StorageTest, LoadFailuresSayWhatWentWrongWithoutShowingTheText) {
   std::string sealedGood;
   ASSERT_TRUE(SaveCipher::Seal(Record(1).dump(), kPassword, sealedGood).Ok());
   std::string tampered = sealedGood;
-  tampered[SaveCipher::HeaderSize + 3] ^= 0x20;
+  tampered[SaveCipher::HeaderSize(SaveCipher::FormatFor(kPassword)) + 3] ^= 0x20;
 
   struct Case {
     const char* what;

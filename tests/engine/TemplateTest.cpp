@@ -398,6 +398,29 @@ TEST_F(TemplateTest, OneResourceGivesOneTemplateWhateverTheSpelling) {
   EXPECT_NE(Templates::Load("templates/Coin"), a);
 }
 
+TEST_F(TemplateTest, AFullCacheLetsGoOfTheTemplatesNothingHolds) {
+  const int count = static_cast<int>(Templates::CacheLimit) * 2;
+  std::vector<std::pair<std::string, TemplateRef>> held;
+  std::vector<std::weak_ptr<const Template>> loaded;
+  for (int i = 0; i < count; ++i) {
+    const std::string path = "Many/T" + std::to_string(i);
+    Resources::Mount(path + ".json", R"({"name": "T)" + std::to_string(i) + R"("})");
+    TemplateRef templ = Templates::Load(path);
+    ASSERT_NE(templ, nullptr);
+    loaded.push_back(templ);
+    if (i % 10 == 0) held.emplace_back(path, std::move(templ));
+  }
+  const auto alive = std::count_if(loaded.begin(), loaded.end(), [](const auto& weak) { return !weak.expired(); });
+  EXPECT_LE(alive, static_cast<std::ptrdiff_t>(Templates::CacheLimit) + 1);
+  for (const auto& [path, templ] : held) {
+    EXPECT_EQ(Templates::Load(path), templ) << path << " is held, so it stays the cached one";
+  }
+  // One let go is loaded again on its next use.
+  TemplateRef again = Templates::Load("Many/T1");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Source(), "Many/T1.json");
+}
+
 TEST_F(TemplateTest, AMissingTemplateIsLoggedAndNotRemembered) {
   {
     LogCapture log;

@@ -386,6 +386,28 @@ TEST_F(UiTextTest, GlyphsTheMainFontLacksComeFromTheFallback) {
   EXPECT_GT(text->PreferredWidth(), 60);
 }
 
+// Every size of a face is a font of its own: a game that sets texts in many sizes keeps only
+// the latest ones open, and one closed opens again when it is next needed.
+TEST(FontLibraryTest, OnlyTheLatestFontsStayOpenAndAClosedOneOpensAgain) {
+  using engine::ui::FontLibrary;
+  if (!std::filesystem::exists(FontLibrary::DefaultFontPath)) GTEST_SKIP() << "no DejaVu font installed";
+  FontLibrary& fonts = FontLibrary::Instance();
+  std::string error;
+  engine::ui::TextLayout first;
+  ASSERT_TRUE(fonts.Layout("Hello", FontLibrary::DefaultFontPath, 10, 0, first, error)) << error;
+  const int sizes = static_cast<int>(FontLibrary::OpenFontLimit) * 3;
+  for (int size = 11; size < 11 + sizes; ++size) {
+    engine::ui::TextLayout layout;
+    ASSERT_TRUE(fonts.Layout("Hello", FontLibrary::DefaultFontPath, size, 0, layout, error)) << error;
+    // A call opens its face and the fallback; the limit applies between calls.
+    EXPECT_LE(fonts.OpenFonts(), FontLibrary::OpenFontLimit + 2);
+  }
+  engine::ui::TextLayout again;
+  ASSERT_TRUE(fonts.Layout("Hello", FontLibrary::DefaultFontPath, 10, 0, again, error)) << error;
+  EXPECT_EQ(again.width, first.width);
+  EXPECT_EQ(again.height, first.height);
+}
+
 TEST_F(UiTextTest, AMissingFontIsLoggedOnceAndDrawsNothing) {
   engine::LogCapture log;
   Text* text = MakeText("Hello");

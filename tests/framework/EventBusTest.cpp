@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/WorkScope.h"
 #include "engine/core/Log.h"
 #include "framework/EventKey.h"
 
@@ -543,6 +544,50 @@ TEST_F(EventBusTest, BusKeepsSharedListenersAliveUntilTheirTableIsCleaned) {
   EXPECT_FALSE(permanentWatch.expired());
   EventBus::Cleanup(true);
   EXPECT_TRUE(permanentWatch.expired());
+}
+
+// What levels subscribe in their own scopes goes once those scopes have ended and the key
+// gets its next listener, so a scene that plays level after level keeps one level's worth.
+TEST_F(EventBusTest, ListenersOfAnEndedScopeAreLetGoWhenTheirKeyGetsItsNextListener) {
+  for (bool permanent : {false, true}) {
+    SCOPED_TRACE(permanent ? "permanent" : "scene");
+    std::vector<std::weak_ptr<Target>> levels;
+    std::weak_ptr<Target> sceneWatch;
+    {
+      auto scene = std::make_shared<Target>();
+      sceneWatch = scene;
+      EventBus::AddListener("k", Callback<>::Bind(std::move(scene), &Target::Hit), permanent);
+    }
+    for (int level = 0; level < 3; ++level) {
+      engine::WorkScope scope("level " + std::to_string(level), true, engine::ScopeRef());
+      auto target = std::make_shared<Target>();
+      levels.push_back(target);
+      scope.Run([&] { EventBus::AddListener("k", Callback<>::Bind(std::move(target), &Target::Hit), permanent); });
+      // Added while a broadcast of the key holds its list: the copy drops the ended ones too.
+      if (level == 1) {
+        scope.Run([&] {
+          EventBus::AddListener("k", Callback<>([&] {
+                                  scope.End();
+                                  EventBus::AddListener("k", Record("during"), permanent);
+                                }),
+                                permanent);
+        });
+        EventBus::Broadcast("k");
+        EXPECT_TRUE(levels[0].expired());
+        EXPECT_TRUE(levels[1].expired()) << "its scope ended before the copy was made";
+      }
+    }
+    EventBus::AddListener("k", Record("after the levels"), permanent);
+    for (const auto& level : levels)
+      EXPECT_TRUE(level.expired());
+    ASSERT_FALSE(sceneWatch.expired()) << "a listener outside every level stays";
+    calls.clear();
+    EventBus::Broadcast("k");
+    EXPECT_EQ(sceneWatch.lock()->hits, 2) << "once in level 1's broadcast, once now";
+    // "during" was subscribed by level 1's handler, so it was level 1's as well.
+    EXPECT_EQ(calls, (Calls{"after the levels"}));
+    EventBus::Cleanup(true);
+  }
 }
 
 // ---- Diagnostics ----

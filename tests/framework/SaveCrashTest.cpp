@@ -151,7 +151,7 @@ protected:
   void SetUp() override {
     Storage::SetDataDir(dir_.Path());
     Storage::SetFileStepHook({});
-    // Derived once here, so that every child inherits the key instead of deriving its own.
+    // Stretched once here, so that every child inherits the key instead of stretching its own.
     std::string warm;
     ASSERT_TRUE(engine::SaveCipher::Seal("warm", kPassword, warm).Ok());
   }

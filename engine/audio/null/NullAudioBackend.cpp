@@ -12,17 +12,37 @@ ClipId NullAudioBackend::LoadClip(std::string_view name, std::span<const std::ui
   AudioJournalEntry entry;
   entry.kind = AudioJournalEntry::Kind::Load;
   entry.clip = std::string(name);
-  journal_.push_back(entry);
+  Remember(std::move(entry));
   if (!info) return 0;
   clips_.push_back({std::string(name), info->Seconds()});
   return static_cast<ClipId>(clips_.size());
 }
 
+void NullAudioBackend::UnloadClip(ClipId id) {
+  if (id == 0 || id > clips_.size() || !clips_[id - 1].loaded) return;
+  Clip& clip = clips_[id - 1];
+  std::erase_if(voices_, [&](const VoiceState& voice) {
+    if (voice.clipId != id) return false;
+    Record(AudioJournalEntry::Kind::Stop, voice);
+    return true;
+  });
+  clip.loaded = false;
+  AudioJournalEntry entry;
+  entry.kind = AudioJournalEntry::Kind::Unload;
+  entry.clip = clip.name;
+  Remember(std::move(entry));
+}
+
+std::size_t NullAudioBackend::LoadedClips() const {
+  return static_cast<std::size_t>(std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.loaded; }));
+}
+
 VoiceId NullAudioBackend::Play(const PlayRequest& request) {
-  if (request.clip == 0 || request.clip > clips_.size()) return 0;
+  if (request.clip == 0 || request.clip > clips_.size() || !clips_[request.clip - 1].loaded) return 0;
   const Clip& clip = clips_[request.clip - 1];
   VoiceState voice;
   voice.id = nextVoice_++;
+  voice.clipId = request.clip;
   voice.clip = clip.name;
   voice.sound = std::string(request.sound);
   voice.bus = std::string(request.bus);
@@ -51,7 +71,7 @@ void NullAudioBackend::Stop(VoiceId id) {
 void NullAudioBackend::StopAll() {
   AudioJournalEntry entry;
   entry.kind = AudioJournalEntry::Kind::StopAll;
-  journal_.push_back(entry);
+  Remember(std::move(entry));
   voices_.clear();
 }
 
@@ -88,7 +108,12 @@ NullAudioBackend::VoiceState* NullAudioBackend::Find(VoiceId id) {
 }
 
 void NullAudioBackend::Record(AudioJournalEntry::Kind kind, const VoiceState& voice) {
-  journal_.push_back({kind, voice.id, voice.clip, voice.sound, voice.bus, voice.volume, voice.loop});
+  Remember({kind, voice.id, voice.clip, voice.sound, voice.bus, voice.volume, voice.loop});
+}
+
+void NullAudioBackend::Remember(AudioJournalEntry entry) {
+  if (journal_.size() >= JournalCapacity) journal_.pop_front();
+  journal_.push_back(std::move(entry));
 }
 
 } // namespace engine

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/render/sdl/SdlLibrary.h"
 
 namespace engine::sdl {
 
+// Chunks exist only once SDL_mixer has loaded.
 struct ChunkDeleter {
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+  void operator()(Mix_Chunk* chunk) const { SdlMixer()->Mix_FreeChunk(chunk); }
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
@@ -24,7 +24,8 @@ struct AudioOptions {
   int voices = 32;
 };
 
-// Sound through SDL_mixer: one mixer channel per voice.
+// Sound through SDL_mixer: one mixer channel per voice. SDL_mixer and its codecs are loaded
+// when the backend is made (see DeferredAudioBackend to make it with the first sound).
 class SdlAudioBackend final : public IAudioBackend {
 public:
   // Null when there is no output device or it cannot be opened; `why` then says why.
@@ -35,6 +36,7 @@ public:
 
   std::string_view Name() const override { return "sdl"; }
   ClipId LoadClip(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  void UnloadClip(ClipId clip) override;
   VoiceId Play(const PlayRequest& request) override;
   void SetVolume(VoiceId voice, float volume) override;
   void Stop(VoiceId voice) override;
@@ -55,9 +57,11 @@ private:
   // The mixer channel that plays `voice`, or -1.
   int ChannelOf(VoiceId voice) const;
 
+  // By clip id less one; a clip let go leaves an empty slot, so ids are never reused.
   std::vector<ChunkPtr> clips_;
-  // The voice last started on each channel.
+  // The voice last started on each channel, and its clip.
   std::vector<VoiceId> channelVoice_;
+  std::vector<ClipId> channelClip_;
   VoiceId nextVoice_ = 1;
   std::string driver_;
 };

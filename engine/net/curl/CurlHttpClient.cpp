@@ -7,16 +7,11 @@
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
+#include "engine/net/curl/CurlLibrary.h"
 
 namespace engine::net {
 
 namespace {
-
-bool GlobalInit() {
-  // Once per process; libcurl's global state stays until exit.
-  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ok;
-}
 
 HttpResponse Failure(HttpResult result, std::string error) {
   HttpResponse response;
@@ -60,32 +55,39 @@ struct CurlHttpClient::Transfer {
   }
 };
 
-CurlHttpClient::CurlHttpClient(CurlOptions options) : options_(std::move(options)) {
-  if (!GlobalInit()) {
-    Log::Error("libcurl could not be initialised; every HTTP request will fail");
-    return;
-  }
-  multi_ = curl_multi_init();
-  if (!multi_) Log::Error("libcurl could not make a multi handle; every HTTP request will fail");
-}
+CurlHttpClient::CurlHttpClient(CurlOptions options) : options_(std::move(options)) {}
 
 CurlHttpClient::~CurlHttpClient() {
   CancelAll();
   auto transfers = std::move(transfers_);
   transfers_.clear();
+  // Transfers exist only once libcurl was loaded and its multi handle made.
+  if (!multi_) return;
+  const CurlApi& curl = *Curl();
   for (auto& [easy, transfer] : transfers) {
-    if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
-    curl_easy_cleanup(static_cast<CURL*>(easy));
+    curl.curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+    curl.curl_easy_cleanup(static_cast<CURL*>(easy));
   }
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl.curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+bool CurlHttpClient::Ready() {
+  if (multi_ || triedToStart_) return multi_ != nullptr;
+  triedToStart_ = true;
+  const CurlApi* curl = Curl();
+  if (!curl) return false;
+  multi_ = curl->curl_multi_init();
+  if (!multi_) Log::Error("libcurl could not make a multi handle; every HTTP request will fail");
+  return multi_ != nullptr;
 }
 
 void CurlHttpClient::Begin(std::uint64_t id, const HttpRequest& request) {
-  if (!multi_) {
+  if (!Ready()) {
     failedAtStart_[id] = Failure(HttpResult::ConnectionError, "libcurl is not available");
     return;
   }
-  CURL* easy = curl_easy_init();
+  const CurlApi& curl = *Curl();
+  CURL* easy = curl.curl_easy_init();
   if (!easy) {
     failedAtStart_[id] = Failure(HttpResult::ConnectionError, "libcurl could not make a transfer");
     return;
@@ -98,44 +100,45 @@ void CurlHttpClient::Begin(std::uint64_t id, const HttpRequest& request) {
   const long timeoutMs = static_cast<long>(std::clamp<std::int64_t>(request.timeout.count(), 1, 600'000));
   const long connectMs = std::min<long>(
       timeoutMs, static_cast<long>(std::clamp<std::int64_t>(options_.connectTimeout.count(), 1, 600'000)));
-  CURLcode setup = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  CURLcode setup = curl.curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   if (setup == CURLE_OK) {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options_.allowedProtocols.c_str());
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, options_.allowedProtocols.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.maxRedirects);
+    curl.curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options_.allowedProtocols.c_str());
+    curl.curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, options_.allowedProtocols.c_str());
+    curl.curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.maxRedirects);
     // Certificates are never skipped, whatever the address.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl.curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // Signals are the game's; timeouts must not use them.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errors);
+    curl.curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.curl_easy_setopt(easy, CURLOPT_USERAGENT, options_.userAgent.c_str());
+    curl.curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    curl.curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl.curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errors);
     if (request.keepBody) {
-      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+      curl.curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
     }
   }
   if (setup != CURLE_OK) {
-    curl_easy_cleanup(easy);
-    failedAtStart_[id] = Failure(ResultOf(setup), curl_easy_strerror(setup));
+    curl.curl_easy_cleanup(easy);
+    failedAtStart_[id] = Failure(ResultOf(setup), curl.curl_easy_strerror(setup));
     return;
   }
-  if (CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy); added != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    failedAtStart_[id] = Failure(HttpResult::ConnectionError, curl_multi_strerror(added));
+  if (CURLMcode added = curl.curl_multi_add_handle(static_cast<CURLM*>(multi_), easy); added != CURLM_OK) {
+    curl.curl_easy_cleanup(easy);
+    failedAtStart_[id] = Failure(HttpResult::ConnectionError, curl.curl_multi_strerror(added));
     return;
   }
   transfers_.emplace(easy, std::move(transfer));
 }
 
 void CurlHttpClient::Release(void* easy) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
-  curl_easy_cleanup(static_cast<CURL*>(easy));
+  const CurlApi& curl = *Curl();
+  curl.curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(easy));
+  curl.curl_easy_cleanup(static_cast<CURL*>(easy));
   transfers_.erase(easy);
 }
 
@@ -148,13 +151,14 @@ void CurlHttpClient::Update() {
   failedAtStart_.clear();
 
   if (multi_ && !transfers_.empty()) {
+    const CurlApi& curl = *Curl();
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    if (CURLMcode code = curl_multi_perform(multi, &running); code != CURLM_OK) {
-      Log::Error(std::string("libcurl failed to advance its transfers: ") + curl_multi_strerror(code));
+    if (CURLMcode code = curl.curl_multi_perform(multi, &running); code != CURLM_OK) {
+      Log::Error(std::string("libcurl failed to advance its transfers: ") + curl.curl_multi_strerror(code));
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl.curl_multi_info_read(multi, &queued)) {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       auto it = transfers_.find(easy);
@@ -163,7 +167,7 @@ void CurlHttpClient::Update() {
       const CURLcode code = message->data.result;
       HttpResponse response;
       long status = 0;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      curl.curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       response.statusCode = status;
       if (code == CURLE_OK) {
         if (status >= 400) {
@@ -178,7 +182,7 @@ void CurlHttpClient::Update() {
         response.error = "the reply is larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
       } else {
         response.result = ResultOf(code);
-        response.error = transfer.errors[0] ? std::string(transfer.errors) : std::string(curl_easy_strerror(code));
+        response.error = transfer.errors[0] ? std::string(transfer.errors) : std::string(curl.curl_easy_strerror(code));
       }
       const std::uint64_t id = transfer.id;
       Release(easy);

@@ -19,6 +19,7 @@ struct CurlOptions {
 };
 
 // The real client: libcurl's multi interface, advanced without blocking once per frame.
+// libcurl is loaded at the first request, not when the client is made.
 // Certificates are always checked (peer and host name), redirects stay on the allowed
 // schemes, and each request has a total time limit.
 class CurlHttpClient final : public HttpClient {
@@ -32,10 +33,13 @@ protected:
 
 private:
   struct Transfer;
+  // Loads libcurl and makes the multi handle on the first request; false when that failed.
+  bool Ready();
   void Release(void* easy);
 
   CurlOptions options_;
   void* multi_ = nullptr; // CURLM*
+  bool triedToStart_ = false;
   std::map<void*, std::unique_ptr<Transfer>> transfers_;
   // Requests that could not be started; they end at the next Update.
   std::map<std::uint64_t, HttpResponse> failedAtStart_;

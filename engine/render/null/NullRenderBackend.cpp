@@ -14,7 +14,8 @@ private:
 };
 } // namespace
 
-NullRenderBackend::NullRenderBackend(int width, int height) : width_(width), height_(height) {}
+NullRenderBackend::NullRenderBackend(int width, int height, Draws draws)
+    : width_(width), height_(height), draws_(draws) {}
 
 std::shared_ptr<Texture> NullRenderBackend::CreateTexture(const Image& image, TextureFilter filter) {
   return std::make_shared<NullTexture>(image.width, image.height, filter);

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <memory>
+
+#include "engine/render/sdl/SdlLibrary.h"
 
 namespace engine::sdl {
 
-// Owning handles, so every SDL object is released exactly once on every path.
+// Owning handles, so every SDL object is released exactly once on every path. Only SDL
+// makes what they hold, so SDL has loaded by the time one is released.
 struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const { LoadedSdl().SDL_FreeSurface(s); }
 };
 struct TextureDeleter {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  void operator()(SDL_Texture* t) const { LoadedSdl().SDL_DestroyTexture(t); }
 };
 struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Renderer* r) const { LoadedSdl().SDL_DestroyRenderer(r); }
 };
 struct WindowDeleter {
-  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Window* w) const { LoadedSdl().SDL_DestroyWindow(w); }
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;

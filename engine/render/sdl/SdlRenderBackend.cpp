@@ -36,17 +36,17 @@ SDL_Texture* SdlTexture::GetVariant(Variant variant) {
       channel = variant == Variant::Silhouette ? 255 : static_cast<std::uint8_t>(255 - channel);
     }
   }
-  TexturePtr made(SDL_CreateTexture(owner->renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                    image.width, image.height));
-  if (!made || SDL_UpdateTexture(made.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
-    Log::Error(std::string("Cannot make a shading variant of a texture: ") + SDL_GetError());
+  TexturePtr made(LoadedSdl().SDL_CreateTexture(owner->renderer.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                image.width, image.height));
+  if (!made || LoadedSdl().SDL_UpdateTexture(made.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
+    Log::Error(std::string("Cannot make a shading variant of a texture: ") + LoadedSdl().SDL_GetError());
     variantFailed_[index] = true;
     return nullptr;
   }
   SDL_ScaleMode scale = SDL_ScaleModeNearest;
-  SDL_GetTextureScaleMode(texture_.get(), &scale);
-  SDL_SetTextureScaleMode(made.get(), scale);
-  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_ADD);
+  LoadedSdl().SDL_GetTextureScaleMode(texture_.get(), &scale);
+  LoadedSdl().SDL_SetTextureScaleMode(made.get(), scale);
+  LoadedSdl().SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_ADD);
   variants_[index] = std::move(made);
   return variants_[index].get();
 }
@@ -58,7 +58,7 @@ bool SdlTexture::MadeBy(const RendererHandle* handle) const {
 
 SdlRenderBackend::SdlRenderBackend(RendererPtr renderer, int width, int height)
     : handle_(std::make_shared<RendererHandle>(RendererHandle{std::move(renderer)})), width_(width), height_(height) {
-  SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
+  LoadedSdl().SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderBackend::~SdlRenderBackend() { ReleaseRenderer(); }
@@ -71,30 +71,31 @@ std::shared_ptr<Texture> SdlRenderBackend::CreateTexture(const Image& image, Tex
     Log::Error("Cannot make a texture from an empty or inconsistent image");
     return nullptr;
   }
-  TexturePtr texture(
-      SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height));
-  if (!texture || SDL_UpdateTexture(texture.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
+  TexturePtr texture(LoadedSdl().SDL_CreateTexture(Renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                   image.width, image.height));
+  if (!texture || LoadedSdl().SDL_UpdateTexture(texture.get(), nullptr, image.rgba.data(), image.width * 4) != 0) {
     Log::Error("Cannot make a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
-               " texture: " + SDL_GetError());
+               " texture: " + LoadedSdl().SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture.get(), filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  LoadedSdl().SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  LoadedSdl().SDL_SetTextureScaleMode(texture.get(),
+                                      filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return std::make_shared<SdlTexture>(handle_, std::move(texture), image, filter);
 }
 
 void SdlRenderBackend::BeginFrame(Color clear) {
   inFrame_ = true;
   clipOn_ = false;
-  SDL_RenderSetClipRect(Renderer(), nullptr);
+  LoadedSdl().SDL_RenderSetClipRect(Renderer(), nullptr);
   SDL_Color c = ToSdl(clear);
-  SDL_SetRenderDrawColor(Renderer(), c.r, c.g, c.b, c.a);
-  SDL_RenderClear(Renderer());
+  LoadedSdl().SDL_SetRenderDrawColor(Renderer(), c.r, c.g, c.b, c.a);
+  LoadedSdl().SDL_RenderClear(Renderer());
 }
 
 void SdlRenderBackend::ApplyClip(const DrawItem& item) {
   if (!item.clipped) {
-    if (clipOn_) SDL_RenderSetClipRect(Renderer(), nullptr);
+    if (clipOn_) LoadedSdl().SDL_RenderSetClipRect(Renderer(), nullptr);
     clipOn_ = false;
     return;
   }
@@ -104,7 +105,7 @@ void SdlRenderBackend::ApplyClip(const DrawItem& item) {
   const float bottom = std::ceil(static_cast<float>(height_) - item.clip.y);
   SDL_Rect rect{static_cast<int>(x0), static_cast<int>(top), static_cast<int>(x1 - x0), static_cast<int>(bottom - top)};
   if (clipOn_ && SDL_RectEquals(&rect, &clip_)) return;
-  SDL_RenderSetClipRect(Renderer(), &rect);
+  LoadedSdl().SDL_RenderSetClipRect(Renderer(), &rect);
   clip_ = rect;
   clipOn_ = true;
 }
@@ -152,8 +153,8 @@ void SdlRenderBackend::Draw(const DrawItem& item) {
     vertices[i].tex_coord = uv[i];
   }
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
-    Log::Error(std::string("Cannot draw a quad: ") + SDL_GetError());
+  if (LoadedSdl().SDL_RenderGeometry(Renderer(), texture, vertices, 4, kIndices, 6) != 0) {
+    Log::Error(std::string("Cannot draw a quad: ") + LoadedSdl().SDL_GetError());
   }
 }
 
@@ -181,12 +182,13 @@ bool SdlRenderBackend::DrawUpright(const DrawItem& item, SDL_Texture* texture) {
   if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
   if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
   const SDL_Color color = ToSdl(item.color);
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture, color.a);
-  const int result = flip == SDL_FLIP_NONE ? SDL_RenderCopyF(Renderer(), texture, &source, &target)
-                                           : SDL_RenderCopyExF(Renderer(), texture, &source, &target, 0.0, nullptr,
-                                                               static_cast<SDL_RendererFlip>(flip));
-  if (result != 0) Log::Error(std::string("Cannot draw a quad: ") + SDL_GetError());
+  LoadedSdl().SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  LoadedSdl().SDL_SetTextureAlphaMod(texture, color.a);
+  const int result = flip == SDL_FLIP_NONE
+                         ? LoadedSdl().SDL_RenderCopyF(Renderer(), texture, &source, &target)
+                         : LoadedSdl().SDL_RenderCopyExF(Renderer(), texture, &source, &target, 0.0, nullptr,
+                                                         static_cast<SDL_RendererFlip>(flip));
+  if (result != 0) Log::Error(std::string("Cannot draw a quad: ") + LoadedSdl().SDL_GetError());
   return true;
 }
 
@@ -253,9 +255,9 @@ void SdlRenderBackend::DrawMeshPass(const DrawItem& item, SDL_Texture* texture, 
     out.color = ToSdl(colorOf(v));
     out.tex_coord = texture ? SDL_FPoint{v.uv.x / tw, v.uv.y / th} : SDL_FPoint{0, 0};
   }
-  if (SDL_RenderGeometry(Renderer(), texture, meshVertices_.data(), count, item.indices.data(),
-                         static_cast<int>(item.indices.size())) != 0) {
-    Log::Error(std::string("Cannot draw a triangle list: ") + SDL_GetError());
+  if (LoadedSdl().SDL_RenderGeometry(Renderer(), texture, meshVertices_.data(), count, item.indices.data(),
+                                     static_cast<int>(item.indices.size())) != 0) {
+    Log::Error(std::string("Cannot draw a triangle list: ") + LoadedSdl().SDL_GetError());
   }
 }
 

@@ -29,7 +29,7 @@ private:
 void FitToDisplay(int& width, int& height) {
   float scale = 1.0f;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (LoadedSdl().SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     scale = std::min(
         {1.0f, static_cast<float>(usable.w) / ReferenceWidth, 0.92f * static_cast<float>(usable.h) / ReferenceHeight});
   }
@@ -39,33 +39,39 @@ void FitToDisplay(int& width, int& height) {
 } // namespace
 
 std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Warning(std::string("No window: ") + SDL_GetError());
+  // SDL and the display libraries behind it are loaded here, for a window only.
+  if (!Sdl()) {
+    Log::Warning("No window: SDL cannot be loaded");
+    return nullptr;
+  }
+  if (LoadedSdl().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Warning(std::string("No window: ") + LoadedSdl().SDL_GetError());
     return nullptr;
   }
   // Touch makes its own finger events; the mouse copies SDL would add are skipped anyway.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  LoadedSdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   int width = options.width, height = options.height;
   if (width <= 0 || height <= 0) FitToDisplay(width, height);
-  WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  WindowPtr window(LoadedSdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) {
-    Log::Warning(std::string("Cannot open the window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    Log::Warning(std::string("Cannot open the window: ") + LoadedSdl().SDL_GetError());
+    LoadedSdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
   Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, flags));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+  RendererPtr renderer(LoadedSdl().SDL_CreateRenderer(window.get(), -1, flags));
+  if (!renderer) renderer.reset(LoadedSdl().SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
-    Log::Warning(std::string("Cannot draw into the window: ") + SDL_GetError());
+    Log::Warning(std::string("Cannot draw into the window: ") + LoadedSdl().SDL_GetError());
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    LoadedSdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  SDL_RenderSetLogicalSize(renderer.get(), ReferenceWidth, ReferenceHeight);
+  LoadedSdl().SDL_RenderSetLogicalSize(renderer.get(), ReferenceWidth, ReferenceHeight);
   SDL_RendererInfo info{};
-  bool vsync = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  bool vsync =
+      LoadedSdl().SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   Log::Info(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) + " drawn by " +
             (info.name ? info.name : "?") + (vsync ? " with vsync" : ""));
   return std::make_unique<SdlWindowBackend>(Key{}, std::move(window), std::move(renderer), vsync);
@@ -78,29 +84,30 @@ SdlWindowBackend::SdlWindowBackend(Key, WindowPtr window, RendererPtr renderer, 
 SdlWindowBackend::~SdlWindowBackend() {
   ReleaseRenderer();
   window_.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  LoadedSdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlWindowBackend::EndFrame() {
   // After the present the back buffer's contents are undefined: read it first.
   if (keepFrames_) KeepFrame();
-  SDL_RenderPresent(Renderer());
+  LoadedSdl().SDL_RenderPresent(Renderer());
   SetInFrame(false);
 }
 
 void SdlWindowBackend::KeepFrame() {
   kept_ = {};
   int width = 0, height = 0;
-  bool read = SDL_GetRendererOutputSize(Renderer(), &width, &height) == 0 && width > 0 && height > 0;
+  bool read = LoadedSdl().SDL_GetRendererOutputSize(Renderer(), &width, &height) == 0 && width > 0 && height > 0;
   Image frame{width, height, std::vector<std::uint8_t>(read ? static_cast<std::size_t>(width) * height * 4 : 0, 0)};
   // SDL reads only the scaled game area; the letterbox bars stay transparent black.
   const SDL_Rect all{0, 0, width, height};
-  read = read && SDL_RenderReadPixels(Renderer(), &all, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), width * 4) == 0;
+  read = read &&
+         LoadedSdl().SDL_RenderReadPixels(Renderer(), &all, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), width * 4) == 0;
   if (read) {
     kept_ = std::move(frame);
   } else if (!warnedRead_) {
     // Once: a renderer that cannot read back fails every frame alike.
-    Log::Error(std::string("Cannot read the window's frame: ") + SDL_GetError());
+    Log::Error(std::string("Cannot read the window's frame: ") + LoadedSdl().SDL_GetError());
     warnedRead_ = true;
   }
 }
@@ -125,7 +132,7 @@ std::unique_ptr<IInputSource> SdlWindowBackend::CreateInputSource() {
 
 void SdlWindowBackend::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (LoadedSdl().SDL_PollEvent(&event))
     Handle(event);
 }
 
@@ -139,10 +146,10 @@ Vec2 SdlWindowBackend::FromLogical(float x, float y) const {
 
 Vec2 SdlWindowBackend::FromTouch(float normalizedX, float normalizedY) const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_.get(), &w, &h);
+  LoadedSdl().SDL_GetWindowSize(window_.get(), &w, &h);
   float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(Renderer(), static_cast<int>(normalizedX * static_cast<float>(w)),
-                            static_cast<int>(normalizedY * static_cast<float>(h)), &lx, &ly);
+  LoadedSdl().SDL_RenderWindowToLogical(Renderer(), static_cast<int>(normalizedX * static_cast<float>(w)),
+                                        static_cast<int>(normalizedY * static_cast<float>(h)), &lx, &ly);
   return FromLogical(std::floor(lx), std::floor(ly));
 }
 

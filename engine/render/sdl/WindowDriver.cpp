@@ -1,8 +1,7 @@
 #include "engine/render/sdl/WindowDriver.h"
 
-#include <SDL.h>
-
 #include "engine/core/Engine.h"
+#include "engine/render/sdl/SdlLibrary.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/scenes/Application.h"
 
@@ -11,11 +10,11 @@ namespace engine::sdl {
 WindowDriver::WindowDriver(Engine& engine, SdlWindowBackend& window) : engine_(engine), window_(window) {}
 
 std::int64_t WindowDriver::Run(std::optional<std::int64_t> maxFrames) {
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
+  const double frequency = static_cast<double>(LoadedSdl().SDL_GetPerformanceFrequency());
+  Uint64 last = LoadedSdl().SDL_GetPerformanceCounter();
   const float frameSeconds = 1.0f / static_cast<float>(Application::TargetFrameRate());
   // The game keeps the screen awake while it plays.
-  if (Application::SleepTimeout() == Application::NeverSleep) SDL_DisableScreenSaver();
+  if (Application::SleepTimeout() == Application::NeverSleep) LoadedSdl().SDL_DisableScreenSaver();
   float delta = frameSeconds;
   std::int64_t frames = 0;
   while (!maxFrames || frames < *maxFrames) {
@@ -25,13 +24,13 @@ std::int64_t WindowDriver::Run(std::optional<std::int64_t> maxFrames) {
     ++frames;
     if (engine_.QuitRequested()) break;
 
-    Uint64 now = SDL_GetPerformanceCounter();
+    Uint64 now = LoadedSdl().SDL_GetPerformanceCounter();
     double elapsed = static_cast<double>(now - last) / frequency;
     // A present that does not wait for the display (no vsync, or a software renderer that
     // only claims it) must not spin faster than the target frame rate.
     if (elapsed < frameSeconds) {
-      SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
-      now = SDL_GetPerformanceCounter();
+      LoadedSdl().SDL_Delay(static_cast<Uint32>((frameSeconds - elapsed) * 1000.0));
+      now = LoadedSdl().SDL_GetPerformanceCounter();
       elapsed = static_cast<double>(now - last) / frequency;
     }
     last = now;

@@ -73,6 +73,7 @@ void StandInAnalyticsSdk::LogEvent(std::string_view name, const Parameters& para
     Log::Warning("Analytics refuses an event: " + *problem);
     return;
   }
+  if (events_.size() >= KeptEvents) events_.pop_front();
   events_.push_back({std::string(name), parameters, entry.time});
 }
 

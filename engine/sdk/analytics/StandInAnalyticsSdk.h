@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +17,8 @@ namespace engine::sdk {
 // The analytics SDK stand-in: keeps the events it is sent and the user properties it holds,
 // and journals every call (sdk "analytics"). It checks names and values as the analytics
 // service would: an event or property that the service would refuse is journaled with the
-// reason, logged as a warning and not kept.
+// reason, logged as a warning and not kept. The latest KeptEvents events are kept, so a long
+// run does not grow with them.
 class StandInAnalyticsSdk final : public IAnalyticsSdk {
 public:
   static constexpr std::string_view JournalName = "analytics";
@@ -26,6 +29,7 @@ public:
   static constexpr std::size_t MaxParameterValueLength = 100;
   static constexpr std::size_t MaxPropertyNameLength = 24;
   static constexpr std::size_t MaxPropertyValueLength = 36;
+  static constexpr std::size_t KeptEvents = 1024;
 
   struct LoggedEvent {
     std::string name;
@@ -38,7 +42,7 @@ public:
   void LogEvent(std::string_view name, const Parameters& parameters) override;
   void SetUserProperty(std::string_view name, std::string_view value) override;
 
-  const std::vector<LoggedEvent>& Events() const { return events_; }
+  const std::deque<LoggedEvent>& Events() const { return events_; }
   std::vector<LoggedEvent> EventsNamed(std::string_view name) const;
   const std::map<std::string, std::string, std::less<>>& UserProperties() const { return properties_; }
   std::optional<std::string> UserProperty(std::string_view name) const;
@@ -52,7 +56,7 @@ public:
 
 private:
   SdkJournal& journal_;
-  std::vector<LoggedEvent> events_;
+  std::deque<LoggedEvent> events_;
   std::map<std::string, std::string, std::less<>> properties_;
 };
 

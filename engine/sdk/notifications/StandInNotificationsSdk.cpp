@@ -25,6 +25,9 @@ struct StandInNotificationsSdk::Core {
   std::vector<Entry> displayed;
   Event<const ReceivedNotification&> received;
   bool watching = false;
+  // The store's text as last read or written: a change that leaves it the same is not
+  // written again (the game clears and schedules the same notification at every start).
+  mutable std::string stored;
 
   void Save() const;
   void Load();
@@ -119,9 +122,12 @@ void StandInNotificationsSdk::Core::Save() const {
   std::error_code ec;
   if (storePath.has_parent_path()) std::filesystem::create_directories(storePath.parent_path(), ec);
   const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  if (text == stored) return;
   if (auto status = FileIO::WriteAtomic(storePath, text); !status.Ok()) {
     Log::Error("Notifications: the schedule could not be written: " + status.message);
+    return;
   }
+  stored = text;
 }
 
 void StandInNotificationsSdk::Core::Load() {
@@ -136,6 +142,7 @@ void StandInNotificationsSdk::Core::Load() {
     Log::Error("Notifications: " + storePath.string() + " is not a JSON object; the schedule starts empty");
     return;
   }
+  stored = std::move(text);
   std::size_t skipped = 0;
   if (auto it = root.find("channels"); it != root.end() && it->is_array()) {
     for (const auto& c : *it) {

@@ -1,9 +1,8 @@
 #include "framework/assets/cache/DeviceInfo.h"
 
-#include <SDL_cpuinfo.h>
-#include <SDL_platform.h>
-
 #include <utility>
+
+#include "engine/core/SystemInfo.h"
 
 namespace framework {
 
@@ -16,9 +15,7 @@ std::string_view DeviceClassName(DeviceClass deviceClass) {
   return "Unknown";
 }
 
-// The engine layer has no device query yet, so SDL (which it already links) answers.
-DeviceInfo::DeviceInfo()
-    : DeviceInfo([] { return SDL_GetSystemRAM(); }, [] { return std::string(SDL_GetPlatform()); }) {}
+DeviceInfo::DeviceInfo() : DeviceInfo(&engine::SystemInfo::MemoryMb, &engine::SystemInfo::Platform) {}
 
 DeviceInfo::DeviceInfo(MemoryProbe systemMemorySize, PlatformProbe runtimePlatform)
     : memory_(std::move(systemMemorySize)), platform_(std::move(runtimePlatform)),
