@@ -192,6 +192,8 @@ int main(int argc, char** argv) {
   }
 
   if (window) {
+    // The store page and any other link open in the desktop's browser.
+    engine::Application::SetUrlOpener(engine::sdl::OpenUrl);
     engine::sdl::WindowDriver driver(engine, *window);
     driver.Run(options.frames);
     application.RaiseQuit();

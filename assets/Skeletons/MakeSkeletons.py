@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the shipped skeletons and their atlases: Hero (six skins), GiftBox, TutorialHand and
-the mansion's residents (the renters, the owner Verrit and the pets) with their object templates.
+"""Writes the shipped skeletons and their atlases: Hero (six skins), GiftBox, TutorialHand,
+the mansion's residents (the renters, the owner Verrit and the pets) with their object
+templates, the shop's pets (Cat, Dog, Parrot), and the shop's preview pictures drawn from
+them: the hero in each skin and each shop pet, in their setup pose, in the atlases
+"SpriteAt_SkinPreview0" to "4" and "SpriteAt_PetPreview" under Sprites/Previews.
 
 Run from anywhere: python3 assets/Skeletons/MakeSkeletons.py
 The pictures are tiny pixel art drawn here; the skeleton files are written from the
@@ -253,6 +256,7 @@ def hero():
     with open(os.path.join(HERE, "Hero.json"), "w") as f:
         json.dump(skeleton, f, indent=1)
         f.write("\n")
+    return skeleton, canvas, packer
 
 
 # ---- GiftBox ----------------------------------------------------------------------
@@ -872,8 +876,197 @@ def residents():
                        resident_template(name, "PetActor", name, (0.7, 0.6), 0.7, ((1.5, 4), (4, 8), (2, 6), 0.5), False))
 
 
+# ---- Pets ---------------------------------------------------------------------------
+
+PET_PIXEL = 4  # skeleton units per picture pixel
+
+
+def pet_part(fill, trim=None, mark=None):
+    def draw(c, x, y, w, h):
+        c.outlined(x, y, w, h, rgb(fill), OUTLINE)
+        if trim:
+            c.rect(x + 1, y + h - 2, w - 2, 1, rgb(trim))
+        if mark == "eye":
+            c.rect(x + w - 3, y + 2, 1, 2, OUTLINE)
+        elif mark == "ears":
+            c.rect(x + 1, y - 2, 2, 2, OUTLINE)
+            c.rect(x + w - 3, y - 2, 2, 2, OUTLINE)
+        elif mark == "pointed":
+            # Two pointed ears over the head: the box is the space they stand in.
+            c.rect(x, y, w, h, CLEAR)
+            for k in range(h):
+                c.rect(x + k // 2, y + k, 3 - k // 2 + k // 2 + 1, 1, rgb(fill))
+                c.rect(x + w - 4 - k // 2 + k // 2, y + k, 4, 1, rgb(fill))
+            c.rect(x, y + h - 1, w, 1, OUTLINE)
+        elif mark == "beak":
+            c.rect(x + w - 1, y + 3, 1, 2, rgb("f2a31b"))
+            c.rect(x + w - 3, y + 2, 1, 1, OUTLINE)
+    return draw
+
+
+# name: colours, then parts: region (w, h, fill, trim, mark), bone, bone offset, attachment y.
+SHOP_PETS = {
+    "Cat": {
+        "parts": [
+            ("tail", 3, 9, "e8923a", None, None, "body", (-30, 10), 18),
+            ("leg_back", 2, 5, "d07a28", None, None, "body", (-18, -10), -10),
+            ("leg_front", 2, 5, "d07a28", None, None, "body", (18, -10), -10),
+            ("body", 14, 7, "e8923a", "f6c98b", None, "root", (0, 34), 0),
+            ("head", 9, 8, "f0a04b", "f6c98b", "eye", "body", (32, 18), 12),
+            ("ears", 9, 3, "d07a28", None, "pointed", "head", (0, 26), 4),
+        ],
+    },
+    "Dog": {
+        "parts": [
+            ("tail", 3, 6, "9a6a3c", None, None, "body", (-34, 14), 10),
+            ("leg_back", 3, 6, "7d532c", None, None, "body", (-20, -12), -12),
+            ("leg_front", 3, 6, "7d532c", None, None, "body", (20, -12), -12),
+            ("body", 16, 8, "b07a46", "e2c090", None, "root", (0, 38), 0),
+            ("head", 9, 9, "b88450", "e2c090", "eye", "body", (36, 20), 14),
+            ("ears", 3, 6, "6b4423", None, None, "head", (-10, 22), -6),
+        ],
+    },
+    "Parrot": {
+        "parts": [
+            ("tail", 4, 9, "2f7fd8", None, None, "body", (-12, -14), -16),
+            ("leg_back", 1, 3, "f2a31b", None, None, "body", (-4, -22), -6),
+            ("leg_front", 1, 3, "f2a31b", None, None, "body", (6, -22), -6),
+            ("body", 8, 11, "3fb04c", "e8d83a", None, "root", (0, 50), 0),
+            ("head", 7, 7, "e04040", None, "beak", "body", (6, 26), 10),
+            ("ears", 5, 8, "2f9e3e", None, None, "body", (-4, 2), 0),
+        ],
+    },
+}
+
+
+def pet(name):
+    spec = SHOP_PETS[name]
+    canvas = Canvas(48, 32)
+    packer = Packer(canvas, 16)
+    bones = [{"name": "root"}]
+    slots, attachments = [], []
+    for region, w, h, fill, trim, mark, parent, (bx, by), ay in spec["parts"]:
+        packer.add(region, w, h, pet_part(fill, trim, mark))
+        bones.append({"name": region, "parent": parent, "x": bx, "y": by})
+        slots.append({"name": region, "bone": region, "attachment": region})
+        attachments.append({"slot": region, "name": region, "region": region, "y": ay,
+                            "width": w * PET_PIXEL, "height": h * PET_PIXEL})
+    folder = os.path.join(HERE, "Pets")
+    os.makedirs(folder, exist_ok=True)
+    write_png(os.path.join(folder, name + ".png"), canvas.width, canvas.height, canvas.pixels)
+    atlas = {"image": name + ".png", "pixelsPerUnit": 100, "tag": "SpriteAt_" + name, "sprites": packer.sprites}
+    with open(os.path.join(folder, name + ".atlas.json"), "w") as f:
+        json.dump(atlas, f, indent=1)
+        f.write("\n")
+    # Parents before their children, whatever the drawing order.
+    ordered, placed = [bones[0]], {"root"}
+    while len(ordered) < len(bones):
+        for bone in bones:
+            if bone["name"] not in placed and bone["parent"] in placed:
+                ordered.append(bone)
+                placed.add(bone["name"])
+    bones = ordered
+    swing = [{"time": 0, "angle": 20}, {"time": 0.3, "angle": -20}, {"time": 0.6, "angle": 20}]
+    skeleton = {
+        "format": "kelvra-skeleton", "version": 1, "name": name, "scale": 0.01,
+        "atlas": name + ".atlas.json",
+        "bones": bones, "slots": slots, "skins": [{"name": "default", "attachments": attachments}],
+        "animations": [
+            {"name": "idle", "duration": 1.4, "bones": [
+                {"bone": "body", "scale": [{"time": 0, "x": 1, "y": 1, "curve": [0.42, 0, 0.58, 1]},
+                                           {"time": 0.7, "x": 1.03, "y": 1.06, "curve": [0.42, 0, 0.58, 1]},
+                                           {"time": 1.4, "x": 1, "y": 1}]},
+                {"bone": "tail", "rotate": [{"time": 0, "angle": -8}, {"time": 0.7, "angle": 8}, {"time": 1.4, "angle": -8}]}]},
+            {"name": "walk", "duration": 0.6, "bones": [
+                {"bone": "leg_front", "rotate": swing},
+                {"bone": "leg_back", "rotate": [dict(k, angle=-k["angle"]) for k in swing]},
+                {"bone": "body", "translate": [{"time": 0, "y": 0}, {"time": 0.15, "y": 3}, {"time": 0.3, "y": 0},
+                                               {"time": 0.45, "y": 3}, {"time": 0.6, "y": 0}]}]},
+        ],
+    }
+    with open(os.path.join(folder, name + ".json"), "w") as f:
+        json.dump(skeleton, f, indent=1)
+        f.write("\n")
+    return skeleton, canvas, packer
+
+
+# ---- Shop previews ----------------------------------------------------------------
+
+def setup_pose(skeleton, canvas, packer, skin, pixel, size):
+    """The skeleton in its setup pose wearing `skin`, as a picture of `size` pixels: each
+    region attachment at its bone's setup place, `pixel` skeleton units to a picture pixel,
+    the root at the bottom middle. The setup poses here have no rotation or scale."""
+    width, height = size
+    out = Canvas(width, height)
+    regions = {sprite["name"]: sprite for sprite in packer.sprites}
+    bones = {bone["name"]: bone for bone in skeleton["bones"]}
+
+    def place(name):
+        bone = bones[name]
+        x, y = bone.get("x", 0), bone.get("y", 0)
+        if "parent" in bone:
+            px, py = place(bone["parent"])
+            x, y = x + px, y + py
+        return x, y
+
+    worn = {}
+    for s in skeleton["skins"]:
+        if s["name"] in ("default", skin):
+            for a in s["attachments"]:
+                worn[(a["slot"], a["name"])] = a
+    for slot in skeleton["slots"]:
+        a = worn.get((slot["name"], slot.get("attachment")))
+        if not a or a.get("type", "region") != "region":
+            continue
+        region = regions[a.get("region", a["name"])]
+        bx, by = place(slot["bone"])
+        cx, cy = bx + a.get("x", 0), by + a.get("y", 0)
+        w, h = a["width"] / pixel, a["height"] / pixel
+        left, top = width / 2 + cx / pixel - w / 2, height - 2 - (cy / pixel + h / 2)
+        tint = slot.get("color", [1, 1, 1, 1])
+        for j in range(int(round(h))):
+            for i in range(int(round(w))):
+                sx = region["x"] + min(region["w"] - 1, int(i * region["w"] / w))
+                sy = region["y"] + min(region["h"] - 1, int(j * region["h"] / h))
+                r, g, b, al = canvas.pixels[sy * canvas.width + sx]
+                if al == 0:
+                    continue
+                c = (int(r * tint[0]), int(g * tint[1]), int(b * tint[2]), al)
+                out.put(int(round(left)) + i, int(round(top)) + j, c)
+    return out
+
+
+def previews(hero_parts, pet_parts):
+    """One atlas picture per preview atlas, the previews side by side."""
+    folder = os.path.join(HERE, "..", "Sprites", "Previews")
+    os.makedirs(folder, exist_ok=True)
+    cell = (40, 60)
+    skin_atlases = [["Classic"], ["Ninja", "Pirate"], ["Robot"], ["Astronaut"], ["Chef"]]
+    sheets = [("SkinPreview%d" % i, "SpriteAt_SkinPreview%d" % i,
+               [("SkinPreview_" + name, hero_parts, name, 4) for name in names])
+              for i, names in enumerate(skin_atlases)]
+    sheets.append(("PetPreview", "SpriteAt_PetPreview",
+                   [("PetPreview_" + name, pet_parts[name], "default", 3) for name in SHOP_PETS]))
+    for stem, tag, entries in sheets:
+        sheet = Canvas(cell[0] * len(entries), cell[1])
+        sprites = []
+        for k, (sprite, (skeleton, canvas, packer), skin, pixel) in enumerate(entries):
+            picture = setup_pose(skeleton, canvas, packer, skin, pixel, cell)
+            for j in range(cell[1]):
+                for i in range(cell[0]):
+                    sheet.put(k * cell[0] + i, j, picture.pixels[j * cell[0] + i])
+            sprites.append({"name": sprite, "x": k * cell[0], "y": 0, "w": cell[0], "h": cell[1]})
+        write_png(os.path.join(folder, stem + ".png"), sheet.width, sheet.height, sheet.pixels)
+        atlas = {"image": stem + ".png", "pixelsPerUnit": 25, "tag": tag, "sprites": sprites}
+        with open(os.path.join(folder, stem + ".json"), "w") as f:
+            json.dump(atlas, f, indent=1)
+            f.write("\n")
+
+
 if __name__ == "__main__":
-    hero()
+    hero_parts = hero()
     giftbox()
     tutorial_hand()
     residents()
+    pet_parts = {name: pet(name) for name in SHOP_PETS}
+    previews(hero_parts, pet_parts)

@@ -31,7 +31,14 @@ void Time::Reset(float fixedDeltaTime) {
   S().fixedDelta = fixedDeltaTime;
 }
 
+namespace {
+std::uint64_t g_frameSerial = 0;
+} // namespace
+
+std::uint64_t Time::FrameSerial() { return g_frameSerial; }
+
 void Time::BeginFrame(float unscaledDelta) {
+  ++g_frameSerial;
   auto& s = S();
   s.scale = s.pendingScale;
   s.unscaledDelta = std::max(0.0f, unscaledDelta);

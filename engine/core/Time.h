@@ -17,6 +17,9 @@ public:
   static double UnscaledTime();   // unscaled seconds since the engine started
   static double RealtimeSinceStartup();
   static std::int64_t FrameCount(); // 1 during the first frame
+  // Frames of every engine so far: unlike FrameCount it never starts again, so work done
+  // once a frame can tell one frame from any other.
+  static std::uint64_t FrameSerial();
 
   // Engine side.
   static void Reset(float fixedDeltaTime);

@@ -53,6 +53,7 @@ Selectable* SelectionSystem::PickAtScreen(Vec2 screen) const {
 
 void SelectionSystem::OnFinger(FingerPhase phase, Finger& finger) {
   if (phase == FingerPhase::Down) {
+    if (!enabled_) return;
     if (ignoreStartedOverGui_ && finger.startedOverGui) return;
     if (!Physics2D::Current()) {
       if (!warnedNoPhysics_) Log::Warning("SelectionSystem: no Physics2D is running, so nothing can be selected");

@@ -37,6 +37,10 @@ public:
 
   static SelectionSystem* Current();
 
+  // Switched off, a finger going down selects nothing (one already down still lets go),
+  // as while a popup covers the level.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool IgnoreStartedOverGui() const { return ignoreStartedOverGui_; }
   void SetIgnoreStartedOverGui(bool ignore) { ignoreStartedOverGui_ = ignore; }
   LayerMask Layers() const { return layers_; }
@@ -57,6 +61,7 @@ private:
   Fingers* fingers_;
   Subscription hook_;
   std::map<int, std::vector<Ref<Selectable>>> held_;
+  bool enabled_ = true;
   bool ignoreStartedOverGui_ = true;
   LayerMask layers_ = kAllLayers;
   float distance_ = 0;

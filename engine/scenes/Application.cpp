@@ -1,6 +1,8 @@
 #include "engine/scenes/Application.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/sdk/SdkJournal.h"
 
 namespace engine {
 namespace {
@@ -49,5 +51,25 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 int Application::TargetFrameRate() { return g_targetFrameRate; }
 void Application::SetSleepTimeout(int seconds) { g_sleepTimeout = seconds; }
 int Application::SleepTimeout() { return g_sleepTimeout; }
+
+namespace {
+Application::UrlOpener& Opener() {
+  static Application::UrlOpener opener;
+  return opener;
+}
+} // namespace
+
+bool Application::OpenURL(const std::string& url) {
+  sdk::SdkJournal::Shared().RecordCall("platform", "openURL", {{"url", url}});
+  if (const UrlOpener& opener = Opener()) {
+    if (opener(url)) return true;
+    Log::Warning("The desktop could not open " + url);
+    return false;
+  }
+  Log::Info("Open URL: " + url);
+  return false;
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "engine/core/Event.h"
 
@@ -40,6 +42,14 @@ public:
   static int TargetFrameRate();
   static void SetSleepTimeout(int seconds);
   static int SleepTimeout();
+
+  // Opens a web address with the platform: the window's run hands it to the desktop's
+  // opener; a run without one (headless) only logs it. Every request goes to the SDK
+  // journal (sdk "platform", call "openURL"). True when it was handed on.
+  using UrlOpener = std::function<bool(const std::string& url)>;
+  static bool OpenURL(const std::string& url);
+  // An empty opener puts the log-only default back.
+  static void SetUrlOpener(UrlOpener opener);
 
   // Runs the frames (stopping early on a quit request), then raises quit.
   void RunFrames(Engine& engine, std::int64_t frames);

@@ -48,6 +48,8 @@ public:
   // A warning that names where the field is.
   void Warn(std::string_view message) const;
   const std::string& Where() const { return where_; }
+  // The instance the object paths are read in.
+  GameObject* Root() const { return root_; }
 
   // Keys present that nothing read, in key order.
   std::vector<std::string> UnreadKeys() const;

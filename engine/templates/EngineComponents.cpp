@@ -1,18 +1,27 @@
 #include "engine/templates/EngineComponents.h"
 
+#include <algorithm>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteLoading.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/templates/ComponentFields.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DropDown.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 namespace {
@@ -35,6 +44,63 @@ bool ReadAlignment(ComponentFields& f, ui::TextAlignment& out) {
   }
   f.Warn("unknown text alignment \"" + name + "\"");
   return false;
+}
+
+// A reference to an object of the instance, handed to `set` when it is there.
+template <class T, class Setter> void ApplyObject(ComponentFields& f, std::string_view key, T& target, Setter set) {
+  Ref<GameObject> object;
+  if (f.Read(key, object)) (target.*set)(object.Get());
+}
+
+bool ReadLayoutAlignment(ComponentFields& f, ui::LayoutAlignment& out) {
+  std::string name;
+  if (!f.Read("childAlignment", name)) return false;
+  static constexpr const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                           "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+  for (int i = 0; i < 9; ++i) {
+    if (name == kNames[i]) {
+      out = static_cast<ui::LayoutAlignment>(i);
+      return true;
+    }
+  }
+  f.Warn("unknown child alignment \"" + name + "\"");
+  return false;
+}
+
+// "padding": [left, right, top, bottom]; "spacing": a number (the stacking axis) or
+// [x, y]; "childAlignment"; "cellSize", "constraintCount" (grids); "fitWidth", "fitHeight".
+void ReadLayoutGroup(ui::LayoutGroup& g, ComponentFields& f) {
+  if (const nlohmann::json* padding = f.Raw("padding")) {
+    if (padding->is_array() && padding->size() == 4 &&
+        std::all_of(padding->begin(), padding->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+      g.padding = {(*padding)[0].get<float>(), (*padding)[1].get<float>(), (*padding)[2].get<float>(),
+                   (*padding)[3].get<float>()};
+    } else {
+      f.Warn("\"padding\" is not [left, right, top, bottom]");
+    }
+  }
+  if (const nlohmann::json* spacing = f.Raw("spacing")) {
+    if (spacing->is_number()) {
+      const float s = spacing->get<float>();
+      g.spacing = {s, s};
+    } else if (spacing->is_array() && spacing->size() == 2 && (*spacing)[0].is_number() && (*spacing)[1].is_number()) {
+      g.spacing = {(*spacing)[0].get<float>(), (*spacing)[1].get<float>()};
+    } else {
+      f.Warn("\"spacing\" is not a number or [x, y]");
+    }
+  }
+  ReadLayoutAlignment(f, g.childAlignment);
+  f.Read("cellSize", g.cellSize);
+  f.Read("constraintCount", g.constraintCount);
+  f.Read("fitWidth", g.fitWidth);
+  f.Read("fitHeight", g.fitHeight);
+}
+
+template <ui::LayoutGroup::Kind K> void RegisterLayoutGroup(const char* name) {
+  RegisterComponent<ui::LayoutGroup>(name, [](ui::LayoutGroup& g, ComponentFields& f) {
+    g.SetKind(K);
+    ReadLayoutGroup(g, f);
+  });
 }
 
 } // namespace
@@ -80,6 +146,11 @@ void RegisterEngineComponents() {
       i.SetFillMethod(method == "Vertical" ? ui::Image::FillMethod::Vertical : ui::Image::FillMethod::Horizontal);
     }
     Apply<ui::Image, int>(f, "fillOrigin", i, &ui::Image::SetFillOrigin);
+    // "path" or "path#name" of a picture; "nativeSize" then sizes the rect by it.
+    std::string sprite;
+    if (f.Read("sprite", sprite)) i.SetSprite(LoadSpriteRef(sprite));
+    bool nativeSize = false;
+    if (f.Read("nativeSize", nativeSize) && nativeSize) i.SetNativeSize();
   });
   RegisterComponent<ui::Text>("Text", [](ui::Text& t, ComponentFields& f) {
     std::string text;
@@ -96,6 +167,31 @@ void RegisterEngineComponents() {
   RegisterComponent<ui::Button>("Button", [](ui::Button& b, ComponentFields& f) {
     Apply<ui::Button, bool>(f, "interactable", b, &ui::Button::SetInteractable);
   });
+  RegisterComponent<ui::Toggle>("Toggle", [](ui::Toggle& t, ComponentFields& f) {
+    Apply<ui::Toggle, bool>(f, "interactable", t, &ui::Toggle::SetInteractable);
+    ApplyObject(f, "onGraphic", t, &ui::Toggle::SetOnGraphic);
+    ApplyObject(f, "offGraphic", t, &ui::Toggle::SetOffGraphic);
+    Apply<ui::Toggle, bool>(f, "isOn", t, &ui::Toggle::SetIsOnWithoutNotify);
+  });
+  RegisterComponent<ui::RectMask2D>("RectMask2D");
+  RegisterLayoutGroup<ui::LayoutGroup::Kind::Vertical>("VerticalLayoutGroup");
+  RegisterLayoutGroup<ui::LayoutGroup::Kind::Horizontal>("HorizontalLayoutGroup");
+  RegisterLayoutGroup<ui::LayoutGroup::Kind::Grid>("GridLayoutGroup");
+  RegisterComponent<ui::ScrollRect>("ScrollRect", [](ui::ScrollRect& s, ComponentFields& f) {
+    ApplyObject(f, "content", s, &ui::ScrollRect::SetContent);
+    ApplyObject(f, "viewport", s, &ui::ScrollRect::SetViewport);
+    Apply<ui::ScrollRect, bool>(f, "horizontal", s, &ui::ScrollRect::SetHorizontal);
+    Apply<ui::ScrollRect, bool>(f, "vertical", s, &ui::ScrollRect::SetVertical);
+  });
+  RegisterComponent<ui::DropDown>("DropDown", [](ui::DropDown& d, ComponentFields& f) {
+    ApplyObject(f, "header", d, &ui::DropDown::SetHeader);
+    ApplyObject(f, "panel", d, &ui::DropDown::SetPanel);
+    ApplyObject(f, "arrow", d, &ui::DropDown::SetArrow);
+    ApplyObject(f, "scroll", d, &ui::DropDown::SetScroll);
+    bool open = false;
+    // Authored as it starts: no one listens yet.
+    if (f.Read("isOpen", open)) d.SetOpen(open);
+  });
   RegisterComponent<SpriteRenderer>("SpriteRenderer", [](SpriteRenderer& r, ComponentFields& f) {
     Apply<SpriteRenderer, Color>(f, "color", r, &SpriteRenderer::SetColor);
     Apply<SpriteRenderer, bool>(f, "flipX", r, &SpriteRenderer::SetFlipX);
@@ -103,6 +199,8 @@ void RegisterEngineComponents() {
     Apply<SpriteRenderer, int>(f, "sortingOrder", r, &SpriteRenderer::SetSortingOrder);
     std::string layer;
     if (f.Read("sortingLayerName", layer)) r.SetSortingLayerName(layer);
+    std::string sprite;
+    if (f.Read("sprite", sprite)) r.SetSprite(LoadSpriteRef(sprite));
   });
   RegisterComponent<Camera>("Camera", [](Camera& c, ComponentFields& f) {
     Apply<Camera, float>(f, "orthographicSize", c, &Camera::SetOrthographicSize);

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -8,6 +10,8 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -29,6 +33,18 @@ void CollectGraphics(const GameObject& object, bool isStart, std::vector<Graphic
   const Transform* t = object.GetTransform();
   for (std::size_t i = 0; i < t->ChildCount(); ++i)
     CollectGraphics(*t->GetChild(i)->Owner(), false, out);
+}
+
+// Whether any part of the quad lies inside the clip rectangle.
+bool Overlaps(const std::array<Vec2, 4>& corners, const RectF& clip) {
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return x1 > clip.x && x0 < clip.x + clip.width && y1 > clip.y && y0 < clip.y + clip.height;
 }
 
 } // namespace
@@ -125,6 +141,8 @@ void Canvas::PlaceOnScreen() const {
   if (!(t->Position() == centre)) t->SetPosition(centre);
 }
 
+void Canvas::ForceUpdateCanvases() { LayoutGroup::LayoutAll(); }
+
 std::vector<Graphic*> Canvas::DrawOrder() const {
   std::vector<Graphic*> out;
   if (SortingCanvas() != this || !IsVisible()) return out;
@@ -155,6 +173,10 @@ void Canvas::CollectDraws(std::vector<DrawItem>& out) {
   for (Graphic* graphic : graphics) {
     const float alpha = CanvasGroup::AlphaAt(*graphic->Owner());
     if (alpha <= 0) continue;
+    RectF clip;
+    const bool clipped = RectMask2D::ClipRectAt(*graphic->Owner(), *this, clip);
+    // Wholly cut away: nothing to draw.
+    if (clipped && (clip.width <= 0 || clip.height <= 0)) continue;
     quads.clear();
     graphic->BuildQuads(quads);
     for (Graphic::Quad& quad : quads) {
@@ -167,11 +189,14 @@ void Canvas::CollectDraws(std::vector<DrawItem>& out) {
       for (int i = 0; i < 4; ++i) {
         item.corners[i] = world ? camera->WorldToScreenPoint(quad.corners[i]).xy() : quad.corners[i].xy();
       }
+      if (clipped && !Overlaps(item.corners, clip)) continue;
       // Equal keys keep submission order, which is hierarchy order here.
       item.pass = world ? RenderPass::World : RenderPass::UI;
       item.layer = world ? SortingLayerIndex() : sortingOrder_;
       item.order = world ? sortingOrder_ : 0;
       item.depth = depth;
+      item.clipped = clipped;
+      item.clip = clip;
       out.push_back(std::move(item));
     }
   }

@@ -62,8 +62,9 @@ public:
 
   void CollectDraws(std::vector<DrawItem>& out) override;
 
-  // Layout is computed when asked, so there is nothing to flush; kept for callers that refresh.
-  static void ForceUpdateCanvases() {}
+  // Rectangles are computed when asked; what waits for the frame's end is the layout of
+  // the layout groups, done here at once.
+  static void ForceUpdateCanvases();
 
 protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -29,7 +30,10 @@ bool Graphic::IsRaycastHit(Vec2 screen) const {
   for (int i = 0; i < 4; ++i) {
     if (!canvas->WorldToScreen(corners[i], quad[i])) return false;
   }
-  return QuadContains(quad, screen);
+  if (!QuadContains(quad, screen)) return false;
+  // A part a mask cuts away is not there to touch.
+  RectF clip;
+  return !RectMask2D::ClipRectAt(*Owner(), *canvas, clip) || clip.Contains(screen);
 }
 
 bool QuadContains(const std::array<Vec2, 4>& quad, Vec2 point) {

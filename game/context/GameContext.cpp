@@ -20,6 +20,7 @@
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "framework/ServiceLocator.h"
+#include "framework/assets/ResourceLoaders.h"
 #include "framework/assets/cache/DeviceInfo.h"
 #include "framework/assets/cache/ResourceAssetCache.h"
 #include "framework/assets/cache/SpriteRepository.h"
@@ -32,6 +33,7 @@
 #include "framework/services/AudioMaster.h"
 #include "framework/services/EngineLogger.h"
 #include "framework/services/GameplayCamera.h"
+#include "framework/services/IAudioService.h"
 #include "framework/utils/InvariantNumber.h"
 #include "game/save/GameSaveVer0.h"
 #include "services/ads/AdChains.h"
@@ -61,6 +63,7 @@ namespace game {
 namespace {
 
 constexpr const char* kSheetIndex = "Data/SheetAssets";
+constexpr const char* kSpriteAtlasSets = "Data/SpriteAtlasSets.json";
 // The attribution token is a build setting with a shipped default; never logged.
 constexpr std::string_view kAttributionTokenVariable = "KELVRA_ATTRIBUTION_TOKEN";
 constexpr std::string_view kAttributionTokenSetting = "attributionToken";
@@ -115,7 +118,7 @@ std::optional<services::ML_EVENT_TYPE> ForcedAdMilestone(int count, bool firstSe
 
 } // namespace
 
-GameContext::GameContext() : debugBuild_(KELVRA_DEBUG_BUILD != 0) {}
+GameContext::GameContext() : BaseContext(framework::MakeResourceLoaders()), debugBuild_(KELVRA_DEBUG_BUILD != 0) {}
 
 GameContext::~GameContext() {
   ownRoutines_.StopAll();
@@ -186,8 +189,13 @@ engine::Task<void> GameContext::Initialize() {
   engine::Task<void> base = framework::BaseContext::Initialize();
   co_await base;
 
-  assetCache_ = std::make_shared<framework::ResourceAssetCache>();
-  if (spriteRepository_) spriteRepository_->Initialize(framework::DeviceInfo(), assetCache_);
+  assetCache_ = std::make_shared<framework::ResourceAssetCache>(framework::MakeResourceLoaders());
+  if (!spriteRepository_) {
+    // The shipped atlases of the previews and icons, on the context's own object.
+    spriteRepository_ = Owner()->AddComponent<framework::SpriteRepository>();
+    spriteRepository_->SetAtlasSets(framework::SpriteRepository::ReadAtlasSets(kSpriteAtlasSets));
+  }
+  spriteRepository_->Initialize(framework::DeviceInfo(), assetCache_);
 
   framework::EventBus::AddListener(framework::EventKey::Rate,
                                    framework::Callback<>::Bind(this, &GameContext::OnRateHandler), true);
@@ -222,14 +230,8 @@ engine::Task<void> GameContext::Initialize() {
   // fresh player at worst); start-up goes on either way.
   static_cast<void>(saveManager_->Load());
   models_->BindSkinRepository();
-  // The player's saved choice holds from the first frame, not only once the settings open.
-  if (auto vibration = framework::ServiceLocator::GetService<services::IVibrationService>()) {
-    if (models_->PlayerData().Vibration) {
-      vibration->Enable();
-    } else {
-      vibration->Disable();
-    }
-  }
+  // The player's saved choices hold from the first frame, not only once the settings open.
+  ApplySavedSettings();
 
   if (networkMonitor_) networkMonitor_->StartMonitorInternet();
   adCooldown_ = 25;
@@ -317,6 +319,23 @@ void GameContext::ScheduleDailyNotification() {
       .SetText(framework::LocalizeExtensions::Localize("NotiContent"))
       .SetRepeatable(true);
   notifier.SendNotification(request);
+}
+
+void GameContext::ApplySavedSettings() {
+  const game::PlayerData& player = models_->PlayerData();
+  if (auto vibration = framework::ServiceLocator::GetService<services::IVibrationService>()) {
+    if (player.Vibration) {
+      vibration->Enable();
+    } else {
+      vibration->Disable();
+    }
+  }
+  // Settings volumes are 0 to 100, as the settings screen writes them; the service turns
+  // them into the mixer's fractions.
+  if (auto audio = framework::ServiceLocator::GetService<framework::IAudioService>()) {
+    audio->SetSoundVolume(player.SoundVolume);
+    audio->SetMusicVolume(player.MusicVolume);
+  }
 }
 
 void GameContext::CountSession(game::PlayerData& player, engine::UtcTime now) {

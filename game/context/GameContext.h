@@ -46,8 +46,9 @@ public:
   static GameContext* Instance();
 
   // What the scene provides, set before the first frame. Sheets left unset are read from
-  // the shipped sheet index ("Data/SheetAssets"). A null monitor, dialog manager or sprite
-  // repository is simply not used.
+  // the shipped sheet index ("Data/SheetAssets"). A null monitor or dialog manager is
+  // simply not used; without a sprite repository the context makes one over the shipped
+  // atlas sets ("Data/SpriteAtlasSets.json").
   void SetSheetAssets(std::shared_ptr<framework::RSDAsset> sheetAsset,
                       std::shared_ptr<framework::RSDAsset> localizeAsset);
   void SetNetworkMonitor(services::NetworkMonitor* monitor) { networkMonitor_ = monitor; }
@@ -110,6 +111,8 @@ private:
   void OnRateHandler();
   void InterstitialShowSucceededHandler();
   void InitializedFirstDailyRewards();
+  // Vibration and the sound and music volumes, as the loaded save has them.
+  void ApplySavedSettings();
   void StartInterstitialAdCooldown();
   engine::Task<void> _AdCooldown(float seconds);
   void BuildRemoteDefaults();

@@ -13,6 +13,7 @@
 #include "mansion/residents/ResidentComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
+#include "services/vibration/EventVibration.h"
 
 namespace level {
 
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   screens::RegisterCommonScreenComponents();
   screens::RegisterResultScreenComponents();
   game::RegisterSceneScreenComponents();
+  services::EventVibration::Register();
 }
 
 } // namespace level

@@ -13,7 +13,9 @@
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/gameover/GameOverPresenter.h"
 #include "screens/hint/HintPresenter.h"
+#include "screens/language/SelectLanguagePresenter.h"
 #include "screens/levelcomplete/LevelCompletePresenter.h"
+#include "screens/shop/SkinPresenter.h"
 #include "screens/skinreward/ClaimSkinPresenter.h"
 
 namespace level {
@@ -33,7 +35,10 @@ void GameplayPresenter::Initialize(GameplayScene& scene) {
   resourcePresenter_ = screens::ResourcePresenter::Create(*this, context->CurrencyRepo());
   AddViewPresenter(screens::LevelCompletePresenter::Create(*this, root, *context));
   AddViewPresenter(std::make_shared<screens::GameOverPresenter>(*this, root, context->Ads(), context->DialogManager()));
-  // The language screen is not in the game yet.
+  // Never shown here: made for the saved language it puts right (one outside the game's
+  // five becomes the default) before that language is applied.
+  AddViewPresenter(std::make_shared<screens::SelectLanguagePresenter>(*this, root, context->ActorRepo(),
+                                                                      context->PlayerData(), context->SaveManager()));
 
   if (auto localization = framework::ServiceLocator::GetService<framework::ILocalizationService>()) {
     localization->SetLanguage(context->PlayerData().LanguageCurrent);
@@ -82,9 +87,16 @@ void GameplayPresenter::InitializeRenterView() {
   engine::Log::Warning("The renter offer screen is not in the game yet");
 }
 
-void GameplayPresenter::InitSkinView() { engine::Log::Warning("The skin shop is not in the game yet"); }
+void GameplayPresenter::InitSkinView() {
+  game::GameContext* context = Context();
+  if (!context || HasViewPresenter<screens::SkinPresenter>()) return;
+  AddViewPresenter(screens::SkinPresenter::Create(*this, GetTransform(), *context));
+}
 
-void GameplayPresenter::ShowSkinShop() { InitSkinView(); }
+void GameplayPresenter::ShowSkinShop() {
+  InitSkinView();
+  if (HasViewPresenter<screens::SkinPresenter>()) GetViewPresenter<screens::SkinPresenter>()->Show();
+}
 
 bool GameplayPresenter::ShowRenterOffer() {
   InitializeRenterView();

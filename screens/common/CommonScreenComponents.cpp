@@ -17,7 +17,7 @@
 #include "screens/common/Shake.h"
 #include "screens/common/WipeTransition.h"
 #include "screens/endlevels/EndGameView.h"
-#include "screens/home/HomeScreenComponents.h"
+#include "screens/home/MenuScreenComponents.h"
 #include "screens/rate/RateDialog.h"
 
 namespace screens {
@@ -57,7 +57,7 @@ void RegisterCommonScreenComponents() {
   engine::RegisterComponent<GameplayDebugView>("GameplayDebugView", &GameplayDebugView::ReadFields);
   framework::RegisterDialogComponent<RateDialog>(RateDialog::kTypeName, &RateDialog::ReadFields);
   engine::RegisterComponent<EndGameView>("EndGameView", &EndGameView::ReadFields);
-  RegisterHomeScreenComponents();
+  RegisterMenuScreenComponents();
 }
 
 void AddCommonScreenDialogs(framework::DialogManager& dialogManager) {

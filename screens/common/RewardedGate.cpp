@@ -33,6 +33,12 @@ framework::DialogManager* ContextDialogs() {
   return context ? context->DialogManager() : nullptr;
 }
 
+// Requests of every gate so far; the adapter answers the last video shown.
+std::uint64_t& LatestSerial() {
+  static std::uint64_t serial = 0;
+  return serial;
+}
+
 std::string Describe(const services::RewardData& reward) {
   return reward.RewardId() + "/" + reward.AdPlacement().ToString();
 }
@@ -58,6 +64,7 @@ bool RewardedGate::Request(const services::RewardData& request, const std::funct
   if (onRequest) onRequest();
   // Remembered before the show: an adapter may reward inside it.
   pending_ = request;
+  serial_ = ++LatestSerial();
   video.Show(request);
   return true;
 }
@@ -99,8 +106,8 @@ void RewardedGate::EnsureSubscribed() {
   if (rewarded_.Active()) return;
   services::IRewardVideoAdapter& video = ads_.RewardVideo();
   rewarded_ = video.OnRewarded.Subscribe([this](const services::RewardData& reward) { OnRewarded(reward); });
-  closed_ = video.OnVideoClosed.Subscribe([this] { DropPending(); });
-  showFailed_ = video.OnShowFailed.Subscribe([this](const services::AdError&) { DropPending(); });
+  closed_ = video.OnVideoClosed.Subscribe([this] { OnClosed(); });
+  showFailed_ = video.OnShowFailed.Subscribe([this](const services::AdError&) { OnShowFailed(); });
 }
 
 void RewardedGate::Unsubscribe() {
@@ -109,7 +116,24 @@ void RewardedGate::Unsubscribe() {
   showFailed_.Reset();
 }
 
+bool RewardedGate::IsLatest() const { return pending_.has_value() && serial_ == LatestSerial(); }
+
+void RewardedGate::OnClosed() {
+  // The reward may still follow; a request that a later one replaced never will be paid.
+  if (pending_ && !IsLatest()) DropPending();
+}
+
+void RewardedGate::OnShowFailed() {
+  // Another gate's show failing says nothing of this gate's video.
+  if (IsLatest()) DropPending();
+}
+
 void RewardedGate::OnRewarded(const services::RewardData& reward) {
+  if (pending_ && !IsLatest()) {
+    // Superseded: the reward is for a later video.
+    DropPending();
+    return;
+  }
   if (!pending_ || !(*pending_ == reward)) {
     if (listener_) engine::Log::Info("Reward " + Describe(reward) + " is not for this screen's request; ignored");
     return;

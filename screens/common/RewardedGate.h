@@ -23,9 +23,11 @@ namespace screens {
 //   - while shown: Listen when the screen shows, StopListening when it hides;
 //   - per request: RequestOnce subscribes the handler for that one request only.
 // A gate pays only the request it made, once: a reward that matches no pending request
-// of this gate (another screen's video, a second reward) is ignored, and a video that
-// closes or fails without its reward drops the request, so a later reward cannot pay
-// for it.
+// of this gate (another screen's video, a second reward) is ignored. The ad network may
+// report a reward after the video has closed, so a closed video keeps its request until
+// the next video is asked for (by any screen) or the screen stops listening; a show that
+// fails drops it at once. Only the latest request of all gates is answered, since the
+// adapter reports every reward as the last video it showed.
 class RewardedGate {
 public:
   using Handler = std::function<void(const services::RewardData&)>;
@@ -58,7 +60,8 @@ public:
   // that use this form only.
   bool RequestOnce(const services::RewardData& request, Handler handler);
 
-  bool HasPending() const { return pending_.has_value(); }
+  // A request of this gate is the latest one of all and has not been paid or dropped.
+  bool HasPending() const { return IsLatest(); }
   const std::optional<services::RewardData>& Pending() const { return pending_; }
 
   services::IAdAdapter& Ads() const { return ads_; }
@@ -70,13 +73,18 @@ private:
   void EnsureSubscribed();
   void Unsubscribe();
   void OnRewarded(const services::RewardData& reward);
+  void OnClosed();
+  void OnShowFailed();
   void DropPending();
+  bool IsLatest() const;
 
   services::IAdAdapter& ads_;
   framework::DialogManager* dialogManager_;
   Handler listener_;
   bool once_ = false;
   std::optional<services::RewardData> pending_;
+  // Which request of all gates it was, to tell it from a later one.
+  std::uint64_t serial_ = 0;
   engine::Subscription rewarded_;
   engine::Subscription closed_;
   engine::Subscription showFailed_;

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/context/TransitionFxController.h"
 #include "game/scenes/MenuScene.h"
-#include "screens/home/MenuScenePresenter.h"
+#include "screens/home/MenuPresenter.h"
 
 namespace screens {
 namespace {
@@ -39,7 +39,7 @@ void BuildMenuScene(engine::Scene& scene) {
   canvas->AddComponent<engine::ui::RectTransform>();
   canvas->AddComponent<engine::ui::Canvas>();
   canvas->AddComponent<engine::ui::GraphicRaycaster>();
-  auto* presenter = canvas->AddComponent<MenuScenePresenter>();
+  auto* presenter = canvas->AddComponent<MenuPresenter>();
 
   auto* controller = scene.CreateGameObject("MenuScene")->AddComponent<game::MenuScene>();
   controller->SetScenePresenter(presenter);

@@ -2,7 +2,11 @@
 
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/scenes/Application.h"
+
+#ifndef KELVRA_APPLICATION_ID
+#error "KELVRA_APPLICATION_ID is set by the build (screens/CMakeLists.txt)"
+#endif
 
 namespace screens {
 namespace {
@@ -14,7 +18,9 @@ StorePage::Opener& CurrentOpener() {
 
 } // namespace
 
-std::string StorePage::Url() { return "https://play.google.com/store/apps/details?id=" + std::string(kApplicationId); }
+std::string_view StorePage::ApplicationId() { return KELVRA_APPLICATION_ID; }
+
+std::string StorePage::Url() { return "https://play.google.com/store/apps/details?id=" + std::string(ApplicationId()); }
 
 void StorePage::Open() {
   const std::string url = Url();
@@ -22,7 +28,7 @@ void StorePage::Open() {
     opener(url);
     return;
   }
-  engine::Log::Info("Open URL: " + url);
+  static_cast<void>(engine::Application::OpenURL(url)); // it logs an address it could not open
 }
 
 void StorePage::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }

@@ -7,18 +7,18 @@
 namespace screens {
 
 // The game's own page in the phone's store. The address is built from the build's
-// application id only, never from data.
+// application id only (the KELVRA_APPLICATION_ID build setting), never from data.
 class StorePage {
 public:
-  static constexpr std::string_view kApplicationId = "com.kelvra.puzzle";
+  static std::string_view ApplicationId();
 
   using Opener = std::function<void(const std::string& url)>;
 
   static std::string Url();
-  // Hands the page's address to the platform's opener.
+  // Hands the page's address to the platform (engine::Application::OpenURL: the desktop's
+  // browser in the window, a log line headless).
   static void Open();
-  // The platform's open-URL call; the default only logs the address (desktop and
-  // headless runs have no store). An empty opener puts the default back.
+  // Takes the place of the platform for tests; an empty opener puts the platform back.
   static void SetOpener(Opener opener);
 };
 

@@ -5,6 +5,7 @@
 #include "engine/templates/ComponentFields.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "services/vibration/IVibrationService.h"
 
 namespace services {
@@ -28,6 +29,11 @@ void EventVibration::Start() {
   vibration_ = framework::ServiceLocator::GetService<IVibrationService>();
   if (auto* button = GetComponent<engine::ui::Button>()) {
     click_ = button->onClick.Subscribe([this] { OnUsed(); });
+  }
+  if (auto* toggle = GetComponent<engine::ui::Toggle>()) {
+    toggled_ = toggle->onValueChanged.Subscribe([this](bool on) {
+      if (on) OnUsed();
+    });
   }
 }
 

@@ -15,8 +15,9 @@ namespace services {
 
 class IVibrationService;
 
-// Makes the button on its object vibrate for `timeMs` on every click. The service is
-// looked up once, when the component starts; without one, clicks stay silent.
+// Makes the button on its object vibrate for `timeMs` on every click, and the toggle on
+// it each time it is switched on (switching off is silent); an object with both does both.
+// The service is looked up once, when the component starts; without one, nothing vibrates.
 class EventVibration : public engine::Component {
 public:
   static constexpr std::string_view TypeName = "EventVibration";
@@ -35,6 +36,7 @@ private:
 
   std::shared_ptr<IVibrationService> vibration_;
   engine::Subscription click_;
+  engine::Subscription toggled_;
 };
 
 } // namespace services

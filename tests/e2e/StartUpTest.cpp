@@ -178,7 +178,7 @@ TEST(StartUpTest, UntilInteractiveEndsAFirstStartAtLevelOnesPlayAndAReturningSta
   EXPECT_FALSE(Contains(again.output, "Level 4 starts")) << again.output;
   EXPECT_EQ(ReadSave(data)["PlayerSave"]["SessionCount"], 4) << "the returning start saved before it stopped";
 
-  // By that frame the loading cover has gone: the Play button shows (green, not the cover's blue).
+  // By that frame the loading cover has gone: the home room's wooden floor shows, not the cover's blue.
   const fs::path shot = WorkFile(name, "home.png");
   auto drawn =
       RunAgain(name, "2026-01-02T00:00:00Z", "--frames " + homeFrame + " --screenshot \"" + shot.string() + "\"");
@@ -187,9 +187,9 @@ TEST(StartUpTest, UntilInteractiveEndsAFirstStartAtLevelOnesPlayAndAReturningSta
   const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const engine::Image image = engine::LoadImage(std::string_view(png));
   ASSERT_EQ(image.width, 720);
-  const std::uint8_t* play = &image.rgba[(880u * 720u + 200u) * 4u];
-  EXPECT_GT(play[1], 150) << "green at the Play button";
-  EXPECT_LT(play[2], 120);
+  const std::uint8_t* floor = &image.rgba[(1000u * 720u + 360u) * 4u];
+  EXPECT_GT(floor[0], floor[2] + 50) << "brown under the character";
+  EXPECT_LT(floor[2], 120);
 }
 
 // A save an earlier build wrote, whose key was stretched from the password: the returning

@@ -255,6 +255,13 @@ const ShowCase kShowCases[] = {
        s.ScriptShow(AdsSdkFormat::RewardedVideo, outcome);
      },
      {"unavailable", "opened", "impression rewarded_video", "clicked", "rewarded", "closed"}},
+    {"RewardAfterClose",
+     [](StandInAdsSdk& s) {
+       auto outcome = AdsShowOutcome::Complete();
+       outcome.rewardAfterClose = true;
+       s.ScriptShow(AdsSdkFormat::RewardedVideo, outcome);
+     },
+     {"unavailable", "opened", "impression rewarded_video", "closed", "rewarded"}},
     {"ScriptedFailure",
      [](StandInAdsSdk& s) { s.ScriptShow(AdsSdkFormat::RewardedVideo, AdsShowOutcome::Fail(1022, "busy")); },
      {"rewardedShowFailed 1022"}},
@@ -371,6 +378,8 @@ const BadScript kBadScripts[] = {
     {"UnknownResult", R"({"loads": {"interstitial": ["fill", "maybe"]}, "mode": "offline"})", "maybe"},
     {"CodeIsNoInteger", R"({"loads": {"banner": [{"result": "fail", "code": "509"}]}})", "\"code\""},
     {"ClickIsNoBool", R"({"shows": {"rewardedVideo": [{"result": "complete", "click": 1}]}})", "\"click\""},
+    {"RewardAfterCloseIsNoBool", R"({"shows": {"rewardedVideo": [{"result": "complete", "rewardAfterClose": "yes"}]}})",
+     "\"rewardAfterClose\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SdkAdsBadScriptTest, ::testing::ValuesIn(kBadScripts),

@@ -111,6 +111,18 @@ TEST_F(SelectionTest, AFingerDownOnTheColliderSelectsAndItsReleaseDeselects) {
   EXPECT_THAT(target->SelectingFingers(), IsEmpty());
 }
 
+TEST_F(SelectionTest, SwitchedOffItSelectsNothingButAHeldFingerStillLetsGo) {
+  Target("Cat", {0, 0, 0});
+  Push(FingerPhase::Down, {0, 0});
+  EXPECT_THAT(Frame(), ElementsAre("Cat selected by 0"));
+  selection.SetEnabled(false);
+  Push(FingerPhase::Up, {0, 0});
+  EXPECT_THAT(Frame(), ElementsAre("Cat deselected"));
+  EXPECT_THAT(Tap({0, 0}), IsEmpty());
+  selection.SetEnabled(true);
+  EXPECT_THAT(Tap({0, 0}), ElementsAre("Cat selected by 0", "Cat deselected"));
+}
+
 TEST_F(SelectionTest, TouchesElsewhereOrOnPlainCollidersSelectNothing) {
   Target("Cat", {0, 0, 0});
   GameObject* wall = engine.Scenes().ActiveScene()->CreateGameObject("Wall");

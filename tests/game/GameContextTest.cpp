@@ -4,21 +4,29 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudioBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/null/NullRenderBackend.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
+#include "engine/skeleton/SkeletonDataAsset.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveFiles.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "framework/ServiceLocator.h"
+#include "framework/assets/cache/SpriteRepository.h"
 #include "framework/utils/DateTimeExtension.h"
 #include "game/save/GameSaveVer0.h"
 #include "services/ads/AdValues.h"
@@ -172,6 +180,74 @@ TEST_F(GameContextTest, TheSavedVibrationSettingHoldsFromTheStart) {
       framework::ServiceLocator::GetService<services::IVibrationService>());
   ASSERT_NE(vibration, nullptr);
   EXPECT_FALSE(vibration->IsEnabled());
+}
+
+struct VolumeCase {
+  const char* name;
+  // Absent from the save: a new player's 100.
+  std::optional<float> sound;
+  std::optional<float> music;
+  float sfxBus;
+  float musicBus;
+};
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class GameContextVolumeTest : public GameContextTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(GameContextVolumeTest, TheSavedVolumesAreOnTheMixerFromTheStart) {
+  engine::Audio audio(h.engine, std::make_unique<engine::NullAudioBackend>());
+  nlohmann::ordered_json save = {{"SessionCount", 2}};
+  if (GetParam().sound) save["SoundVolume"] = *GetParam().sound;
+  if (GetParam().music) save["MusicVolume"] = *GetParam().music;
+  WriteSave(save);
+  Boot();
+  EXPECT_FLOAT_EQ(audio.BusVolume(engine::Audio::SfxBus), GetParam().sfxBus);
+  EXPECT_FLOAT_EQ(audio.BusVolume(engine::Audio::MusicBus), GetParam().musicBus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, GameContextVolumeTest,
+                         ::testing::Values(VolumeCase{"BothOff", 0.0f, 0.0f, 0, 0},
+                                           VolumeCase{"SoundOffMusicOn", 0.0f, 100.0f, 0, 1},
+                                           VolumeCase{"NewPlayer", std::nullopt, std::nullopt, 1, 1}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameContextTest, TheSpriteRepositoryIsMadeOverTheShippedAtlasesWithAPreviewOfEverySkinAndPet) {
+  engine::Renderer renderer(h.engine, std::make_unique<engine::NullRenderBackend>());
+  Boot();
+  framework::SpriteRepository* sprites = context->SpriteRepository();
+  ASSERT_NE(sprites, nullptr);
+  ASSERT_NE(sprites->ChosenAtlasSet(), nullptr);
+  ASSERT_FALSE(context->SkinRepository().Skins().empty());
+  for (const auto& skin : context->SkinRepository().Skins())
+    EXPECT_NE(sprites->GetSkinPreview(skin->PreviewImage()), nullptr) << skin->PreviewImage();
+  ASSERT_FALSE(context->PetRepository().Pets().empty());
+  for (const auto& pet : context->PetRepository().Pets())
+    EXPECT_NE(sprites->GetPetPreview(pet->PreviewImage()), nullptr) << pet->PreviewImage();
+  EXPECT_EQ(sprites->GetSkinPreview("PetPreview_Cat"), nullptr) << "pets are not among the skins' atlases";
+}
+
+TEST_F(GameContextTest, ThePreloaderLoadsSpritesSkeletonsAndTextsFromTheShippedAssets) {
+  engine::Renderer renderer(h.engine, std::make_unique<engine::NullRenderBackend>());
+  Boot();
+  framework::AssetPreloader& preloader = context->GetAssetPreloader();
+  preloader.Request<engine::Sprite>("coin", "Sprites/UI/Menu#Coin");
+  preloader.Request<engine::skeleton::SkeletonDataAsset>("cat", "Skeletons/Pets/Cat");
+  preloader.Request<std::string>("sheet", "Data/SpriteAtlasSets.json");
+  preloader.Request<engine::Sprite>("nothing", "Sprites/UI/Menu#NoSuchSprite");
+  engine::Task<void> load = preloader.LoadingProcessSynchronous();
+  Frames(20);
+  ASSERT_TRUE(preloader.IsDone());
+  auto coin = preloader.GetAsset<engine::Sprite>("coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->Name(), "Coin");
+  auto cat = preloader.GetAsset<engine::skeleton::SkeletonDataAsset>("cat");
+  ASSERT_NE(cat, nullptr);
+  EXPECT_TRUE(cat->IsLoaded());
+  auto text = preloader.GetAsset<std::string>("sheet");
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->find("SpriteAt_PetPreview"), std::string::npos);
+  engine::LogCapture log;
+  EXPECT_EQ(preloader.GetAsset<engine::Sprite>("nothing"), nullptr);
 }
 
 TEST_F(GameContextTest, ADebugBuildUsesTheNullServices) {

@@ -45,6 +45,7 @@
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/hint/HintPresenter.h"
 #include "screens/levelcomplete/LevelCompletePresenter.h"
+#include "screens/shop/SkinPresenter.h"
 #include "support/CutGameData.h"
 #include "support/GameContextHarness.h"
 
@@ -409,6 +410,29 @@ TEST_F(GameplaySceneTest, APlayerPastTheLastLevelGetsTheEndOfLevelsScreen) {
   for (const auto& line : log.Lines())
     logged |= line.text.find("No level row for level 40") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+TEST_F(GameplaySceneTest, TheShopOpenedFromTheLevelCompleteScreenHidesTheBannerAndClosingBringsItBack) {
+  Enter({.stage = 3});
+  Win();
+  ASSERT_TRUE(FramesUntil([this] { return LevelCompleteShowing(); }));
+  ASSERT_TRUE(h.ads->BannerVisible()) << "the scene shows the banner";
+  Presenter()->ShowSkinShop();
+  ASSERT_TRUE(Presenter()->HasViewPresenter<screens::SkinPresenter>()) << "made on first use";
+  auto shop = Presenter()->GetViewPresenter<screens::SkinPresenter>();
+  ASSERT_TRUE(shop->IsShowing());
+  ASSERT_NE(shop->View(), nullptr);
+  EXPECT_FALSE(shop->View()->GetSkinPanel()->SkinPreviews().empty());
+  h.Frames(2);
+  EXPECT_FALSE(h.ads->BannerVisible());
+  shop->View()->CloseButton()->onClick.Invoke();
+  h.Frames(2);
+  EXPECT_FALSE(shop->IsShowing());
+  EXPECT_TRUE(h.ads->BannerVisible()) << "no home here: the banner comes back";
+  // A second press reuses the same shop.
+  Presenter()->ShowSkinShop();
+  EXPECT_EQ(Presenter()->GetViewPresenter<screens::SkinPresenter>(), shop);
+  EXPECT_TRUE(shop->IsShowing());
 }
 
 TEST_F(GameplaySceneTest, WithoutTheGameDataThereIsNoLevelAndNoEndOfLevelsScreen) {

@@ -15,6 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scenes/Application.h"
 #include "engine/scenes/SceneLoader.h"
+#include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "engine/sdk/remoteconfig/StandInRemoteConfigSdk.h"
@@ -155,9 +156,24 @@ TEST_F(RateDialogTest, FiveStarsMarkThePlayerRatedAndOpenTheStorePage) {
   EXPECT_TRUE(context->PlayerData().Rated);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], StorePage::Url());
-  EXPECT_NE(opened[0].find(StorePage::kApplicationId), std::string::npos);
+  EXPECT_NE(opened[0].find(StorePage::ApplicationId()), std::string::npos);
   EXPECT_EQ(toasts, 0);
   EXPECT_EQ(engine::Preferences::GetInt(RateDialog::kRatedPreference), 1);
+}
+
+TEST_F(RateDialogTest, WithoutADesktopTheStorePageIsLoggedAndJournaledOnly) {
+  StorePage::SetOpener({});
+  const std::uint64_t seen = engine::sdk::SdkJournal::Shared().LastSequence();
+  engine::LogCapture log;
+  RateDialog* dialog = Open(15);
+  Press(dialog->StarButtons()[4].Get());
+  Press(dialog->SubmitButton());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Open URL: " + StorePage::Url()));
+  std::vector<std::string> urls;
+  for (const auto& entry : engine::sdk::SdkJournal::Shared().Since(seen)) {
+    if (entry.sdk == "platform") urls.push_back(entry.payload.value("url", ""));
+  }
+  EXPECT_EQ(urls, std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.kelvra.puzzle"});
 }
 
 TEST_F(RateDialogTest, LaterSendsNothingAndThePromptStays) {

@@ -1,7 +1,9 @@
 #include "screens/common/RewardedGate.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,7 @@ TEST_F(RewardedGateTest, WithoutADialogManagerTheNoticeIsSkipped) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No dialog manager"));
 }
 
-TEST_F(RewardedGateTest, AVideoClosedEarlyPaysNothingAndDropsTheRequest) {
+TEST_F(RewardedGateTest, AVideoClosedEarlyPaysNothingAndTheNextVideoEndsItsRequest) {
   Boot(engine::sdk::AdsSdkMode::Fill);
   auto gate = MakeGate();
   int paid = 0;
@@ -162,9 +164,53 @@ TEST_F(RewardedGateTest, AVideoClosedEarlyPaysNothingAndDropsTheRequest) {
   ASSERT_TRUE(gate->Request(Skip()));
   WatchOut();
   EXPECT_EQ(paid, 0);
-  EXPECT_FALSE(gate->HasPending());
+  // Its reward could still be on its way.
+  EXPECT_TRUE(gate->HasPending());
   EXPECT_TRUE(gate->IsListening());
+  // Another screen's video of the same reward id replaces it, and pays that screen only.
+  auto other = MakeGate();
+  int otherPaid = 0;
+  other->Listen([&](const RewardData&) { ++otherPaid; });
+  ASSERT_TRUE(other->Request(Skip()));
+  EXPECT_FALSE(gate->HasPending());
+  WatchOut();
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(otherPaid, 1);
 }
+
+struct LateRewardCase {
+  const char* name;
+  bool perRequest;
+};
+void PrintTo(const LateRewardCase& c, std::ostream* os) { *os << c.name; }
+
+class RewardedGateLateRewardTest : public RewardedGateTest, public ::testing::WithParamInterface<LateRewardCase> {};
+
+TEST_P(RewardedGateLateRewardTest, ARewardReportedAfterTheCloseStillPaysTheScreenThatAsked) {
+  Boot(engine::sdk::AdsSdkMode::Fill);
+  auto gate = MakeGate();
+  int paid = 0;
+  auto outcome = AdsShowOutcome::Complete();
+  outcome.rewardAfterClose = true;
+  ads->ScriptShow(AdsSdkFormat::RewardedVideo, outcome);
+  if (GetParam().perRequest) {
+    ASSERT_TRUE(gate->RequestOnce(MulCoin(), [&](const RewardData&) { ++paid; }));
+  } else {
+    gate->Listen([&](const RewardData&) { ++paid; });
+    ASSERT_TRUE(gate->Request(MulCoin()));
+  }
+  WatchOut();
+  EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(gate->HasPending());
+  WatchOut();
+  EXPECT_EQ(paid, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RewardedGateLateRewardTest,
+                         ::testing::Values(LateRewardCase{"WhileShown", false}, LateRewardCase{"PerRequest", true}),
+                         [](const ::testing::TestParamInfo<LateRewardCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RewardedGateTest, AFailedShowDropsTheRequest) {
   Boot(engine::sdk::AdsSdkMode::Fill);
@@ -236,7 +282,6 @@ TEST_F(RewardedGateTest, APerRequestHandlerThatWasNotRewardedNeverPaysForALaterV
   ads->ScriptShow(AdsSdkFormat::RewardedVideo, AdsShowOutcome::Skip());
   ASSERT_TRUE(levelComplete->RequestOnce(MulCoin(), [&](const RewardData&) { ++coinsPaid; }));
   WatchOut();
-  EXPECT_FALSE(levelComplete->IsListening());
 
   // Another screen's video, then a second request of the same screen that is watched.
   auto shop = MakeGate();
@@ -246,6 +291,7 @@ TEST_F(RewardedGateTest, APerRequestHandlerThatWasNotRewardedNeverPaysForALaterV
   WatchOut();
   EXPECT_EQ(shopPaid, 1);
   EXPECT_EQ(coinsPaid, 0);
+  EXPECT_FALSE(levelComplete->IsListening()) << "the later video ended the skipped request";
 
   ASSERT_TRUE(levelComplete->RequestOnce(MulCoin(), [&](const RewardData&) { ++coinsPaid; }));
   // A second press while the video plays: at most one subscription stays.

@@ -13,6 +13,7 @@
 #include "engine/sdk/vibration/StandInVibrationSdk.h"
 #include "engine/templates/ComponentFields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "framework/ServiceLocator.h"
 #include "services/vibration/EventVibration.h"
 #include "services/vibration/VibrationSimple.h"
@@ -111,6 +112,25 @@ TEST_F(VibrationServiceTest, AButtonWithEventVibrationVibratesOnEveryClick) {
   vibration->Disable();
   plainButton->onClick.Invoke();
   EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(VibrationServiceTest, AToggleWithEventVibrationVibratesWhenSwitchedOnOnly) {
+  engine::Engine engine;
+  framework::ServiceLocator::Register<IVibrationService>(std::make_shared<VibrationSimple>(plugin_));
+  auto* object = engine.Scenes().ActiveScene()->CreateGameObject("Both");
+  auto* toggle = object->AddComponent<engine::ui::Toggle>();
+  auto* button = object->AddComponent<engine::ui::Button>();
+  object->AddComponent<EventVibration>();
+  engine.Step(kFrame);
+  Calls();
+  toggle->SetIsOn(true);
+  EXPECT_EQ(Calls(), Names{"Vibrate"});
+  toggle->SetIsOn(true); // no change, no event
+  toggle->SetIsOn(false);
+  toggle->SetIsOnWithoutNotify(true);
+  EXPECT_TRUE(Calls().empty());
+  button->onClick.Invoke();
+  EXPECT_EQ(Calls(), Names{"Vibrate"}) << "the button of the same object too";
 }
 
 TEST_F(VibrationServiceTest, WithoutARegisteredServiceAClickDoesNothing) {

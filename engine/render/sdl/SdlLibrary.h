@@ -16,6 +16,7 @@ namespace engine::sdl {
 #define KELVRA_SDL_FUNCTIONS(X)                                                                                        \
   X(SDL_InitSubSystem)                                                                                                 \
   X(SDL_QuitSubSystem)                                                                                                 \
+  X(SDL_OpenURL)                                                                                                       \
   X(SDL_GetError)                                                                                                      \
   X(SDL_SetHint)                                                                                                       \
   X(SDL_ResetHint)                                                                                                     \

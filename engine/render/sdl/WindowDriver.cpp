@@ -1,6 +1,7 @@
 #include "engine/render/sdl/WindowDriver.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/sdl/SdlLibrary.h"
 #include "engine/render/sdl/SdlWindowBackend.h"
 #include "engine/scenes/Application.h"
@@ -37,6 +38,12 @@ std::int64_t WindowDriver::Run(std::optional<std::int64_t> maxFrames) {
     delta = static_cast<float>(elapsed);
   }
   return frames;
+}
+
+bool OpenUrl(const std::string& url) {
+  if (LoadedSdl().SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Warning(std::string("SDL could not open the address: ") + LoadedSdl().SDL_GetError());
+  return false;
 }
 
 } // namespace engine::sdl

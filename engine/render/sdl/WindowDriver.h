@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -25,5 +26,8 @@ private:
   Engine& engine_;
   SdlWindowBackend& window_;
 };
+
+// Hands a web address to the desktop's opener (the default browser); false when it fails.
+bool OpenUrl(const std::string& url);
 
 } // namespace engine::sdl

@@ -110,6 +110,10 @@ AdsShowOutcome ParseShow(const nlohmann::json& item) {
     if (!it->is_boolean()) throw ScriptError{"\"click\" must be true or false"};
     outcome.click = it->get<bool>();
   }
+  if (auto it = fields.find("rewardAfterClose"); it != fields.end()) {
+    if (!it->is_boolean()) throw ScriptError{"\"rewardAfterClose\" must be true or false"};
+    outcome.rewardAfterClose = it->get<bool>();
+  }
   return outcome;
 }
 
@@ -505,17 +509,18 @@ void StandInAdsSdk::EndShow(std::uint64_t showId, bool watched) {
     });
     return;
   }
-  if (watched) {
-    Queue(0, [this] {
-      const AdsSdkPlacement placement = DefaultRewardedPlacement();
-      RecordCallback("rewardedVideoRewarded", PlacementPayload(placement));
-      OnRewardedVideoRewarded.Invoke(placement);
-    });
-  }
+  auto reward = [this] {
+    const AdsSdkPlacement placement = DefaultRewardedPlacement();
+    RecordCallback("rewardedVideoRewarded", PlacementPayload(placement));
+    OnRewardedVideoRewarded.Invoke(placement);
+  };
+  const bool rewardLast = showOutcome_.rewardAfterClose;
+  if (watched && !rewardLast) Queue(0, reward);
   Queue(0, [this] {
     RecordCallback("rewardedVideoClosed");
     OnRewardedVideoClosed.Invoke();
   });
+  if (watched && rewardLast) Queue(0, reward);
   FetchRewardedVideo(options_.loadLatency);
 }
 

@@ -57,6 +57,8 @@ struct AdsShowOutcome {
   Kind kind = Kind::Complete;
   AdsSdkError error;
   bool click = false; // the player also clicks the ad
+  // A watched rewarded video reports its close before its reward, as real networks may.
+  bool rewardAfterClose = false;
 
   static AdsShowOutcome Complete() { return {}; }
   static AdsShowOutcome Skip() { return {Kind::Skip, {}, false}; }
@@ -89,7 +91,8 @@ struct AdsSdkOptions {
 //    "shows": {"interstitial" | "rewardedVideo": [show, ...]}}
 //   load: "fill" | "fail" | {"result": "fill" | "fail", "code": int, "description": text}
 //   show: "complete" | "skip" | "fail" |
-//         {"result": "complete" | "skip" | "fail", "code": int, "description": text, "click": bool}
+//         {"result": "complete" | "skip" | "fail", "code": int, "description": text, "click": bool,
+//          "rewardAfterClose": bool}
 class StandInAdsSdk final : public IAdsSdk {
 public:
   static constexpr std::string_view JournalName = "ads";

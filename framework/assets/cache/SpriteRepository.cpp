@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "framework/assets/cache/ResourceAssetCache.h"
 
 namespace framework {
@@ -45,6 +48,53 @@ void SpriteRepository::AtlasSet::ResetRefCount() {
 }
 
 // ---- SpriteRepository ----
+
+std::vector<SpriteRepository::AtlasSet> SpriteRepository::ReadAtlasSets(std::string_view path) {
+  const std::string where(path);
+  const auto text = engine::Resources::LoadText(path);
+  if (!text) {
+    engine::Log::Error("No sprite atlas sets at " + where);
+    return {};
+  }
+  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+  const nlohmann::json* sets = json.is_object() && json.contains("atlasSets") ? &json["atlasSets"] : nullptr;
+  if (!sets || !sets->is_array()) {
+    engine::Log::Error("The sprite atlas sets at " + where + " hold no \"atlasSets\" list");
+    return {};
+  }
+  auto text_of = [](const nlohmann::json& object, const char* key) -> std::string {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  std::vector<AtlasSet> out;
+  for (const nlohmann::json& set : *sets) {
+    if (!set.is_object()) continue;
+    const std::string className = text_of(set, "deviceClass");
+    std::optional<DeviceClass> deviceClass;
+    for (DeviceClass c : {DeviceClass::LowEnd, DeviceClass::MidEnd, DeviceClass::HighEnd}) {
+      if (className == DeviceClassName(c)) deviceClass = c;
+    }
+    if (!deviceClass) {
+      engine::Log::Warning("A sprite atlas set at " + where + " names no device class (\"" + className + "\")");
+      continue;
+    }
+    std::vector<SpriteAtlasLoader> loaders;
+    if (auto it = set.find("atlasLoaders"); it != set.end() && it->is_array()) {
+      for (const nlohmann::json& loader : *it) {
+        if (!loader.is_object()) continue;
+        std::string tag = text_of(loader, "tag");
+        std::string atlasPath = text_of(loader, "atlasResourcePath");
+        if (tag.empty() || atlasPath.empty()) {
+          engine::Log::Warning("An atlas of the " + className + " set at " + where + " lacks its tag or path");
+          continue;
+        }
+        loaders.emplace_back(std::move(tag), std::move(atlasPath));
+      }
+    }
+    out.emplace_back(*deviceClass, text_of(set, "folderName"), std::move(loaders));
+  }
+  return out;
+}
 
 void SpriteRepository::Initialize(const DeviceInfo& deviceInfo, std::shared_ptr<IAssetCache> cache) {
   atlasSet_.reset();

@@ -63,6 +63,12 @@ public:
   }
   const std::vector<AtlasSet>& AtlasSets() const { return atlasSets; }
 
+  // The sets described at a resource path:
+  //   {"atlasSets": [{"deviceClass": "LowEnd" | "MidEnd" | "HighEnd", "folderName": text,
+  //                   "atlasLoaders": [{"tag": "SpriteAt_...", "atlasResourcePath": path}]}]}
+  // Entries that do not read are logged and left out; a missing or broken file gives none.
+  static std::vector<AtlasSet> ReadAtlasSets(std::string_view path);
+
   // Picks the first set of the device's class and keeps the cache. A null cache is replaced
   // by a private one, so lookups still work.
   void Initialize(const DeviceInfo& deviceInfo, std::shared_ptr<IAssetCache> cache);

@@ -63,6 +63,15 @@ public:
     runtime_->Start();
   }
 
+  // Quits the running game and starts it again over the same data folder, as a player
+  // reopening the game would.
+  void Restart() {
+    runtime_.reset();
+    framework::EventBus::Cleanup(true);
+    framework::ServiceLocator::Clear();
+    Start();
+  }
+
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       runtime_->Step();
