@@ -1,5 +1,6 @@
-// One frame of a level: 30 actors from the shipped rows through the real builders, 10 of
-// them with dynamic bodies falling onto a ground, drawn by the null renderer.
+// One frame of a level: actors from the shipped rows through the real builders, a third
+// of them with dynamic bodies falling onto a ground, drawn by the null renderer. 30 is a
+// level of today; the larger counts lay out more groups of 30 side by side.
 #include <memory>
 #include <string>
 
@@ -32,7 +33,9 @@
 
 namespace {
 
-void BM_LevelFrame30Actors10Bodies(benchmark::State& state) {
+void BM_LevelFrame(benchmark::State& state) {
+  const int actors = static_cast<int>(state.range(0));
+  const int groups = actors / 30;
   engine::Log::SetEnabled(false);
   engine::SortingLayers::SetNames({"Background", "Default", "Line", "Foreground", "UI"});
   engine::Engine engine;
@@ -60,26 +63,30 @@ void BM_LevelFrame30Actors10Bodies(benchmark::State& state) {
 
   const char* rows[] = {"Box",  "Key",  "Door",   "Apple", "Ball", "Cake",   "Phone", "Lamp",
                         "Star", "Rock", "Bottle", "Cup",   "Coin", "Bucket", "Mom",   "Hero"};
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < actors; ++i) {
     auto row = models.ActorRepo().Get(rows[i % 16]);
     auto actor = world.BuildActor(std::string(rows[i % 16]) + std::to_string(i), row);
-    actor->Transform()->SetPosition({static_cast<float>(i % 6) - 3.0f, static_cast<float>(i / 6), 0});
-    if (i < 10) {
+    const int group = i / 30;
+    const int place = i % 30;
+    actor->Transform()->SetPosition(
+        {static_cast<float>(place % 6) - 3.0f + 8.0f * static_cast<float>(group), static_cast<float>(place / 6), 0});
+    if (place < 10) {
       actor->SceneObject()->AddComponent<engine::CircleCollider2D>();
       actor->SceneObject()->AddComponent<engine::Rigidbody2D>();
     }
   }
   engine::GameObject* ground = scene->CreateGameObject("Ground");
-  ground->GetTransform()->SetPosition({0, -6, 0});
-  ground->AddComponent<engine::BoxCollider2D>()->SetSize({20, 1});
+  ground->GetTransform()->SetPosition({4.0f * static_cast<float>(groups - 1), -6, 0});
+  ground->AddComponent<engine::BoxCollider2D>()->SetSize({8.0f * static_cast<float>(groups) + 12.0f, 1});
 
   for (int i = 0; i < 30; ++i)
     engine.Step(1.0f / 60.0f); // settle
   for (auto _ : state)
     engine.Step(1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * actors);
   framework::ServiceLocator::Clear();
   engine::Log::SetEnabled(true);
 }
-BENCHMARK(BM_LevelFrame30Actors10Bodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 
@@ -31,6 +32,16 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   SyncState();
+}
+
+void Component::Update() {
+  skipsUpdate_ = true;
+  if (SceneManager* manager = owner_ ? owner_->Manager() : nullptr) manager->idleFound_ = true;
+}
+
+void Component::LateUpdate() {
+  skipsLateUpdate_ = true;
+  if (SceneManager* manager = owner_ ? owner_->Manager() : nullptr) manager->idleFound_ = true;
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
@@ -63,6 +74,9 @@ void Component::SyncState() {
   bool live = awoken_ && enabled_ && owner_->ActiveInHierarchy();
   if (live && !enableNotified_ && mayActivate()) {
     enableNotified_ = true;
+    if (registration_ && !started_ && !queuedToStart_) {
+      if (SceneManager* manager = owner_->Manager()) manager->QueueStart(*this);
+    }
     Invoke(&Component::OnEnable, "OnEnable");
   } else if (!live && enableNotified_) {
     enableNotified_ = false;

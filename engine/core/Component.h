@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -38,8 +40,6 @@ protected:
   virtual void Start() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDestroy() {}
 
 private:
@@ -59,6 +59,12 @@ private:
     GameObject* previous_;
   };
 
+  // Overridable like the hooks above. The defaults mark the component so the frame
+  // steps stop calling them; private, so that no override can call them and be
+  // taken for one that does nothing.
+  virtual void Update();
+  virtual void LateUpdate();
+
   using Hook = void (Component::*)();
   void Invoke(Hook hook, const char* hookName);
 
@@ -77,6 +83,12 @@ private:
   bool started_ = false;
   bool enableNotified_ = false;
   bool destroyNotified_ = false;
+  bool queuedToStart_ = false;
+  bool skipsUpdate_ = false;
+  bool skipsLateUpdate_ = false;
+  // Order of registration with the scene manager; 0 for a Transform, which has no
+  // frame steps.
+  std::uint64_t registration_ = 0;
 };
 
 } // namespace engine

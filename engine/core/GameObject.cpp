@@ -15,31 +15,37 @@ GameObject::GameObject(CreateKey, Scene& scene, std::string name) : name_(std::m
 // Reverse order, so the Transform (and with it the children) goes last and a
 // component's destructor still finds its object whole.
 GameObject::~GameObject() {
-  while (!components_.empty())
+  while (!components_.empty()) {
+    // Out of the list before its destructor runs, so lookups from there miss it.
+    std::unique_ptr<Component> last = std::move(components_.back());
     components_.pop_back();
+    ForgetLookups();
+    last.reset();
+  }
 }
 
 Transform* GameObject::GetTransform() const { return static_cast<Transform*>(components_.front().get()); }
 
 SceneManager* GameObject::Manager() const { return scene_ ? &scene_->Manager() : nullptr; }
 
-bool GameObject::ActiveInHierarchy() const {
+void GameObject::RefreshHierarchyState() const {
+  bool active = true;
+  bool pending = false;
   for (const Transform* node = GetTransform(); node; node = node->Parent()) {
-    if (!node->Owner()->activeSelf_) return false;
+    const GameObject* object = node->Owner();
+    active = active && object->activeSelf_;
+    pending = pending || object->IsPendingDestroy();
+    if (!active && pending) break;
   }
-  return true;
-}
-
-bool GameObject::IsPendingDestroyInHierarchy() const {
-  for (const Transform* node = GetTransform(); node; node = node->Parent()) {
-    if (node->Owner()->IsPendingDestroy()) return true;
-  }
-  return false;
+  activeInHierarchy_ = active;
+  pendingInHierarchy_ = pending;
+  hierarchyStamp_ = stateEpoch_;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  HierarchyChanged();
   SyncHierarchyState();
 }
 
@@ -48,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   raw->owner_ = this;
   raw->attached_ = true;
   components_.push_back(std::move(component));
+  ForgetLookups();
   if (SceneManager* manager = Manager()) manager->Register(raw);
   raw->SyncState();
 }

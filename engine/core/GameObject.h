@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -39,14 +41,20 @@ public:
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active itself and every ancestor active.
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const {
+    if (hierarchyStamp_ != stateEpoch_) RefreshHierarchyState();
+    return activeInHierarchy_;
+  }
   void SetActive(bool active);
 
   Transform* GetTransform() const;
   Scene* GetScene() const { return scene_; }
   SceneManager* Manager() const;
   // True when this object or one of its ancestors waits for a deferred destroy.
-  bool IsPendingDestroyInHierarchy() const;
+  bool IsPendingDestroyInHierarchy() const {
+    if (hierarchyStamp_ != stateEpoch_) RefreshHierarchyState();
+    return pendingInHierarchy_;
+  }
 
   // Constructs T, attaches it, then runs Awake and OnEnable as far as the object's
   // state allows. Null when a hook destroyed the new component at once.
@@ -56,6 +64,11 @@ public:
   // and added again in one frame is found fresh.
   template <class T> T* GetComponent() const;
   template <class T> std::vector<T*> GetComponents() const;
+  // Calls visit(Component&, T&) for each component that is a T, in order, until it
+  // returns true (then true); with `withPending` those waiting for a deferred destroy
+  // are visited too. For the frame's hot paths: nothing is copied, so `visit` must not
+  // add or destroy components.
+  template <class T, class Visit> bool VisitComponents(bool withPending, Visit&& visit) const;
   // This object, then its descendants depth first. Without `includeInactive` only
   // objects active in the hierarchy are searched.
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -83,12 +96,34 @@ private:
   // Runs SyncState for every component of the subtree, parent first.
   void SyncHierarchyState();
 
+  // Components by type, found once and kept until the component list or a
+  // component's pending destroy changes.
+  struct Found {
+    Component* component;
+    void* typed; // the component as the looked-up type
+  };
+  struct TypeLookup {
+    TypeKey key;
+    std::vector<Found> found;
+  };
+  template <class T> struct WithPending {};
+  template <class T, bool withPending> const std::vector<Found>& Lookup() const;
+  void ForgetLookups() const { lookups_.clear(); }
+
+  // Activity and pending destroy of the hierarchy, kept until the next change.
+  static void HierarchyChanged() { ++stateEpoch_; }
+  void RefreshHierarchyState() const;
+
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   Scene* scene_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<TypeLookup> lookups_;
+  mutable std::uint64_t hierarchyStamp_ = 0;
+  mutable bool activeInHierarchy_ = true;
+  mutable bool pendingInHierarchy_ = false;
 };
 
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
@@ -104,21 +139,43 @@ template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
   return ref.Get();
 }
 
-template <class T> T* GameObject::GetComponent() const {
-  for (const auto& component : components_) {
-    if (component->IsPendingDestroy()) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+// The reference is good until the next lookup of another type or change of the list.
+template <class T, bool withPending> const std::vector<GameObject::Found>& GameObject::Lookup() const {
+  constexpr TypeKey key = withPending ? TypeKeyOf<WithPending<T>>() : TypeKeyOf<T>();
+  for (const TypeLookup& lookup : lookups_) {
+    if (lookup.key == key) return lookup.found;
   }
-  return nullptr;
+  std::vector<Found> found;
+  for (const auto& component : components_) {
+    if (!withPending && component->IsPendingDestroy()) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get())) {
+      found.push_back({component.get(), const_cast<std::remove_cv_t<T>*>(typed)});
+    }
+  }
+  lookups_.push_back({key, std::move(found)});
+  return lookups_.back().found;
+}
+
+template <class T> T* GameObject::GetComponent() const {
+  const std::vector<Found>& found = Lookup<T, false>();
+  return found.empty() ? nullptr : static_cast<T*>(found.front().typed);
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
+  const std::vector<Found>& found = Lookup<T, false>();
   std::vector<T*> out;
-  for (const auto& component : components_) {
-    if (component->IsPendingDestroy()) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
-  }
+  out.reserve(found.size());
+  for (const Found& entry : found)
+    out.push_back(static_cast<T*>(entry.typed));
   return out;
+}
+
+template <class T, class Visit> bool GameObject::VisitComponents(bool withPending, Visit&& visit) const {
+  const std::vector<Found>& found = withPending ? Lookup<T, true>() : Lookup<T, false>();
+  for (const Found& entry : found) {
+    if (visit(*entry.component, *static_cast<T*>(entry.typed))) return true;
+  }
+  return false;
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -40,8 +40,15 @@ private:
   friend class Component;
   friend class Scene;
 
-  void MarkPendingDestroy() { pendingDestroy_ = true; }
+  void MarkPendingDestroy() {
+    pendingDestroy_ = true;
+    ++stateEpoch_;
+  }
   void ClearAnchor() { anchor_->object = nullptr; }
+
+  // Moves on whenever an object's activity, parent or pending destroy changes, so
+  // state derived from the hierarchy can be kept until then.
+  static inline std::uint64_t stateEpoch_ = 1;
 
   std::shared_ptr<ObjectAnchor> anchor_;
   std::int64_t instanceId_;

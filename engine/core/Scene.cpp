@@ -29,6 +29,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   auto object = std::make_unique<GameObject>(GameObject::CreateKey{}, *home, std::move(name));
   GameObject* raw = object.get();
   raw->GetTransform()->parent_ = parent;
+  GameObject::HierarchyChanged();
   (parent ? parent->children_ : home->roots_).push_back(std::move(object));
   raw->SyncHierarchyState();
   return raw;

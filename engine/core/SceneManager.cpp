@@ -202,6 +202,7 @@ void SceneManager::Destroy(Component* component) {
     return;
   }
   component->MarkPendingDestroy();
+  owner->ForgetLookups();
   pendingDestroy_.emplace_back(component);
 }
 
@@ -307,6 +308,7 @@ void SceneManager::DestroyComponentNow(Component* component) {
   GameObject* owner = component->Owner();
   component->beingDestroyed_ = true;
   component->MarkPendingDestroy();
+  if (owner) owner->ForgetLookups();
   Ref<Component> ref(component);
   component->NotifyDisable();
   if (!ref) return;
@@ -317,40 +319,94 @@ void SceneManager::DestroyComponentNow(Component* component) {
   if (it == list.end()) return;
   std::unique_ptr<Component> held = std::move(*it);
   list.erase(it);
+  owner->ForgetLookups();
   held->ClearAnchor();
   held.reset();
   registryHasDead_ = true;
 }
 
-void SceneManager::Register(Component* component) { registry_.emplace_back(component); }
+void SceneManager::Register(Component* component) {
+  component->registration_ = ++registrations_;
+  updaters_.emplace_back(component);
+  lateUpdaters_.emplace_back(component);
+}
+
+struct SceneManager::StartEntry {
+  std::uint64_t registration = 0;
+  Ref<Component> component;
+};
+
+// Min-heap order: the earliest registered on top.
+bool SceneManager::RegisteredLater(const StartEntry& a, const StartEntry& b) { return a.registration > b.registration; }
+
+void SceneManager::QueueStart(Component& component) {
+  component.queuedToStart_ = true;
+  startQueue_.push_back({component.registration_, Ref<Component>(&component)});
+  std::push_heap(startQueue_.begin(), startQueue_.end(), RegisteredLater);
+}
 
 void SceneManager::RunStart() {
+  if (startQueue_.empty()) return;
   DispatchScope scope(*this);
-  // Indexes, not iterators: a Start may add components, which then start too.
-  for (std::size_t i = 0; i < registry_.size(); ++i) {
-    Component* component = registry_[i].Get();
-    if (!component || component->started_ || !component->ReceivesFrameCalls()) continue;
+  // In registration order, as one pass over every component would go. A Start may
+  // enable or add others: those registered after the one running start in this pass,
+  // those before it in the next frame's.
+  std::vector<StartEntry> later;
+  std::uint64_t reached = 0;
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), RegisteredLater);
+    StartEntry entry = std::move(startQueue_.back());
+    startQueue_.pop_back();
+    Component* component = entry.component.Get();
+    if (!component) continue;
+    if (component->started_ || !component->enableNotified_) {
+      // Queued again by its next OnEnable.
+      component->queuedToStart_ = false;
+      continue;
+    }
+    if (entry.registration < reached || !component->ReceivesFrameCalls()) {
+      later.push_back(std::move(entry));
+      continue;
+    }
+    reached = entry.registration;
     component->started_ = true;
+    component->queuedToStart_ = false;
     component->Invoke(&Component::Start, "Start");
+  }
+  for (StartEntry& entry : later) {
+    if (!entry.component) continue;
+    startQueue_.push_back(std::move(entry));
+    std::push_heap(startQueue_.begin(), startQueue_.end(), RegisteredLater);
   }
 }
 
 void SceneManager::RunUpdate() {
   DispatchScope scope(*this);
-  for (std::size_t i = 0; i < registry_.size(); ++i) {
-    Component* component = registry_[i].Get();
-    if (!component || !component->started_ || !component->ReceivesFrameCalls()) continue;
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Component* component = updaters_[i].Get();
+    if (!component || component->skipsUpdate_ || !component->started_ || !component->ReceivesFrameCalls()) continue;
     component->Invoke(&Component::Update, "Update");
   }
+  if (dispatchDepth_ == 1) DropIdle();
 }
 
 void SceneManager::RunLateUpdate() {
   DispatchScope scope(*this);
-  for (std::size_t i = 0; i < registry_.size(); ++i) {
-    Component* component = registry_[i].Get();
-    if (!component || !component->started_ || !component->ReceivesFrameCalls()) continue;
+  for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+    Component* component = lateUpdaters_[i].Get();
+    if (!component || component->skipsLateUpdate_ || !component->started_ || !component->ReceivesFrameCalls()) {
+      continue;
+    }
     component->Invoke(&Component::LateUpdate, "LateUpdate");
   }
+  if (dispatchDepth_ == 1) DropIdle();
+}
+
+void SceneManager::DropIdle() {
+  if (!idleFound_) return;
+  std::erase_if(updaters_, [](const Ref<Component>& ref) { return !ref || ref.Get()->skipsUpdate_; });
+  std::erase_if(lateUpdaters_, [](const Ref<Component>& ref) { return !ref || ref.Get()->skipsLateUpdate_; });
+  idleFound_ = false;
 }
 
 void SceneManager::FlushDestroyed() {
@@ -372,7 +428,8 @@ void SceneManager::FlushDestroyed() {
 
 void SceneManager::CompactRegistry() {
   if (!registryHasDead_) return;
-  std::erase_if(registry_, [](const Ref<Component>& ref) { return !ref; });
+  std::erase_if(updaters_, [](const Ref<Component>& ref) { return !ref; });
+  std::erase_if(lateUpdaters_, [](const Ref<Component>& ref) { return !ref; });
   registryHasDead_ = false;
 }
 

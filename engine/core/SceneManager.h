@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,13 +73,21 @@ public:
   std::size_t PendingDestroyCount() const { return pendingDestroy_.size(); }
 
 private:
+  friend class Component;
   friend class GameObject;
   friend class Scene;
   friend class Transform;
 
   class DispatchScope;
+  struct StartEntry;
+  static bool RegisteredLater(const StartEntry& a, const StartEntry& b);
 
   void Register(Component* component);
+  // Start candidates, queued at their OnEnable.
+  void QueueStart(Component& component);
+  // Drops from the update lists the components whose Update or LateUpdate is the
+  // empty default.
+  void DropIdle();
   void DestroyHierarchiesNow(const std::vector<GameObject*>& roots);
   void DestroyComponentNow(Component* component);
   void UnloadNow(Scene* scene);
@@ -87,8 +96,14 @@ private:
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   Scene* active_ = nullptr;
-  // Every component that takes part in the frame steps, in creation order.
-  std::vector<Ref<Component>> registry_;
+  // The components that take part in the frame steps, in creation order, less those
+  // found to do nothing in that step.
+  std::vector<Ref<Component>> updaters_;
+  std::vector<Ref<Component>> lateUpdaters_;
+  // Enabled components that have not started, as a heap by registration.
+  std::vector<StartEntry> startQueue_;
+  std::uint64_t registrations_ = 0;
+  bool idleFound_ = false;
   std::vector<Ref<Object>> pendingDestroy_;
   int dispatchDepth_ = 0;
   bool registryHasDead_ = false;

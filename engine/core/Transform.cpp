@@ -160,6 +160,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = TakeFromSiblings();
   Scene* scene = parent ? parent->Owner()->GetScene() : Owner()->GetScene();
   parent_ = parent;
+  GameObject::HierarchyChanged();
   (parent ? parent->children_ : scene->roots_).push_back(std::move(self));
   if (scene != Owner()->GetScene()) SetSceneInHierarchy(scene);
 

@@ -27,11 +27,13 @@ SelectionSystem* SelectionSystem::Current() { return g_current; }
 
 Selectable* SelectionSystem::SelectableOf(const Collider2D& collider) {
   for (const Transform* t = collider.GetTransform(); t; t = t->Parent()) {
-    const GameObject* object = t->Owner();
-    for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-      auto* selectable = dynamic_cast<Selectable*>(object->ComponentAt(i));
-      if (selectable && !selectable->IsPendingDestroy() && selectable->IsActiveAndEnabled()) return selectable;
-    }
+    Selectable* found = nullptr;
+    t->Owner()->VisitComponents<Selectable>(false, [&found](Component&, Selectable& selectable) {
+      if (!selectable.IsActiveAndEnabled()) return false;
+      found = &selectable;
+      return true;
+    });
+    if (found) return found;
   }
   return nullptr;
 }

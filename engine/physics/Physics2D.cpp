@@ -134,6 +134,8 @@ void Physics2D::AdoptEnabledComponents(Engine& engine) {
   }
 }
 
+double Physics2D::LastWorldStepMilliseconds() const { return world_->GetProfile().step; }
+
 int Physics2D::WorldBodyCount() const { return world_->GetBodyCount(); }
 
 // ---------------------------------------------------------------- settings
@@ -269,11 +271,13 @@ Physics2D::Pose Physics2D::ReadPose(const Rigidbody2D& rb) {
 
 Rigidbody2D* Physics2D::FindBody(const Collider2D& collider) const {
   for (const Transform* t = collider.GetTransform(); t; t = t->Parent()) {
-    const GameObject* object = t->Owner();
-    for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
-      auto* rb = dynamic_cast<Rigidbody2D*>(object->ComponentAt(i));
-      if (rb && rb->world_ == this && rb->body_) return rb;
-    }
+    Rigidbody2D* found = nullptr;
+    t->Owner()->VisitComponents<Rigidbody2D>(true, [&](Component&, Rigidbody2D& rb) {
+      if (rb.world_ != this || !rb.body_) return false;
+      found = &rb;
+      return true;
+    });
+    if (found) return found;
   }
   return nullptr;
 }
@@ -578,21 +582,17 @@ void Physics2D::FillSide(Side& side, Collider2D& c) const {
 }
 
 void Physics2D::UpdatePairs() {
-  std::map<PairKey, Pair> found;
-  auto keyOf = [](const Collider2D& x, const Collider2D& y, bool trigger) {
-    const std::int64_t ix = x.InstanceId();
-    const std::int64_t iy = y.InstanceId();
-    return PairKey{std::min(ix, iy), std::max(ix, iy), trigger};
-  };
-  auto start = [&](const PairKey& key, Collider2D& x, Collider2D& y) -> Pair& {
-    auto [it, added] = found.try_emplace(key);
-    if (added) {
-      Collider2D& first = x.InstanceId() == key.a ? x : y;
-      Collider2D& second = &first == &x ? y : x;
-      FillSide(it->second.a, first);
-      FillSide(it->second.b, second);
-    }
-    return it->second;
+  // Every touching pair of this step, one entry per Box2D contact or trigger overlap,
+  // then sorted into one per pair: a flat list in place of a map.
+  candidates_.clear();
+  candidatePoints_.clear();
+  auto candidate = [&](Collider2D& x, Collider2D& y, bool trigger) -> Candidate& {
+    const bool xFirst = x.InstanceId() < y.InstanceId();
+    Collider2D& first = xFirst ? x : y;
+    Collider2D& second = xFirst ? y : x;
+    const std::size_t at = candidatePoints_.size();
+    candidates_.push_back({PairKey{first.InstanceId(), second.InstanceId(), trigger}, &first, &second, at, at});
+    return candidates_.back();
   };
 
   for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
@@ -600,16 +600,16 @@ void Physics2D::UpdatePairs() {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
     if (!ca || !cb || ca == cb) continue;
-    const PairKey key = keyOf(*ca, *cb, false);
-    Pair& pair = start(key, *ca, *cb);
+    Candidate& found = candidate(*ca, *cb, false);
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     // Box2D's normal points from fixture A to B; the pair keeps it from its side a.
-    const float sign = ca->InstanceId() == key.a ? 1.0f : -1.0f;
+    const float sign = ca->InstanceId() == found.key.a ? 1.0f : -1.0f;
     const int count = contact->GetManifold()->pointCount;
     for (int i = 0; i < count; ++i) {
-      pair.points.push_back({FromB2(manifold.points[i]), FromB2(manifold.normal) * sign, manifold.separations[i]});
+      candidatePoints_.push_back({FromB2(manifold.points[i]), FromB2(manifold.normal) * sign, manifold.separations[i]});
     }
+    found.pointsEnd = candidatePoints_.size();
   }
 
   FixtureQuery query;
@@ -626,29 +626,46 @@ void Physics2D::UpdatePairs() {
         if (!o || o == t || bo == bt || !bo->IsEnabled()) continue;
         if (bt->GetType() == b2_staticBody && bo->GetType() == b2_staticBody) continue;
         if (Ignores(t->Owner()->Layer(), o->Owner()->Layer())) continue;
-        const PairKey key = keyOf(*t, *o, true);
-        if (found.count(key)) continue;
         if (b2TestOverlap(ft->GetShape(), 0, fo->GetShape(), 0, bt->GetTransform(), bo->GetTransform())) {
-          start(key, *t, *o);
+          candidate(*t, *o, true);
         }
       }
     }
   }
 
-  // Exits first, so leaving one area and entering the next in one step reads in that order.
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (found.count(it->first)) {
-      ++it;
-      continue;
+  // Stable, so a pair's points keep Box2D's contact order.
+  std::stable_sort(candidates_.begin(), candidates_.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+  found_.clear();
+  for (const Candidate& c : candidates_) {
+    if (found_.empty() || found_.back().key != c.key) {
+      found_.emplace_back();
+      found_.back().key = c.key;
+      FillSide(found_.back().pair.a, *c.first);
+      FillSide(found_.back().pair.b, *c.second);
     }
-    Queue(it->second, Phase::Exit, it->first.trigger);
-    it = pairs_.erase(it);
+    std::vector<ContactPoint2D>& points = found_.back().pair.points;
+    points.insert(points.end(), candidatePoints_.begin() + static_cast<std::ptrdiff_t>(c.pointsBegin),
+                  candidatePoints_.begin() + static_cast<std::ptrdiff_t>(c.pointsEnd));
   }
-  for (auto& [key, pair] : found) {
-    const bool known = pairs_.count(key) != 0;
-    Queue(pair, known ? Phase::Stay : Phase::Enter, key.trigger);
-    pairs_[key] = std::move(pair);
+
+  // Both lists are sorted by key: walk them side by side. Exits first, so leaving one
+  // area and entering the next in one step reads in that order.
+  std::size_t next = 0;
+  for (const PairEntry& known : pairs_) {
+    while (next < found_.size() && found_[next].key < known.key)
+      ++next;
+    if (next < found_.size() && found_[next].key == known.key) continue;
+    Queue(known.pair, Phase::Exit, known.key.trigger);
   }
+  next = 0;
+  for (const PairEntry& entry : found_) {
+    while (next < pairs_.size() && pairs_[next].key < entry.key)
+      ++next;
+    const bool known = next < pairs_.size() && pairs_[next].key == entry.key;
+    Queue(entry.pair, known ? Phase::Stay : Phase::Enter, entry.key.trigger);
+  }
+  pairs_.swap(found_);
 }
 
 void Physics2D::Queue(const Pair& pair, Phase phase, bool trigger) {
@@ -677,14 +694,11 @@ void Physics2D::Queue(const Pair& pair, Phase phase, bool trigger) {
 }
 
 void Physics2D::QueueExits(std::int64_t id) {
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    if (it->first.a != id && it->first.b != id) {
-      ++it;
-      continue;
-    }
-    Queue(it->second, Phase::Exit, it->first.trigger);
-    it = pairs_.erase(it);
+  auto involves = [id](const PairEntry& entry) { return entry.key.a == id || entry.key.b == id; };
+  for (const PairEntry& entry : pairs_) {
+    if (involves(entry)) Queue(entry.pair, Phase::Exit, entry.key.trigger);
   }
+  std::erase_if(pairs_, involves);
 }
 
 bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) const {
@@ -692,7 +706,12 @@ bool Physics2D::IsTouching(const Collider2D& a, const Collider2D& b) const {
   const std::int64_t ib = b.InstanceId();
   const std::int64_t lo = std::min(ia, ib);
   const std::int64_t hi = std::max(ia, ib);
-  return pairs_.count({lo, hi, false}) || pairs_.count({lo, hi, true});
+  auto has = [this](const PairKey& key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const PairEntry& entry, const PairKey& k) { return entry.key < k; });
+    return it != pairs_.end() && it->key == key;
+  };
+  return has({lo, hi, false}) || has({lo, hi, true});
 }
 
 void Physics2D::Dispatch() {
@@ -713,17 +732,19 @@ void Physics2D::Deliver(const PendingEvent& event) {
   for (GameObject* receiver : receivers) {
     if (!receiver || !receiver->ActiveInHierarchy()) continue;
     // Disabled components hear them too, so one can switch itself on in response.
-    std::vector<Ref<Component>> targets;
-    for (std::size_t i = 0; i < receiver->ComponentCount(); ++i) {
-      Component* component = receiver->ComponentAt(i);
-      if (component && !component->IsPendingDestroy() && dynamic_cast<IPhysicsCallbacks2D*>(component)) {
-        targets.emplace_back(component);
-      }
-    }
-    for (const Ref<Component>& target : targets) {
-      Component* component = target.Get();
+    struct Target {
+      Ref<Component> component;
+      IPhysicsCallbacks2D* callbacks;
+    };
+    std::vector<Target> targets;
+    receiver->VisitComponents<IPhysicsCallbacks2D>(false, [&targets](Component& component, IPhysicsCallbacks2D& c) {
+      targets.push_back({Ref<Component>(&component), &c});
+      return false;
+    });
+    for (const Target& target : targets) {
+      Component* component = target.component.Get();
       if (!component) continue;
-      auto* callbacks = dynamic_cast<IPhysicsCallbacks2D*>(component);
+      IPhysicsCallbacks2D* callbacks = target.callbacks;
       // Built afresh per call: an earlier handler may have destroyed either side.
       Contact2D contact;
       contact.collider = event.self.Get();

@@ -102,6 +102,8 @@ public:
   std::size_t RigidbodyCount() const { return bodies_.size(); }
   // Bodies in the Box2D world (rigid bodies plus one per static collider).
   int WorldBodyCount() const;
+  // Box2D's own time for its last world step, as it measures it.
+  double LastWorldStepMilliseconds() const;
 
 private:
   friend class Collider2D;
@@ -188,7 +190,23 @@ private:
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
   LayerMask ignore_[kLayerCount] = {};
-  std::map<PairKey, Pair> pairs_;
+  struct PairEntry {
+    PairKey key;
+    Pair pair;
+  };
+  // The pairs touching after the last step, sorted by key.
+  std::vector<PairEntry> pairs_;
+  // Scratch of UpdatePairs, kept for its memory: one entry per contact or overlap.
+  struct Candidate {
+    PairKey key;
+    Collider2D* first;
+    Collider2D* second;
+    std::size_t pointsBegin;
+    std::size_t pointsEnd;
+  };
+  std::vector<Candidate> candidates_;
+  std::vector<ContactPoint2D> candidatePoints_;
+  std::vector<PairEntry> found_;
   std::vector<PendingEvent> pending_;
   bool simulating_ = false;
   bool dispatching_ = false;

@@ -29,9 +29,13 @@ Renderer* Renderer::Current() { return g_current; }
 void Renderer::AddSource(IDrawSource* source) {
   if (!source || HasSource(source)) return;
   sources_.push_back(source);
+  if (collecting_) std::erase(removedWhileCollecting_, source);
 }
 
-void Renderer::RemoveSource(IDrawSource* source) { std::erase(sources_, source); }
+void Renderer::RemoveSource(IDrawSource* source) {
+  std::erase(sources_, source);
+  if (collecting_) removedWhileCollecting_.push_back(source);
+}
 
 bool Renderer::HasSource(const IDrawSource* source) const {
   return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
@@ -56,11 +60,23 @@ void Renderer::RenderFrame() {
     ++framesDrawn_;
     return;
   }
-  // A source may unregister another while collecting: walk a snapshot and skip the gone.
+  // A source may unregister another while collecting: walk a snapshot and skip the gone,
+  // which are noted as they go rather than looked up for every source.
   const std::vector<IDrawSource*> snapshot = sources_;
-  for (IDrawSource* source : snapshot) {
-    if (HasSource(source)) source->CollectDraws(items_);
+  removedWhileCollecting_.clear();
+  collecting_ = true;
+  try {
+    for (IDrawSource* source : snapshot) {
+      const bool gone = !removedWhileCollecting_.empty() &&
+                        std::find(removedWhileCollecting_.begin(), removedWhileCollecting_.end(), source) !=
+                            removedWhileCollecting_.end();
+      if (!gone) source->CollectDraws(items_);
+    }
+  } catch (...) {
+    collecting_ = false;
+    throw;
   }
+  collecting_ = false;
   ApplyMasks(camera);
   std::stable_sort(items_.begin(), items_.end(), DrawsBefore);
   for (const DrawItem& item : items_)

@@ -54,6 +54,9 @@ private:
   Engine& engine_;
   std::unique_ptr<IRenderBackend> backend_;
   std::vector<IDrawSource*> sources_;
+  // Sources removed while the frame collects from a snapshot of them.
+  std::vector<IDrawSource*> removedWhileCollecting_;
+  bool collecting_ = false;
   std::vector<DrawItem> items_;
   std::uint64_t systemId_ = 0;
   Color fallbackClear_ = Color::Black();

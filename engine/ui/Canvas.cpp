@@ -26,9 +26,10 @@ void CollectGraphics(const GameObject& object, bool isStart, std::vector<Graphic
       if (!nested->Enabled() || nested->OverrideSorting()) return;
     }
   }
-  for (Graphic* graphic : object.GetComponents<Graphic>()) {
-    if (graphic->Enabled()) out.push_back(graphic);
-  }
+  object.VisitComponents<Graphic>(false, [&out](Component&, Graphic& graphic) {
+    if (graphic.Enabled()) out.push_back(&graphic);
+    return false;
+  });
   const Transform* t = object.GetTransform();
   for (std::size_t i = 0; i < t->ChildCount(); ++i)
     CollectGraphics(*t->GetChild(i)->Owner(), false, out);

@@ -7,9 +7,10 @@ namespace engine::ui {
 namespace {
 template <class Fn> void ForEachGroup(const GameObject& object, Fn fn) {
   for (const Transform* t = object.GetTransform(); t; t = t->Parent()) {
-    for (CanvasGroup* group : t->Owner()->GetComponents<CanvasGroup>()) {
-      if (group->Enabled()) fn(*group);
-    }
+    t->Owner()->VisitComponents<CanvasGroup>(false, [&fn](Component&, CanvasGroup& group) {
+      if (group.Enabled()) fn(group);
+      return false;
+    });
   }
 }
 } // namespace

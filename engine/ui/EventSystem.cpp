@@ -14,21 +14,30 @@ namespace {
 
 EventSystem* g_current = nullptr;
 
-std::vector<Ref<Component>> HandlersOn(const GameObject& object, PointerEventType type) {
-  std::vector<Ref<Component>> out;
-  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-    Component* component = object.ComponentAt(i);
-    if (component->IsPendingDestroy() || !component->IsActiveAndEnabled()) continue;
-    auto* handler = dynamic_cast<IPointerHandler*>(component);
-    if (handler && handler->HandlesPointer(type)) out.emplace_back(component);
-  }
+struct Handler {
+  Ref<Component> component;
+  IPointerHandler* handler;
+};
+
+bool Takes(const Component& component, const IPointerHandler& handler, PointerEventType type) {
+  return component.IsActiveAndEnabled() && handler.HandlesPointer(type);
+}
+
+std::vector<Handler> HandlersOn(const GameObject& object, PointerEventType type) {
+  std::vector<Handler> out;
+  object.VisitComponents<IPointerHandler>(false, [&](Component& component, IPointerHandler& handler) {
+    if (Takes(component, handler, type)) out.push_back({Ref<Component>(&component), &handler});
+    return false;
+  });
   return out;
 }
 
 // The nearest object from `start` upwards that takes this type of event.
 Ref<GameObject> FindHandler(GameObject* start, PointerEventType type) {
   for (Transform* t = start ? start->GetTransform() : nullptr; t; t = t->Parent()) {
-    if (!HandlersOn(*t->Owner(), type).empty()) return Ref<GameObject>(t->Owner());
+    const bool takes = t->Owner()->VisitComponents<IPointerHandler>(
+        false, [type](Component& component, IPointerHandler& handler) { return Takes(component, handler, type); });
+    if (takes) return Ref<GameObject>(t->Owner());
   }
   return nullptr;
 }
@@ -37,9 +46,9 @@ void Execute(const Ref<GameObject>& target, PointerEventType type, PointerEventD
   GameObject* object = target.Get();
   if (!object) return;
   // Handlers may switch each other off or destroy them: check each before its call.
-  for (const Ref<Component>& ref : HandlersOn(*object, type)) {
-    Component* component = ref.Get();
-    if (component && component->IsActiveAndEnabled()) dynamic_cast<IPointerHandler*>(component)->OnPointer(type, data);
+  for (const Handler& entry : HandlersOn(*object, type)) {
+    Component* component = entry.component.Get();
+    if (component && component->IsActiveAndEnabled()) entry.handler->OnPointer(type, data);
   }
 }
 
