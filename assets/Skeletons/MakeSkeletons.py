@@ -972,12 +972,12 @@ SHOP_PETS = {
 
 
 def pet(name):
-    spec = SHOP_PETS[name]
+    design = SHOP_PETS[name]
     canvas = Canvas(48, 32)
     packer = Packer(canvas, 16)
     bones = [{"name": "root"}]
     slots, attachments = [], []
-    for region, w, h, fill, trim, mark, parent, (bx, by), ay in spec["parts"]:
+    for region, w, h, fill, trim, mark, parent, (bx, by), ay in design["parts"]:
         packer.add(region, w, h, pet_part(fill, trim, mark))
         bones.append({"name": region, "parent": parent, "x": bx, "y": by})
         slots.append({"name": region, "bone": region, "attachment": region})
