@@ -210,9 +210,9 @@ TEST_F(SampleDataTest, EveryRowFillsExactlyTheColumnsOfItsRecord) {
   }
 }
 
-// The game ships the mansion intro and eighteen sample levels, each with its own world, layout
-// and script; nothing unreleased waits in the sheet.
-constexpr std::size_t kSampleLevels = 18;
+// The game ships the mansion intro and thirty levels, each with its own world, layout and
+// script; nothing unreleased waits in the sheet.
+constexpr std::size_t kSampleLevels = 30;
 
 TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTheSampleLevels) {
   LogCapture log;

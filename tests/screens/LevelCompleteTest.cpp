@@ -158,7 +158,7 @@ TEST_F(LevelCompleteTest, TheSkinBarRunsFromTheLastStepToThisOne) {
 
 TEST_F(LevelCompleteTest, AFullSkinBarLocksTheScreenUntilTheSkinScreenCloses) {
   Boot();
-  Complete(6); // skin progress 2 of 2, a video skin
+  Complete(9); // skin progress 5 of 5, a video skin
   EXPECT_FALSE(View().ControlRaycaster()->Enabled());
   auto claim = Screen<ClaimSkinPresenter>();
   Seconds(1.2f);
@@ -237,10 +237,10 @@ TEST_P(LevelCompleteMansionLevelTest, TheRemoteMansionLevelIsKeptWithinTheGamesL
   EXPECT_EQ(screen->MansionLevel(), GetParam().expected);
 }
 
-// 19 levels, the mansion intro's row 0 included.
+// 31 levels, the mansion intro's row 0 included.
 INSTANTIATE_TEST_SUITE_P(Remote, LevelCompleteMansionLevelTest,
                          ::testing::Values(MansionLevelCase{"5", 5}, MansionLevelCase{"0", 1},
-                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 19}));
+                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 31}));
 
 TEST_F(LevelCompleteTest, TheRateDialogOpensOnARateLevelUntilThePlayerHasRated) {
   Boot();
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"NoRoomsAndNobody", 5, 0, 0, Rooms::None, true, Route::NextLevel},
                       RouteCase{"RentDue", 5, -2, 0, Rooms::FreeWithRenter, true, Route::RentDue},
                       RouteCase{"RentDueWithNobody", 5, -2, 0, Rooms::Free, true, Route::NextLevel},
-                      RouteCase{"LastLevel", 18, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
+                      RouteCase{"LastLevel", 30, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 } // namespace
