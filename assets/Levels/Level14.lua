@@ -24,6 +24,7 @@ root:Add(f:PlayMusic("Theme", 30))
   :Add(f:PlaySound("Noise", 60))
   :Add(f:PlayAnim("Hero", "fail", false, 0, 0, 900))
   :Add(f:PlayAnim("Hero", "idle", true))
+  :Add(f:ShowDialog("HeroWorries", "Dialog_L14_Teddy", "left", 700, 400, 50, "HeroBubble"))
 kit.FrameCamera(f, root)
 
 -- The puzzle: one thread through the four holes.

@@ -19,6 +19,7 @@ root:Add(f:PlayMusic("Theme", 40))
   :Add(f:PlaySound("Think", 70))
   :Add(f:PlayAnim("Hero", "fail", false, 0, 0, 700))
   :Add(f:PlayAnim("Hero", "idle", true))
+  :Add(f:ShowDialog("HeroSighs", "Dialog_L7_Cookies", "left", 700, 400, 50, "HeroBubble"))
 kit.FrameCamera(f, root)
 kit.Draggable(f, root, "Stool", false, true)
 
