@@ -654,7 +654,10 @@ TEST_F(SampleDataTest, TextsTheGameAndTheRowsAskForAreThere) {
 // the hero speaks in levels early and late in the game.
 TEST_F(SampleDataTest, EveryBubbleALevelShowsHasItsText) {
   const std::set<std::string> ids = LocalizationIds();
-  static const std::regex bubble(R"re(ShowDialog\(\s*"[^"]*"\s*,\s*"([^"]+)")re");
+  // Straight through the factory, through the level kit's Say, or as the text of a kit's
+  // level template.
+  static const std::regex bubble(
+      R"re((?:(?:ShowDialog\(|kit\.Say\(\s*f\s*,)\s*"[^"]*"\s*,\s*|textId\s*=\s*)"([^"]+)")re");
   std::set<int> speaking;
   const auto rows = GameData().GetSheet<WorldData>();
   for (const auto& row : rows) {
