@@ -11,18 +11,18 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/chat/ChatView.h"
 #include "level/mechanics/options/ABOptionsView.h"
 #include "level/mechanics/points/ConnectPointsView.h"
 
 namespace {
 
-class PuzzleLevelStage : public mechstage::Stage {
+class PuzzleLevelStage : public mechanicstage::MechanicStage {
 public:
   // The shipped row of `levelNumber` must name the mechanic the level is played with.
   PuzzleLevelStage(int levelNumber, const std::string& mechanic) {
-    BuildMechanicStage();
+    Build();
     row = models->WorldRepo().Get(std::to_string(levelNumber));
     if (row) {
       EXPECT_EQ(row->Mechanic(), mechanic);
@@ -32,7 +32,7 @@ public:
       framework::EventBus::AddListener(key, framework::Callback<>([this, key] { signals.push_back(key); }), true);
     }
   }
-  ~PuzzleLevelStage() { TearDownMechanicStage(); }
+  ~PuzzleLevelStage() { TearDownStage(); }
 
   bool Saw(const std::string& key) const {
     for (const std::string& signal : signals)
