@@ -13,7 +13,7 @@ namespace engine {
 
 std::vector<std::shared_ptr<Sprite>> LoadSpritesAt(std::string_view path) {
   if (path.empty()) return {};
-  if (Resources::LoadText(path)) {
+  if (Resources::Locate(path)) {
     auto atlas = SpriteAtlas::Load(path);
     return atlas ? atlas->Sprites() : std::vector<std::shared_ptr<Sprite>>{};
   }
