@@ -160,6 +160,20 @@ def icon_mark(c, x, y):
     c.rect(x + 7, y + 11, 2, 2, WHITE)
 
 
+def icon_dot(c, x, y):
+    disc(c, x, y, 16, WHITE)
+
+
+def icon_tail(c, x, y):
+    # A speech bubble's tail, its tip down and to the right; mirrored for the other side.
+    for j in range(16):
+        left = j * 10 // 15
+        right = 10 + j * 5 // 15
+        for i in range(left, right + 1):
+            edge = i == left or i == right or j == 15
+            c.put(x + i, y + j, OUTLINE if edge else WHITE)
+
+
 def face(fill, light, dark, border=None):
     """A 32 x 32 face: a lighter top band, a darker bottom edge and an optional border."""
     def draw(c, x, y):
@@ -193,6 +207,8 @@ ICONS = [
     ("Arrow", icon_arrow), ("Check", icon_check), ("House", icon_house), ("Renter", icon_renter),
     ("Levels", icon_levels), ("Shirt", icon_shirt), ("Mark", icon_mark),
 ]
+# Drawn in the free corner under the faces.
+SPARE = [("Dot", icon_dot), ("Tail", icon_tail)]
 FACES = [
     # The shop's cell backgrounds, tabs and claim buttons; the level buttons' three looks.
     ("StageSelected", face("fff2c0", "fffae0", "e8c860", "f0a020")),
@@ -218,6 +234,10 @@ def menu_atlas():
         x, y = (k % 4) * 32, 32 + (k // 4) * 32
         draw(canvas, x, y)
         sprites.append({"name": name, "x": x, "y": y, "w": 32, "h": 32})
+    for k, (name, draw) in enumerate(SPARE):
+        x, y = 32 + k * 16, 96
+        draw(canvas, x, y)
+        sprites.append({"name": name, "x": x, "y": y, "w": 16, "h": 16})
     write_atlas("Sprites/UI/Menu", canvas, sprites, 25)
 
 
