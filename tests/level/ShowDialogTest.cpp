@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "level/fixtures/MechanicStage.h"
@@ -106,6 +107,21 @@ TEST(ShowDialogTest, ALongTextWrapsInABoxAtMostEightHundredWide) {
   EXPECT_GT(longBox.height, shortBox.height * 1.5f) << "more than one line";
   EXPECT_FLOAT_EQ(big->Content()->GetRectTransform()->Rect().width, 800.0f) << "typed into the same size";
   EXPECT_FLOAT_EQ(big->Content()->FontSize(), 60.0f);
+}
+
+// The box is laid out up to 800 wide, but what shows must fit the 720-wide screen, and the
+// tail must be a drawn shape rather than a plain square.
+TEST(ShowDialogTest, TheWidestBubbleFitsOnTheScreenAndItsTailIsDrawn) {
+  DialogStage s;
+  const std::string longText = "This sentence is far too long to fit on a single line of a speech bubble at all";
+  auto run = s.factory->ShowDialog("Long", longText, "left", 100, 5000)->Execute();
+  ShowDialogView* view = s.View("Long");
+  ASSERT_NE(view, nullptr);
+  const auto corners = view->Box()->GetWorldCorners();
+  EXPECT_LT(corners[2].x - corners[0].x, 720.0f);
+  auto* tail = view->Tail()->Owner()->GetComponent<engine::ui::Image>();
+  ASSERT_NE(tail, nullptr);
+  EXPECT_NE(tail->GetSprite(), nullptr);
 }
 
 TEST(ShowDialogTest, RightMirrorsTheTailToTheRightAndOtherWordsKeepTheTemplates) {
