@@ -18,11 +18,9 @@ GameObject* constructingOwner = nullptr;
 Component::OwnerScope::OwnerScope(GameObject* owner) : previous_(constructingOwner) { constructingOwner = owner; }
 Component::OwnerScope::~OwnerScope() { constructingOwner = previous_; }
 
-Component::Component() : owner_(constructingOwner) {}
+Component::Component() : owner_(constructingOwner), transform_(owner_ ? owner_->GetTransform() : nullptr) {}
 
 Component::~Component() = default;
-
-Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
 
 void Component::SetEnabled(bool enabled) {
   if (owner_ && owner_->GetTransform() == this) {
