@@ -42,8 +42,6 @@ void Component::LateUpdate() {
   if (SceneManager* manager = owner_ ? owner_->Manager() : nullptr) manager->idleFound_ = true;
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
-
 void Component::Invoke(Hook hook, const char* hookName) {
   // Taken before the call: the hook may destroy this component.
   const char* type = typeid(*this).name();

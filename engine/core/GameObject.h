@@ -200,6 +200,15 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
   return out;
 }
 
+inline bool Component::IsActiveAndEnabled() const {
+  if (!enabled_ || !owner_) return false;
+  if (activeStamp_ != stateEpoch_) {
+    ownerActive_ = owner_->ActiveInHierarchy();
+    activeStamp_ = stateEpoch_;
+  }
+  return ownerActive_;
+}
+
 template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }
 
 template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {

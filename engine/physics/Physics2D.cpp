@@ -111,6 +111,7 @@ Physics2D::~Physics2D() {
     rb->body_ = nullptr;
     rb->world_ = nullptr;
   }
+  ++bodiesStamp_;
   colliders_.clear();
   bodies_.clear();
   pending_.clear();
@@ -228,6 +229,7 @@ void Physics2D::Register(Rigidbody2D& rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_ = world_->CreateBody(&def);
   rb.world_ = this;
+  ++bodiesStamp_;
   rb.syncedPosition_ = pose.position;
   rb.syncedAngle_ = pose.angle;
   bodies_.push_back(&rb);
@@ -248,6 +250,7 @@ void Physics2D::Unregister(Rigidbody2D& rb) {
   world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
   rb.world_ = nullptr;
+  ++bodiesStamp_;
   rb.moveTarget_.reset();
   rb.moveAngle_.reset();
   std::erase(bodies_, &rb);
@@ -282,6 +285,15 @@ Rigidbody2D* Physics2D::FindBody(const Collider2D& collider) const {
   return nullptr;
 }
 
+Rigidbody2D* Physics2D::BodyAbove(Collider2D& c) const {
+  if (c.bodyAboveHierarchy_ != Object::HierarchyStamp() || c.bodyAboveBodies_ != bodiesStamp_) {
+    c.bodyAbove_ = FindBody(c);
+    c.bodyAboveHierarchy_ = Object::HierarchyStamp();
+    c.bodyAboveBodies_ = bodiesStamp_;
+  }
+  return c.bodyAbove_;
+}
+
 void Physics2D::SyncTransforms() {
   if (simulating_) return;
   for (Rigidbody2D* rb : bodies_)
@@ -300,7 +312,7 @@ void Physics2D::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2D::SyncCollider(Collider2D& c) {
-  Rigidbody2D* rb = FindBody(c);
+  Rigidbody2D* rb = BodyAbove(c);
   if (c.attachPending_ || rb != c.attached_) {
     DestroyShapes(c);
     c.attached_ = rb;

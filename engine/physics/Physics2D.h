@@ -152,6 +152,8 @@ private:
   void AdoptEnabledComponents(Engine& engine);
 
   Rigidbody2D* FindBody(const Collider2D& collider) const;
+  // FindBody, kept on the collider between changes.
+  Rigidbody2D* BodyAbove(Collider2D& collider) const;
   void SyncBody(Rigidbody2D& body);
   void SyncCollider(Collider2D& collider);
   void Rebuild(Collider2D& collider, b2Body* body);
@@ -176,6 +178,9 @@ private:
   void SortTopFirst(std::vector<Collider2D*>& colliders) const;
   std::vector<Collider2D*> Overlap(const b2Shape& shape, LayerMask layers);
   void RefilterAll();
+
+  // Moves on whenever any instance takes in or lets go of a rigid body.
+  static inline std::uint64_t bodiesStamp_ = 1;
 
   Engine* engine_;
   std::uint64_t systemId_ = 0;
