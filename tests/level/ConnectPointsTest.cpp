@@ -11,6 +11,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Physics2DRaycaster.h"
+#include "engine/ui/Text.h"
 #include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/points/ConnectPointsView.h"
 
@@ -110,6 +111,29 @@ TEST(ConnectPointsTest, HiddenPointsAreOffAndTheStartPointShowsActive) {
   s.MoveScreen(s.At(2));
   s.UpScreen(s.At(2));
   EXPECT_TRUE(s.audio->sounds.empty());
+}
+
+// What the player reads off the grid: every shown point is drawn with a sprite and carries
+// its place in the order, the goal carries none, and a hidden point shows no number.
+TEST(ConnectPointsTest, ShownPointsAreDrawnAndNumberedInTheirOrder) {
+  GridStage s;
+  struct Case {
+    int index;
+    bool shown;
+    const char* number;
+  };
+  for (const Case c : {Case{0, true, "1"}, Case{1, true, "2"}, Case{4, true, "3"}, Case{5, true, ""},
+                       Case{2, false, ""}, Case{11, false, ""}}) {
+    SCOPED_TRACE(c.index);
+    engine::ui::Image* image = s.view->PointImage(c.index);
+    ASSERT_NE(image, nullptr);
+    auto* label = image->Owner()->GetComponentInChildren<engine::ui::Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Owner()->ActiveInHierarchy(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_NE(image->GetSprite(), nullptr);
+    EXPECT_EQ(label->GetText(), c.number);
+  }
 }
 
 TEST(ConnectPointsTest, TwoGridsStartedPutOneRaycasterOnTheCamera) {

@@ -11,6 +11,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Physics2DRaycaster.h"
+#include "engine/ui/Text.h"
 #include "framework/ServiceLocator.h"
 #include "framework/services/IAudioService.h"
 #include "framework/utils/InvariantNumber.h"
@@ -32,10 +33,10 @@ std::vector<std::string> SplitKeys(const std::string& keys) {
   }
 }
 
-std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
-  if (path.empty()) return nullptr;
-  auto sprites = engine::LoadSpritesAt(path);
-  return sprites.empty() ? nullptr : sprites.front();
+// "path" or "path#name": the points share one atlas with the rest of the UI.
+std::shared_ptr<engine::Sprite> LoadSprite(const std::string& reference) {
+  if (reference.empty()) return nullptr;
+  return engine::LoadSpriteRef(reference);
 }
 
 } // namespace
@@ -95,11 +96,18 @@ void ConnectPointsView::InitKeyCorrect(const std::string& keys, const std::share
     if (view == nullptr) view = object->AddComponent<ConnectPointView>();
     view->icon = object->GetComponent<engine::ui::Image>();
     view->isDraw = false;
+    // The number on a point is its place in the order; the goal carries none.
+    auto* label = object->GetComponentInChildren<engine::ui::Text>(true);
     if (split[k] == "0") {
       if (auto* image = view->icon.Get()) image->SetEnabled(false);
+      if (label) label->Owner()->SetActive(false);
       continue;
     }
     if (auto* image = view->icon.Get()) image->SetEnabled(true);
+    if (label) {
+      label->Owner()->SetActive(true);
+      label->SetText(split[k] == "win" ? "" : split[k]);
+    }
     rect->GetTransform()->SetLocalScale(engine::Vec3::One());
     view->key = split[k];
     view->keyNext.clear();
