@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/localization/ILocalizationService.h"
 #include "level/fixtures/MechanicStage.h"
@@ -108,6 +109,31 @@ TEST(ChatTest, TwoExchangesShowTheKeysInOrderAndCompleteAfterTheLastReply) {
   EXPECT_EQ(s.Messages(), (Texts{"PartnerRequest_Chat_Hero_Mom_0", "YouResponse_Chat_Hero_Mom_01",
                                  "PartnerRequest_Chat_Hero_Mom_1", "YouResponse_Chat_Hero_Mom_10"}));
   EXPECT_FALSE(s.View()->RepliesShown());
+}
+
+// The speakers have no pictures in the shipped sheet: their icons are hidden rather than drawn
+// as blank squares, and the header sits above the message area instead of over its first line.
+TEST(ChatTest, IconsWithoutAPictureAreHiddenAndTheHeaderClearsTheMessages) {
+  ChatStage s;
+  auto run = s.factory->Chat("Phone", kKey, 200, 2, 2)->Execute();
+  s.Seconds(1.0f);
+  ASSERT_TRUE(s.View()->RepliesShown());
+  std::vector<engine::ui::Image*> icons;
+  engine::Transform* header = s.View()->Header()->GetTransform();
+  ASSERT_NE(header->Find("Icon"), nullptr);
+  icons.push_back(header->Find("Icon")->Owner()->GetComponent<engine::ui::Image>());
+  for (engine::GameObject* message : s.View()->Messages())
+    icons.push_back(message->GetComponent<ChatTextView>()->Icon());
+  ASSERT_EQ(icons.size(), 3u);
+  for (engine::ui::Image* icon : icons) {
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(!icon->Enabled() || icon->GetSprite() != nullptr) << icon->Owner()->Name();
+  }
+  engine::Transform* screen = header->Parent()->Find("Screen");
+  ASSERT_NE(screen, nullptr);
+  const auto headerCorners = s.View()->Header()->GetRectTransform()->GetWorldCorners();
+  const auto screenCorners = screen->Owner()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+  EXPECT_GE(headerCorners[0].y, screenCorners[2].y) << "the header's bottom is at or above the messages' top";
 }
 
 TEST(ChatTest, AChatThatCannotStartLogsItsFailureAndWaitsForAParentsCancel) {

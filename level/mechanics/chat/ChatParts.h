@@ -19,8 +19,8 @@ template <class T> T* PartComponent(const engine::Ref<engine::GameObject>& part)
   return PartComponent<T>(part.Get());
 }
 
-// Shows the first sprite at `path` in `image` at the sprite's own size; false (the image as it
-// was) when the path is empty or holds no sprite.
+// Shows the first sprite at `path` in `image` at the sprite's own size; false when the path is
+// empty or holds no sprite, and the image is then hidden rather than drawn as a blank square.
 bool ShowSpriteAt(engine::ui::Image& image, const std::string& path);
 
 } // namespace level::mechanics
