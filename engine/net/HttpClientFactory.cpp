@@ -3,14 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/curl/CurlHttpClient.h"
-#include "engine/net/plain/PlainHttpClient.h"
+#include "engine/net/probe/ProbeHttpsClient.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
 
 namespace engine::net {
 
 std::shared_ptr<HttpClient> CreateHttpClient(std::string_view url) {
   if (NetSettings::Online()) {
-    if (NetSettings::IsHttpUrl(url)) return std::make_shared<PlainHttpClient>();
+    if (NetSettings::IsAcceptedProbeUrl(url)) return std::make_shared<ProbeHttpsClient>();
     return std::make_shared<CurlHttpClient>();
   }
   Log::Info("Network mode offline: no request leaves the machine");

@@ -6,28 +6,22 @@
 namespace engine::net {
 
 namespace {
-bool HasScheme(std::string_view url, std::string_view scheme) {
-  if (url.size() <= scheme.size()) return false;
+std::string Checked(std::string url, std::string_view from) {
+  if (NetSettings::IsAcceptedProbeUrl(url)) return url;
+  Log::Warning("The network probe address from " + std::string(from) +
+               " is not an https address; the shipped address is used");
+  return std::string(NetSettings::DefaultProbeUrl);
+}
+} // namespace
+
+bool NetSettings::IsAcceptedProbeUrl(std::string_view url) {
+  constexpr std::string_view scheme = "https://";
+  if (url.size() <= scheme.size() || url.size() > 2048) return false;
   for (std::size_t i = 0; i < scheme.size(); ++i) {
     char c = url[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c != scheme[i]) return false;
   }
-  return true;
-}
-
-std::string Checked(std::string url, std::string_view from) {
-  if (NetSettings::IsAcceptedProbeUrl(url)) return url;
-  Log::Warning("The network probe address from " + std::string(from) +
-               " is not an http or https address; the shipped address is used");
-  return std::string(NetSettings::DefaultProbeUrl);
-}
-} // namespace
-
-bool NetSettings::IsHttpUrl(std::string_view url) { return HasScheme(url, "http://"); }
-
-bool NetSettings::IsAcceptedProbeUrl(std::string_view url) {
-  if (url.size() > 2048 || !(HasScheme(url, "https://") || HasScheme(url, "http://"))) return false;
   for (unsigned char c : url) {
     if (c <= ' ' || c == 0x7f) return false;
   }

@@ -14,7 +14,7 @@
 #include "engine/net/HttpClientFactory.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/curl/CurlHttpClient.h"
-#include "engine/net/plain/PlainHttpClient.h"
+#include "engine/net/probe/ProbeHttpsClient.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
 #include "engine/storage/Storage.h"
 #include "support/EngineState.h"
@@ -189,20 +189,19 @@ TEST_F(NetSettingsTest, TheProbeAddressComesFromTheEnvironmentThenTheSettingsFil
 
   ::setenv(std::string(NetSettings::ProbeUrlVariable).c_str(), "https://env.example/204", 1);
   EXPECT_EQ(NetSettings::ProbeUrl(), "https://env.example/204");
-
-  ::setenv(std::string(NetSettings::ProbeUrlVariable).c_str(), "HTTP://plain.example/204", 1);
-  EXPECT_EQ(NetSettings::ProbeUrl(), "HTTP://plain.example/204");
 }
 
-TEST_F(NetSettingsTest, AddressesThatAreNotHttpOrHttpsAreRefusedWithAWarning) {
-  const char* refused[] = {"ftp://probe.example/", "file:///etc/passwd", "https://",      "http://",
-                           "https://a b/",         "http://a\\tb/",      "probe.example", "httpx://probe.example/"};
+TEST_F(NetSettingsTest, AddressesThatAreNotPlainHttpsAreRefusedWithAWarning) {
+  const char* refused[] = {"http://probe.example/", "file:///etc/passwd", "https://", "https://a b/", "probe.example",
+                           // plain http in any case, a near-miss scheme, a control character
+                           "HTTP://probe.example/", "httpsx://probe.example/", "https:/probe.example/",
+                           R"(https://a\u0001b/)"};
   for (const char* url : refused) {
     SCOPED_TRACE(url);
     WriteSettings(std::string(R"({"networkProbeUrl": ")") + url + "\"}");
     LogCapture log;
     EXPECT_EQ(NetSettings::ProbeUrl(), NetSettings::DefaultProbeUrl);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not an http or https address"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not an https address"));
   }
   WriteSettings("{not json");
   LogCapture log;
@@ -212,10 +211,11 @@ TEST_F(NetSettingsTest, AddressesThatAreNotHttpOrHttpsAreRefusedWithAWarning) {
 
 TEST_F(NetSettingsTest, TheOfflineModeGivesAClientThatNeverLeavesTheMachine) {
   EXPECT_TRUE(NetSettings::Online());
-  EXPECT_NE(dynamic_cast<CurlHttpClient*>(CreateHttpClient("https://probe.example/").get()), nullptr);
-  EXPECT_NE(dynamic_cast<PlainHttpClient*>(CreateHttpClient("Http://probe.example/").get()), nullptr)
-      << "plain addresses need no libcurl";
-  EXPECT_NE(dynamic_cast<PlainHttpClient*>(CreateHttpClient(NetSettings::DefaultProbeUrl).get()), nullptr);
+  EXPECT_NE(dynamic_cast<ProbeHttpsClient*>(CreateHttpClient("HTTPS://probe.example/").get()), nullptr)
+      << "a probe needs no libcurl";
+  EXPECT_NE(dynamic_cast<ProbeHttpsClient*>(CreateHttpClient(NetSettings::DefaultProbeUrl).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CurlHttpClient*>(CreateHttpClient("http://probe.example/").get()), nullptr)
+      << "never a plain request from the small client";
 
   WriteSettings(R"({"network": "Offline"})");
   EXPECT_FALSE(NetSettings::Online());

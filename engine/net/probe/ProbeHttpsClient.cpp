@@ -1,5 +1,6 @@
-#include "engine/net/plain/PlainHttpClient.h"
+#include "engine/net/probe/ProbeHttpsClient.h"
 
+#include <arpa/inet.h>
 #include <errno.h>
 #include <netdb.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -15,6 +17,12 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
 
 #include "engine/core/Log.h"
 
@@ -36,7 +44,7 @@ std::string SystemError(int code) { return std::error_code(code, std::generic_ca
 
 struct Target {
   std::string host;
-  std::string port = "80";
+  std::string port = "443";
   std::string authority; // as the Host header names it
   std::string path = "/";
 };
@@ -45,9 +53,9 @@ bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "http://host[:port][/path][?query][#fragment]"; anything else is refused with a reason.
+// "https://host[:port][/path][?query][#fragment]"; anything else is refused with a reason.
 std::optional<Target> ParseUrl(std::string_view url, std::string& error) {
-  constexpr std::string_view scheme = "http://";
+  constexpr std::string_view scheme = "https://";
   bool isHttp = url.size() >= scheme.size();
   for (std::size_t i = 0; isHttp && i < scheme.size(); ++i) {
     char c = url[i];
@@ -55,7 +63,7 @@ std::optional<Target> ParseUrl(std::string_view url, std::string& error) {
     isHttp = c == scheme[i];
   }
   if (!isHttp) {
-    error = "only http addresses are served by this client";
+    error = "only https addresses are served by this client";
     return std::nullopt;
   }
   for (unsigned char c : url) {
@@ -136,6 +144,42 @@ std::optional<long> StatusOf(std::string_view line) {
   return status;
 }
 
+bool IsIpAddress(const std::string& host) {
+  unsigned char bytes[16];
+  return ::inet_pton(AF_INET, host.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, host.c_str(), bytes) == 1;
+}
+
+// The oldest queued OpenSSL error as text (the queue is emptied), or `fallback`.
+std::string TlsError(std::string_view fallback) {
+  const unsigned long code = ::ERR_get_error();
+  ::ERR_clear_error();
+  if (code == 0) return std::string(fallback);
+  char text[256];
+  ::ERR_error_string_n(code, text, sizeof text);
+  return text;
+}
+
+// A socket BIO that writes with MSG_NOSIGNAL: OpenSSL's own writes with write(), which
+// raises SIGPIPE (ending the game) when the server has already closed. Its data is the
+// transfer's socket number, which outlives the session.
+int SocketOf(BIO* bio) { return *static_cast<const int*>(::BIO_get_data(bio)); }
+
+int BioWrite(BIO* bio, const char* data, int size) {
+  ::BIO_clear_retry_flags(bio);
+  const ssize_t n = ::send(SocketOf(bio), data, static_cast<std::size_t>(size), MSG_NOSIGNAL);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) ::BIO_set_retry_write(bio);
+  return static_cast<int>(n);
+}
+
+int BioRead(BIO* bio, char* data, int size) {
+  ::BIO_clear_retry_flags(bio);
+  const ssize_t n = ::recv(SocketOf(bio), data, static_cast<std::size_t>(size), 0);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) ::BIO_set_retry_read(bio);
+  return static_cast<int>(n);
+}
+
+long BioControl(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH ? 1 : 0; }
+
 struct Address {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -175,8 +219,57 @@ struct Lookup {
 
 } // namespace
 
-struct PlainHttpClient::Transfer {
-  enum class Stage { Refused, Resolving, Connecting, Sending, Reading };
+struct ProbeHttpsClient::Tls {
+  SSL_CTX* context = nullptr;
+  BIO_METHOD* socketMethod = nullptr;
+  std::string error; // why there is no context
+
+  explicit Tls(const Options& options) {
+    ::ERR_clear_error();
+    context = ::SSL_CTX_new(::TLS_client_method());
+    socketMethod = ::BIO_meth_new(BIO_TYPE_SOURCE_SINK | ::BIO_get_new_index(), "kelvra socket");
+    if (socketMethod &&
+        (::BIO_meth_set_write(socketMethod, BioWrite) != 1 || ::BIO_meth_set_read(socketMethod, BioRead) != 1 ||
+         ::BIO_meth_set_ctrl(socketMethod, BioControl) != 1)) {
+      ::BIO_meth_free(socketMethod);
+      socketMethod = nullptr;
+    }
+    if (!context || !socketMethod) {
+      error = TlsError("no TLS context");
+      return;
+    }
+    bool trusted = false;
+    if (!options.trustedCaFile.empty()) {
+      trusted = ::SSL_CTX_load_verify_locations(context, options.trustedCaFile.c_str(), nullptr) == 1;
+    } else {
+      // The hashed folder only: a certificate is read from it when a chain asks for it,
+      // where the default paths would also parse the whole bundle file up front.
+      const char* dir = std::getenv(::X509_get_default_cert_dir_env());
+      if (!dir || !*dir) dir = ::X509_get_default_cert_dir();
+      trusted = ::SSL_CTX_load_verify_locations(context, nullptr, dir) == 1;
+    }
+    if (!trusted || ::SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1) {
+      error = TlsError("the trusted certificates could not be loaded");
+      ::SSL_CTX_free(context);
+      context = nullptr;
+      return;
+    }
+    ::SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+#ifdef SSL_OP_IGNORE_UNEXPECTED_EOF
+    // Servers that close without a TLS goodbye are common; what was read still counts.
+    ::SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+#endif
+  }
+  ~Tls() {
+    if (context) ::SSL_CTX_free(context);
+    if (socketMethod) ::BIO_meth_free(socketMethod);
+  }
+  Tls(const Tls&) = delete;
+  Tls& operator=(const Tls&) = delete;
+};
+
+struct ProbeHttpsClient::Transfer {
+  enum class Stage { Refused, Resolving, Connecting, Handshaking, Sending, Reading };
 
   std::uint64_t id = 0;
   Stage stage = Stage::Resolving;
@@ -188,25 +281,31 @@ struct PlainHttpClient::Transfer {
   std::size_t nextAddress = 0;
   std::string lastError;
   int fd = -1;
+  std::string host;
+  SSL* ssl = nullptr;
   std::string request;
   std::size_t sent = 0;
   std::string reply;
 
   ~Transfer() { CloseSocket(); }
   void CloseSocket() {
+    if (ssl) ::SSL_free(ssl);
+    ssl = nullptr;
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
 };
 
-PlainHttpClient::PlainHttpClient() = default;
+ProbeHttpsClient::ProbeHttpsClient() : ProbeHttpsClient(Options{}) {}
 
-PlainHttpClient::~PlainHttpClient() {
+ProbeHttpsClient::ProbeHttpsClient(Options options) : options_(std::move(options)) {}
+
+ProbeHttpsClient::~ProbeHttpsClient() {
   // Lookups still running keep only their own state alive; their answers are dropped.
   CancelAll();
 }
 
-void PlainHttpClient::Begin(std::uint64_t id, const HttpRequest& request) {
+void ProbeHttpsClient::Begin(std::uint64_t id, const HttpRequest& request) {
   auto transfer = std::make_unique<Transfer>();
   transfer->id = id;
   transfer->timeout = std::chrono::milliseconds(std::clamp<std::int64_t>(request.timeout.count(), 1, 600'000));
@@ -220,6 +319,7 @@ void PlainHttpClient::Begin(std::uint64_t id, const HttpRequest& request) {
     transfers_.emplace(id, std::move(transfer));
     return;
   }
+  transfer->host = target->host;
   transfer->request = "GET " + target->path + " HTTP/1.1\r\nHost: " + target->authority +
                       "\r\nUser-Agent: kelvra/0.1\r\nAccept: */*\r\nConnection: close\r\n\r\n";
   transfer->lookup = std::make_shared<Lookup>();
@@ -241,7 +341,7 @@ void PlainHttpClient::Begin(std::uint64_t id, const HttpRequest& request) {
   transfers_.emplace(id, std::move(transfer));
 }
 
-bool PlainHttpClient::Advance(Transfer& t, SteadyTime now) {
+bool ProbeHttpsClient::Advance(Transfer& t, SteadyTime now) {
   using Stage = Transfer::Stage;
   auto fail = [&t](HttpResult result, std::string error, long status = 0) {
     t.outcome = Failure(result, std::move(error), status);
@@ -274,7 +374,7 @@ bool PlainHttpClient::Advance(Transfer& t, SteadyTime now) {
         continue;
       }
       if (::connect(t.fd, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0) {
-        t.stage = Stage::Sending;
+        t.stage = Stage::Handshaking;
       } else if (errno != EINPROGRESS) {
         t.lastError = SystemError(errno);
         t.CloseSocket();
@@ -287,19 +387,56 @@ bool PlainHttpClient::Advance(Transfer& t, SteadyTime now) {
     socklen_t length = sizeof error;
     if (::getsockopt(t.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
     if (error == 0) {
-      t.stage = Stage::Sending;
+      t.stage = Stage::Handshaking;
     } else {
       t.lastError = SystemError(error);
       t.CloseSocket();
     }
   }
-  while (t.stage == Stage::Sending) {
-    const ssize_t n = ::send(t.fd, t.request.data() + t.sent, t.request.size() - t.sent, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
-      if (errno == EINTR) continue;
-      return fail(HttpResult::ConnectionError, "the request could not be sent: " + SystemError(errno));
+  // A failed TLS call: false when it only waits for the socket, else the transfer ended.
+  auto endsOn = [&t, &fail](int returned, std::string_view doing) {
+    const int code = ::SSL_get_error(t.ssl, returned);
+    if (code == SSL_ERROR_WANT_READ || code == SSL_ERROR_WANT_WRITE) return false;
+    const long verified = ::SSL_get_verify_result(t.ssl);
+    if (verified != X509_V_OK) {
+      ::ERR_clear_error();
+      return fail(HttpResult::ConnectionError,
+                  std::string("the server's certificate is not trusted: ") + ::X509_verify_cert_error_string(verified));
     }
+    return fail(HttpResult::ConnectionError, std::string(doing) + ": " + TlsError("the connection broke"));
+  };
+  if (t.stage == Stage::Handshaking) {
+    if (!t.ssl) {
+      if (!tls_) tls_ = std::make_unique<Tls>(options_);
+      if (!tls_->context) return fail(HttpResult::ConnectionError, "no TLS: " + tls_->error);
+      ::ERR_clear_error();
+      t.ssl = ::SSL_new(tls_->context);
+      BIO* socket = t.ssl ? ::BIO_new(tls_->socketMethod) : nullptr;
+      bool ready = socket != nullptr;
+      if (ready) {
+        ::BIO_set_data(socket, &t.fd);
+        ::BIO_set_init(socket, 1);
+        ::SSL_set_bio(t.ssl, socket, socket); // the session owns it from here
+      }
+      if (ready && IsIpAddress(t.host)) {
+        ready = ::X509_VERIFY_PARAM_set1_ip_asc(::SSL_get0_param(t.ssl), t.host.c_str()) == 1;
+      } else if (ready) {
+        // The name must be among the certificate's names, never only in its subject.
+        ::SSL_set_hostflags(t.ssl, X509_CHECK_FLAG_NEVER_CHECK_SUBJECT | X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        ready = ::SSL_set_tlsext_host_name(t.ssl, t.host.c_str()) == 1 && ::SSL_set1_host(t.ssl, t.host.c_str()) == 1;
+      }
+      if (!ready) return fail(HttpResult::ConnectionError, "TLS could not start: " + TlsError("no TLS session"));
+    }
+    ::ERR_clear_error();
+    const int n = ::SSL_connect(t.ssl);
+    if (n != 1) return endsOn(n, "the TLS handshake failed");
+    t.stage = Stage::Sending;
+  }
+  while (t.stage == Stage::Sending) {
+    // After a WANT_* answer, the same bytes are offered again, as OpenSSL asks.
+    ::ERR_clear_error();
+    const int n = ::SSL_write(t.ssl, t.request.data() + t.sent, static_cast<int>(t.request.size() - t.sent));
+    if (n <= 0) return endsOn(n, "the request could not be sent");
     t.sent += static_cast<std::size_t>(n);
     if (t.sent == t.request.size()) t.stage = Stage::Reading;
   }
@@ -307,13 +444,15 @@ bool PlainHttpClient::Advance(Transfer& t, SteadyTime now) {
   char buffer[MaxStatusLineBytes];
   while (true) {
     const std::size_t room = MaxStatusLineBytes - t.reply.size();
-    const ssize_t n = ::recv(t.fd, buffer, room, 0);
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
-      if (errno == EINTR) continue;
-      return fail(HttpResult::ConnectionError, "the reply could not be read: " + SystemError(errno));
-    }
-    if (n == 0) {
+    ::ERR_clear_error();
+    const int n = ::SSL_read(t.ssl, buffer, static_cast<int>(room));
+    if (n <= 0) {
+      const int code = ::SSL_get_error(t.ssl, n);
+      if (code == SSL_ERROR_WANT_READ || code == SSL_ERROR_WANT_WRITE) return false;
+      if (code != SSL_ERROR_ZERO_RETURN) {
+        return fail(HttpResult::ConnectionError, "the reply could not be read: " + TlsError("the connection broke"));
+      }
+      ::ERR_clear_error();
       if (t.reply.empty()) return fail(HttpResult::ConnectionError, "the server closed the connection without a reply");
       return fail(HttpResult::ProtocolError, "the reply ended inside its status line");
     }
@@ -338,7 +477,7 @@ bool PlainHttpClient::Advance(Transfer& t, SteadyTime now) {
   }
 }
 
-void PlainHttpClient::Update() {
+void ProbeHttpsClient::Update() {
   // Ended requests are taken out first: the awaiting code may start new ones.
   const SteadyTime now = std::chrono::steady_clock::now();
   std::vector<std::pair<std::uint64_t, HttpResponse>> finished;
