@@ -232,7 +232,7 @@ std::set<std::string> OptionalLibraries(const std::string& output) {
 
 TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
   const std::string sdl = "libSDL2-2.0.so.0", image = "libSDL2_image-2.0.so.0", ttf = "libSDL2_ttf-2.0.so.0",
-                    mixer = "libSDL2_mixer-2.0.so.0", curl = "libcurl.so.4";
+                    mixer = "libSDL2_mixer-2.0.so.0";
   const fs::path shot = fs::path(KELVRA_E2E_WORK) / "optional-libraries" / "shot.png";
   const struct {
     const char* name;
@@ -242,7 +242,7 @@ TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
     bool returning = false; // a run before this one made the save
   } cases[] = {
       {"headless and offline: none", "KELVRA_NETWORK=offline", "--headless --frames 120", {}},
-      {"a first start online: the probe's plain request needs no libcurl",
+      {"a first start online: the probe's https request needs no libcurl",
        "KELVRA_NETWORK=online",
        "--headless --frames 120 --until-interactive",
        {}},
@@ -251,10 +251,10 @@ TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
        "--headless --frames 120 --until-interactive",
        {},
        true},
-      {"online with an https probe address: libcurl, with the probe's first request",
-       "KELVRA_NETWORK=online KELVRA_PROBE_URL=https://probe.invalid/generate_204",
+      {"online with a probe address of its own, past its first answer: none",
+       "KELVRA_NETWORK=online KELVRA_PROBE_URL=https://127.0.0.1:1/generate_204",
        "--headless --frames 120",
-       {curl}},
+       {}},
       {"a screenshot: SDL to draw, SDL_image to write the PNG",
        "KELVRA_NETWORK=offline",
        "--headless --frames 5 --screenshot \"" + shot.string() + "\"",
