@@ -19,6 +19,8 @@ namespace {
 struct PreferencesState {
   std::optional<fs::path> loadedFrom; // the file the values came from; none until the first access
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  // The bytes this run read from or wrote to that file, when it knows them.
+  std::optional<std::string> onDisk;
 };
 
 PreferencesState& State() {
@@ -26,7 +28,8 @@ PreferencesState& State() {
   return state;
 }
 
-nlohmann::ordered_json ReadFile(const fs::path& path) {
+nlohmann::ordered_json ReadFile(const fs::path& path, std::optional<std::string>& onDisk) {
+  onDisk.reset();
   if (!FileIO::Exists(path)) return nlohmann::ordered_json::object();
   std::string text;
   if (auto status = FileIO::ReadAll(path, text); !status.Ok()) {
@@ -38,6 +41,7 @@ nlohmann::ordered_json ReadFile(const fs::path& path) {
     Log::Error("The preferences file " + path.string() + " is malformed; starting with none");
     return nlohmann::ordered_json::object();
   }
+  onDisk = std::move(text);
   return values;
 }
 
@@ -45,7 +49,7 @@ nlohmann::ordered_json& Values() {
   auto& state = State();
   const fs::path path = Preferences::FilePath();
   if (!state.loadedFrom || *state.loadedFrom != path) {
-    state.values = ReadFile(path);
+    state.values = ReadFile(path, state.onDisk);
     state.loadedFrom = path;
   }
   return state.values;
@@ -123,15 +127,23 @@ bool Preferences::Save() {
     Log::Error("Cannot save the preferences: " + status.message);
     return false;
   }
-  if (auto status = FileIO::WriteAtomic(FilePath(), text); !status.Ok()) {
+  // A synced write costs the disk a flush: none when the file already holds these bytes.
+  const fs::path path = FilePath();
+  auto& state = State();
+  std::error_code ec;
+  if (state.onDisk && *state.onDisk == text && fs::file_size(path, ec) == text.size() && !ec) return true;
+  if (auto status = FileIO::WriteAtomic(path, text); !status.Ok()) {
+    state.onDisk.reset();
     Log::Error("Cannot save the preferences: " + status.message);
     return false;
   }
+  state.onDisk = std::move(text);
   return true;
 }
 
 void Preferences::Reload() {
   State().loadedFrom.reset();
+  State().onDisk.reset();
   State().values = nlohmann::ordered_json::object();
 }
 

@@ -35,7 +35,7 @@ void NetworkMonitor::StartMonitorInternet() {
     engine::Log::Warning("NetworkMonitor: monitoring cannot start while its object is inactive");
     return;
   }
-  if (!client_) client_ = engine::net::CreateHttpClient();
+  if (!client_) client_ = engine::net::CreateHttpClient(probeUrl);
   monitorRoutine_ = routines_.Start(MonitorInternet());
 }
 

@@ -15,12 +15,12 @@ class ComponentFields;
 
 namespace services {
 
-// Probes a web address (an https setting, see engine::net::NetSettings) with a GET every
+// Probes a web address (a setting, see engine::net::NetSettings) with a GET every
 // `checkInterval` seconds of game time and keeps whether the last probe got through. The
 // first probe goes out at the end of the frame in which monitoring starts. Any reply
 // without an error counts as connected. Monitoring ends when the object is deactivated or
 // destroyed. Without a client given, the one the network settings ask for is made at the
-// first start (engine::net::CreateHttpClient).
+// first start (engine::net::CreateHttpClient), for the probe address of that moment.
 class NetworkMonitor : public engine::Component, public INetworkMonitor {
 public:
   static constexpr std::string_view TypeName = "NetworkMonitor";

@@ -232,19 +232,29 @@ std::set<std::string> OptionalLibraries(const std::string& output) {
 
 TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
   const std::string sdl = "libSDL2-2.0.so.0", image = "libSDL2_image-2.0.so.0", ttf = "libSDL2_ttf-2.0.so.0",
-                    mixer = "libSDL2_mixer-2.0.so.0", curl = "libcurl.so.4";
+                    mixer = "libSDL2_mixer-2.0.so.0";
   const fs::path shot = fs::path(KELVRA_E2E_WORK) / "optional-libraries" / "shot.png";
   const struct {
     const char* name;
     std::string env;
     std::string args;
     std::set<std::string> expected;
+    bool returning = false; // a run before this one made the save
   } cases[] = {
       {"headless and offline: none", "KELVRA_NETWORK=offline", "--headless --frames 120", {}},
-      {"headless and online: libcurl, with the probe's first request",
+      {"a first start online: the probe's https request needs no libcurl",
        "KELVRA_NETWORK=online",
+       "--headless --frames 120 --until-interactive",
+       {}},
+      {"a returning start online: none either",
+       "KELVRA_NETWORK=online",
+       "--headless --frames 120 --until-interactive",
+       {},
+       true},
+      {"online with a probe address of its own, past its first answer: none",
+       "KELVRA_NETWORK=online KELVRA_PROBE_URL=https://127.0.0.1:1/generate_204",
        "--headless --frames 120",
-       {curl}},
+       {}},
       {"a screenshot: SDL to draw, SDL_image to write the PNG",
        "KELVRA_NETWORK=offline",
        "--headless --frames 5 --screenshot \"" + shot.string() + "\"",
@@ -259,10 +269,13 @@ TEST(StartUpTest, EachOptionalLibraryIsLoadedOnlyByARunThatNeedsIt) {
     const fs::path work = fs::path(KELVRA_E2E_WORK) / "optional-libraries";
     fs::remove_all(work);
     fs::create_directories(work);
-    auto run = RunWith(work,
-                       c.args + " --seed 1 --clock 2026-01-01T00:00:00Z --log-level error --data-dir \"" +
-                           (work / "data").string() + "\"",
-                       "output.txt", "LD_DEBUG=libs " + c.env);
+    const std::string common =
+        " --seed 1 --clock 2026-01-01T00:00:00Z --log-level error --data-dir \"" + (work / "data").string() + "\"";
+    if (c.returning) {
+      auto first = RunWith(work, "--headless --frames 120" + common, "first.txt", c.env);
+      ASSERT_EQ(first.exitCode, 0) << first.output.substr(0, 4000);
+    }
+    auto run = RunWith(work, c.args + common, "output.txt", "LD_DEBUG=libs " + c.env);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
     EXPECT_EQ(OptionalLibraries(run.output), c.expected);
   }

@@ -14,6 +14,7 @@
 #include "engine/net/HttpClientFactory.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/curl/CurlHttpClient.h"
+#include "engine/net/probe/ProbeHttpsClient.h"
 #include "engine/net/scripted/ScriptedHttpClient.h"
 #include "engine/storage/Storage.h"
 #include "support/EngineState.h"
@@ -191,7 +192,10 @@ TEST_F(NetSettingsTest, TheProbeAddressComesFromTheEnvironmentThenTheSettingsFil
 }
 
 TEST_F(NetSettingsTest, AddressesThatAreNotPlainHttpsAreRefusedWithAWarning) {
-  const char* refused[] = {"http://probe.example/", "file:///etc/passwd", "https://", "https://a b/", "probe.example"};
+  const char* refused[] = {"http://probe.example/", "file:///etc/passwd", "https://", "https://a b/", "probe.example",
+                           // plain http in any case, a near-miss scheme, a control character
+                           "HTTP://probe.example/", "httpsx://probe.example/", "https:/probe.example/",
+                           R"(https://a\u0001b/)"};
   for (const char* url : refused) {
     SCOPED_TRACE(url);
     WriteSettings(std::string(R"({"networkProbeUrl": ")") + url + "\"}");
@@ -207,12 +211,18 @@ TEST_F(NetSettingsTest, AddressesThatAreNotPlainHttpsAreRefusedWithAWarning) {
 
 TEST_F(NetSettingsTest, TheOfflineModeGivesAClientThatNeverLeavesTheMachine) {
   EXPECT_TRUE(NetSettings::Online());
-  EXPECT_NE(dynamic_cast<CurlHttpClient*>(CreateHttpClient().get()), nullptr);
+  EXPECT_NE(dynamic_cast<ProbeHttpsClient*>(CreateHttpClient("HTTPS://probe.example/").get()), nullptr)
+      << "a probe needs no libcurl";
+  EXPECT_NE(dynamic_cast<ProbeHttpsClient*>(CreateHttpClient(NetSettings::DefaultProbeUrl).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CurlHttpClient*>(CreateHttpClient("http://probe.example/").get()), nullptr)
+      << "never a plain request from the small client";
 
   WriteSettings(R"({"network": "Offline"})");
   EXPECT_FALSE(NetSettings::Online());
-  auto client = CreateHttpClient();
-  EXPECT_NE(dynamic_cast<ScriptedHttpClient*>(client.get()), nullptr);
+  for (const char* url : {"https://probe.example/", "http://probe.example/"}) {
+    auto client = CreateHttpClient(url);
+    EXPECT_NE(dynamic_cast<ScriptedHttpClient*>(client.get()), nullptr) << url;
+  }
 
   ::setenv(std::string(NetSettings::ModeVariable).c_str(), "sometimes", 1);
   LogCapture log;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -166,4 +167,47 @@ TEST_F(PreferencesTest, ChangingTheDataFolderReadsThatFoldersFile) {
   EXPECT_FALSE(Preferences::HasKey("slot"));
   Storage::SetDataDir(dir_.Path());
   EXPECT_EQ(Preferences::GetInt("slot"), 1);
+}
+
+TEST_F(PreferencesTest, ASaveWritesOnlyWhenTheFileDoesNotAlreadyHoldTheValues) {
+  int writes = 0;
+  bool failRename = false;
+  Storage::SetFileStepHook([&](FileStep step, const fs::path&) {
+    if (step == FileStep::Write) ++writes;
+    return failRename && step == FileStep::Rename ? EIO : 0;
+  });
+  const fs::path file = Preferences::FilePath();
+  struct Step {
+    const char* name;
+    std::function<void()> before;
+    int writes; // by the save after `before`; -1: the save fails
+  };
+  const Step steps[] = {
+      {"a first save", [] { Preferences::SetInt("level", 3); }, 1},
+      {"nothing changed since", [] {}, 0},
+      {"a value set to what it was", [] { Preferences::SetInt("level", 3); }, 0},
+      {"a new run that read the file", [] { Restart(), Preferences::GetInt("level"); }, 0},
+      {"a changed value", [] { Preferences::SetInt("level", 4); }, 1},
+      {"the file gone behind the run's back", [&file] { fs::remove(file); }, 1},
+      {"the file cut short behind the run's back", [&file] { WriteText(file, "{}"); }, 1},
+      {"a new run that found a file written by hand",
+       [&file] { WriteText(file, "{\"level\":4}"), Restart(), Preferences::GetInt("level"); }, 1},
+      {"a failed save", [] { Preferences::SetInt("level", 5); }, -1},
+      {"the same values after the failure", [] {}, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.before();
+    writes = 0;
+    failRename = step.writes < 0;
+    if (failRename) {
+      LogCapture log;
+      EXPECT_FALSE(Preferences::Save());
+      continue;
+    }
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(writes, step.writes);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(file)), nlohmann::json({{"level", Preferences::GetInt("level")}}));
+  }
+  Storage::SetFileStepHook({});
 }
