@@ -6,6 +6,7 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "mansion/decor/DecorOfferView.h"
 #include "mansion/decor/StarBurst.h"
+#include "mansion/intro/MansionIntroView.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/scene/MansionScene.h"
 #include "mansion/scene/RenterScreens.h"
@@ -31,6 +32,7 @@ void RegisterMansionComponents() {
   RegisterOnce<MansionView>(MansionView::kTypeName, &MansionView::ReadFields);
   RegisterOnce<DecorRoomView>(DecorRoomView::kTypeName, &DecorRoomView::ReadFields);
   RegisterOnce<DecorOfferView>(DecorOfferView::kTypeName, &DecorOfferView::ReadFields);
+  RegisterOnce<MansionIntroView>(MansionIntroView::kTypeName, &MansionIntroView::ReadFields);
   RegisterOnce<OfferPulse>(OfferPulse::kTypeName, &OfferPulse::ReadFields);
   RegisterOnce<StarBurst>(StarBurst::kTypeName, [](StarBurst& burst, engine::ComponentFields& fields) {
     fields.Read("duration", burst.duration);
