@@ -49,6 +49,8 @@ void MansionIntroPresenter::OnShow() {
   if (intro && intro->HomeRoot()) intro->HomeRoot()->SetActive(true);
   if (auto camera = Camera()) {
     camera->RemoveFollowTarget(intro ? intro->FocusTrans() : nullptr);
+    // The script frames its own scene; the camera point is followed again with the mansion.
+    if (view) camera->RemoveFollowTarget(view->CameraCenter());
     camera->Zoom(kIntroZoom, 0);
   }
   auto* context = dynamic_cast<game::GameContext*>(Context());
@@ -66,6 +68,7 @@ void MansionIntroPresenter::LevelCompleteHandler() {
   MansionIntroView* intro = introView_.Get();
   if (auto camera = Camera()) {
     if (intro) camera->SetFollowTarget(intro->FocusTrans(), 0, 0);
+    if (view) camera->SetFollowTarget(view->CameraCenter(), 0, 0);
     camera->Zoom(kMansionZoom, kShowZoomDuration);
   }
   if (luaEnv_) luaEnv_->ShowDialog(kDialogId, kDialogId);

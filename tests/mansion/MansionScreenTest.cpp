@@ -324,6 +324,17 @@ TEST_F(MansionScreenTest, TheFreeDecorIsClaimedPlacedAndTheCameraComesBack) {
   EXPECT_TRUE(SavedDecorated("3"));
 }
 
+TEST_F(MansionScreenTest, LeavingDuringAPlacementStillPlacesTheDecorAndBringsTheCameraHome) {
+  Open(Player(3, "English", 750));
+  OpenFromHome();
+  Tap(Offer("Sofa")->Button());
+  Tap(View().HomeButton());
+  EXPECT_NE(Placed("Floor1/LivingRoom", "Sofa"), nullptr);
+  h.Frames(2);
+  EXPECT_EQ(engine::Camera::Main()->GetTransform()->Position(), (engine::Vec3{0, 0, -10}))
+      << "the home screen is framed as before";
+}
+
 TEST_F(MansionScreenTest, PlacedDecorIsThereAgainAfterARestart) {
   ordered_json save = Player(3);
   save["DecorRooms"] = Decorated({"1", "4"});

@@ -213,7 +213,7 @@ def intro():
     # The script loads its layout under WorldView; the camera follows FocusTrans once the
     # mansion shows, framing it with the garden in front.
     write_asset("Templates/Mansion/IntroWorld", obj("IntroWorld", None, [], [
-        obj("WorldView", (0, 0, 0)), obj("FocusTrans", (2, -1, 0))]))
+        obj("WorldView", (0, 0, 0)), obj("FocusTrans", (0, 0, 0))]))
 
 
 if __name__ == "__main__":
