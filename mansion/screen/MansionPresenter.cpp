@@ -273,6 +273,7 @@ engine::Tween MansionPresenter::MoveCameraCenter(engine::Vec3 to) {
   if (!center) return {};
   engine::Tween move = engine::DOMove(center, to, kCameraMoveDuration);
   move.SetTarget(center->Owner());
+  std::erase_if(sequences_, [](const engine::Tween& tween) { return !tween.IsActive(); });
   sequences_.push_back(move);
   return move;
 }
