@@ -27,8 +27,8 @@ protected:
     mansion::IIntroLevel::SetMaker({});
     MansionTest::TearDown();
   }
-  void OpenTheIntro() {
-    OpenTheMansionScene(Player(5, "English", 0), [](framework::ShortTermMemory& memory) {
+  void OpenTheIntro(nlohmann::ordered_json save = Player(5, "English", 0)) {
+    OpenTheMansionScene(save, [](framework::ShortTermMemory& memory) {
       memory.Remember(std::make_shared<screens::OpenMansionFirstRoom>());
     });
     intro = SceneScreen<mansion::MansionIntroPresenter>();
@@ -84,6 +84,24 @@ TEST_F(MansionIntroTest, TheScriptPlaysInItsSceneryThenTheMansionOffersOnlyTheFr
   Tap(View().NextLevelButton());
   EXPECT_TRUE(FramesUntil([] { return screens::menutest::g_gameplayEntries == 1; }));
   EXPECT_FALSE(h.context->ShortTermMemory().HasMemory<screens::OpenMansionFirstRoom>());
+}
+
+TEST_F(MansionIntroTest, ACoinOfferLastInTheFillAlsoEndsTheTutorialButLeavesTheOthersHidden) {
+  // With the sofa already placed the fill ends on the painting, a coin offer.
+  nlohmann::ordered_json save = Player(5, "English", 300);
+  save["DecorRooms"] = nlohmann::ordered_json::array(
+      {{{"Id", "1"}, {"Unlock", true}, {"Decors", {{{"Id", "1"}, {"IsDecorated", true}}}}}});
+  OpenTheIntro(save);
+  ASSERT_EQ(VisibleOffers(), (std::vector<std::string>{"Painting"}));
+  ASSERT_TRUE(FramesUntil([this] { return View().IsShowing(); }, 60 * 15));
+  h.Frames(40);
+  Tap(View().DecorOfferViews().back()->Button());
+  EXPECT_EQ(Context().CurrencyRepo().GetCurrency(game::CurrencyType::Gold)->TotalAmount(), 50);
+  h.Frames(40);
+  EXPECT_FALSE(intro->TutorialHand()->ActiveSelf());
+  EXPECT_TRUE(View().GetActiveNextLevelButton());
+  EXPECT_EQ(VisibleOffers(), (std::vector<std::string>{"Plant"}))
+      << "only the refill's new offer shows; the lamp and the rug stay hidden";
 }
 
 } // namespace
