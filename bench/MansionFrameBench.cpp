@@ -37,7 +37,7 @@ ordered_json EverythingInTheMansion() {
   }
   return {
       {"SessionCount", 2},
-      {"CurrentStageId", 6},
+      {"CurrentStageId", 30},
       {"FirstSetLanguageOK", true},
       {"DecorRooms", decorRooms},
       {"PetSaves", {{{"Id", "1"}, {"Unlock", true}}, {{"Id", "2"}, {"Unlock", true}}, {{"Id", "3"}, {"Unlock", true}}}},

@@ -97,7 +97,7 @@ nlohmann::ordered_json Rooms(bool decorated) {
 }
 
 TEST_F(MansionFrameTest, FurnishedMansionInTheMansionScene) {
-  OpenTheMansionScene(Save(6, 120, {{"DecorRooms", Rooms(true)}}));
+  OpenTheMansionScene(Save(30, 120, {{"DecorRooms", Rooms(true)}}));
   h.Frames(60);
   ExpectLooksAsReference("MansionFurnished");
 }
@@ -110,7 +110,7 @@ TEST_F(MansionFrameTest, MansionWithRentersAndPets) {
        {{{"Id", "2"}, {"Unlock", true}, {"Renters", {{{"Id", "1"}}, {{"Id", "2"}}}}},
         {{"Id", "5"}, {"Unlock", true}, {"Renters", {{{"Id", "3"}}}}},
         {{"Id", "6"}, {"Unlock", true}, {"Renters", {{{"Id", "4"}}}}}}}};
-  OpenTheMansionScene(Save(6, 900, mansion));
+  OpenTheMansionScene(Save(30, 900, mansion));
   h.Frames(90);
   ExpectLooksAsReference("MansionWithRenters");
 }

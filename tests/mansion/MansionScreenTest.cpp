@@ -138,7 +138,7 @@ TEST_F(MansionScreenTest, ResidentsAreSpawnedOnceAndOnlyInUnlockedRentRooms) {
 }
 
 TEST_F(MansionScreenTest, RoomOverlaysShowTheLockAndUnlockLevelOfEachRoom) {
-  Open(Player(4));
+  Open(Player(26));
   OpenFromHome();
   struct Case {
     int floor;
@@ -153,7 +153,7 @@ TEST_F(MansionScreenTest, RoomOverlaysShowTheLockAndUnlockLevelOfEachRoom) {
     EXPECT_EQ(overlay->Locked(), c.locked) << c.room;
   }
   auto* studio = View().FindRoomTransform(2, "Studio")->Owner()->GetComponentInChildren<mansion::DecorRoomView>(true);
-  EXPECT_EQ(studio->TextUnlock()->GetText(), "完成关卡6后解锁");
+  EXPECT_EQ(studio->TextUnlock()->GetText(), "完成关卡30后解锁");
   EXPECT_EQ(View().DecorRoomViews().size(), 6u);
   Tap(View().HomeButton());
   EXPECT_TRUE(View().DecorRoomViews().empty());
@@ -179,7 +179,7 @@ TEST_F(MansionScreenTest, TheBarOffersTheNextUndecoratedItemsAndEmptiesOnHide) {
 }
 
 TEST_F(MansionScreenTest, TheBarShrinksWhenFewerItemsRemain) {
-  ordered_json save = Player(6, "English", 5000);
+  ordered_json save = Player(30, "English", 5000);
   save["DecorRooms"] = Decorated({"1", "2", "3", "4", "5"});
   save["DecorRooms"].push_back({{"Id", "3"}, {"Unlock", true}, {"Decors", {{{"Id", "6"}, {"IsDecorated", true}}}}});
   save["DecorRooms"].push_back({{"Id", "4"},
@@ -262,7 +262,7 @@ TEST_F(MansionScreenTest, ALockedOfferShowsItsRoomAndTellsTheLevelWithoutChargin
   EXPECT_FALSE(table->ControlGroup()->ActiveSelf());
   Tap(table->Button());
   h.Frames(40);
-  EXPECT_EQ(LastToastText(), "Unlocks at level 4");
+  EXPECT_EQ(LastToastText(), "Unlocks at level 26");
   EXPECT_EQ(Gold(), 5000);
   EXPECT_FALSE(DecorRow("6").IsDecorated());
   engine::Transform* point = View().FloorRoot()->Find("Floor1/Kitchen/Points/Table");
