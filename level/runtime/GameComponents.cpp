@@ -13,6 +13,7 @@
 #include "level/mechanics/PuzzleMechanics.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "mansion/residents/ResidentComponents.h"
+#include "mansion/scene/MansionComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
 #include "services/vibration/EventVibration.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
   mansion::RegisterResidentComponents();
+  mansion::RegisterMansionComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();
