@@ -12,6 +12,7 @@
 #include "level/mechanics/MechanicComponents.h"
 #include "level/mechanics/PuzzleMechanics.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
+#include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
   mansion::RegisterResidentComponents();
+  mansion::RegisterRenterScreenComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();
