@@ -14,6 +14,7 @@
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
+#include "mansion/scene/MansionComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
 #include "services/vibration/EventVibration.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
   mansion::RegisterResidentComponents();
+  mansion::RegisterMansionComponents();
   mansion::RegisterRenterScreenComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();

@@ -9,6 +9,7 @@
 #include "screens/common/SceneRoutes.h"
 #include "screens/common/ScreenHelpers.h"
 #include "screens/endlevels/EndGamePresenter.h"
+#include "screens/home/MenuMansionScreens.h"
 #include "screens/language/SelectLanguagePresenter.h"
 #include "screens/levelcomplete/ResultScreenParts.h"
 #include "screens/levelselect/SelectLevelPresenter.h"
@@ -107,7 +108,14 @@ void HomePresenter::SkinClickHandler() {
   shop->Show();
 }
 
-void HomePresenter::MansionClickHandler() { engine::Log::Warning("The mansion screen is not in the game yet"); }
+void HomePresenter::MansionClickHandler() {
+  const auto type = MenuMansionScreens::Get().mansionType;
+  framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  auto mansion = type && scenePresenter ? scenePresenter->GetViewPresenter(*type) : nullptr;
+  if (!mansion) return;
+  Hide();
+  mansion->Show();
+}
 
 void HomePresenter::RenterClickHandler() { engine::Log::Warning("The renter offer screen is not in the game yet"); }
 
