@@ -12,6 +12,10 @@
 #include "framework/utils/StringNumber.h"
 #include "game/context/GameContext.h"
 #include "game/scenes/SceneRoutes.h"
+#include "mansion/acceptance/HomeAcceptNewRenterPresenter.h"
+#include "mansion/scene/MansionScene.h"
+#include "mansion/scene/MansionSceneMemory.h"
+#include "mansion/screen/MansionPresenter.h"
 #include "screens/common/Routines.h"
 #include "screens/home/HomePresenter.h"
 #include "screens/levelcomplete/ResultScreenParts.h"
@@ -194,7 +198,29 @@ void RenterPresenter::NoThanksHandler() {
 }
 
 void RenterPresenter::ShowNewRenterView(const std::string& renterId) {
-  engine::Log::Info("Renter offer: " + renterId + " moves into " + rentRoomId_);
+  framework::BaseContext* context = Context();
+  if (!context) return;
+  const std::type_index scene(typeid(context->CurrentSceneController()));
+  if (auto* game = dynamic_cast<game::GameContext*>(context))
+    game->ShortTermMemory().Remember(std::make_shared<AcceptNewRenter>(renterId, rentRoomId_, scene));
+  if (!InMenuScene()) {
+    // Over a level: the mansion scene welcomes the renter.
+    LoadScene<MansionScene>();
+    return;
+  }
+  Hide();
+  framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  if (!scenePresenter) return;
+  if (scenePresenter->HasViewPresenter<screens::HomePresenter>())
+    scenePresenter->GetViewPresenter<screens::HomePresenter>()->Hide();
+  if (scenePresenter->HasViewPresenter<MansionPresenter>()) {
+    // Spawns the new renter when its room is open, and saves.
+    auto mansion = scenePresenter->GetViewPresenter<MansionPresenter>();
+    mansion->Show();
+    mansion->Hide();
+  }
+  if (scenePresenter->HasViewPresenter<HomeAcceptNewRenterPresenter>())
+    scenePresenter->GetViewPresenter<HomeAcceptNewRenterPresenter>()->Show();
 }
 
 } // namespace mansion

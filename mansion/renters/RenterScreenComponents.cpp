@@ -1,6 +1,8 @@
 #include "mansion/renters/RenterScreenComponents.h"
 
 #include "engine/templates/ComponentRegistry.h"
+#include "mansion/acceptance/AcceptNewRenterView.h"
+#include "mansion/rentdue/RenterCollectDueView.h"
 #include "mansion/renters/RenterOptionView.h"
 #include "mansion/renters/RenterView.h"
 
@@ -17,6 +19,8 @@ template <class T> void Register(const char* name, engine::ComponentRegistry::Ap
 void RegisterRenterScreenComponents() {
   Register<RenterView>(RenterView::kTypeName, &RenterView::ReadFields);
   Register<RenterOptionView>(RenterOptionView::kTypeName, &RenterOptionView::ReadFields);
+  Register<AcceptNewRenterView>(AcceptNewRenterView::kTypeName, &AcceptNewRenterView::ReadFields);
+  Register<RenterCollectDueView>(RenterCollectDueView::kTypeName, &RenterCollectDueView::ReadFields);
 }
 
 } // namespace mansion

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/templates/ComponentRegistry.h"
+#include "mansion/acceptance/HomeAcceptNewRenterPresenter.h"
 #include "mansion/decor/DecorOfferView.h"
+#include "mansion/renters/RenterPresenter.h"
 #include "mansion/scene/MansionScene.h"
 #include "mansion/scene/RenterScreens.h"
 #include "mansion/screen/DecorRoomView.h"
@@ -45,6 +47,8 @@ void InstallMansionRoutes() {
     return MakeMenuAcceptNewRenter(scenePresenter, context);
   };
   screens.mansionType = std::type_index(typeid(MansionPresenter));
+  screens.renterOfferType = std::type_index(typeid(RenterPresenter));
+  screens.acceptanceType = std::type_index(typeid(HomeAcceptNewRenterPresenter));
   screens::MenuMansionScreens::Set(std::move(screens));
 }
 

@@ -117,7 +117,13 @@ void HomePresenter::MansionClickHandler() {
   mansion->Show();
 }
 
-void HomePresenter::RenterClickHandler() { engine::Log::Warning("The renter offer screen is not in the game yet"); }
+void HomePresenter::RenterClickHandler() {
+  const auto type = MenuMansionScreens::Get().renterOfferType;
+  framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  auto offer = type && scenePresenter ? scenePresenter->GetViewPresenter(*type) : nullptr;
+  // Over home, which stays.
+  if (offer) offer->Show();
+}
 
 void HomePresenter::LanguageClickHandler() {
   auto language = Screen<SelectLanguagePresenter>();

@@ -86,6 +86,63 @@ def renter_view():
     write("Renters/RenterView", view_root("RenterView", "RenterView", 60, children, fields))
 
 
+# ---- New renter acceptance ---------------------------------------------------------
+
+def accept_new_renter():
+    banner = node("Banner", dict(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], sizeDelta=[640, 110],
+                                 anchoredPosition=[0, -130]), [{"type": "Image", "color": [0, 0, 0, 0.45]}], [
+        label("Title", "NewRenter", at(0, 0, 620, 100), 40, GOLD, localized=True),
+    ], active=False)
+    next_button = button("NextLevel", dict(anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], sizeDelta=[220, 90],
+                                           anchoredPosition=[-24, 200]), UI + "ButtonCoin", children=[
+        label("Label", "Next", at(0, 0, 200, 80), 40, INK, localized=True)], active=False)
+    fields = {"homeRoot": "Banner", "nextLevelButton": "NextLevel"}
+    write("Renters/AcceptNewRenterView", view_root("AcceptNewRenterView", "AcceptNewRenterView", 30,
+                                                   [banner, next_button], fields))
+
+
+# ---- Rent due ----------------------------------------------------------------------
+
+def rent_due():
+    def stand(name, x):
+        # The residents are drawn small for the mansion; here they stand close to the camera.
+        return {"name": name, "transform": {"position": [x, -3.6, 0], "scale": [2.2, 2.2, 1]}, "components": []}
+
+    props = [
+        {"name": "Background", "transform": {"scale": [1.25, 1.25, 1]}, "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Backgrounds/Study", "sortingLayerName": "Background"}]},
+        {"name": "Lamp", "transform": {"position": [-3.2, -1.2, 0]}, "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Props/Lamp", "sortingOrder": 2}]},
+        {"name": "Stool", "transform": {"position": [0, -4.2, 0]}, "components": [
+            {"type": "SpriteRenderer", "sprite": "Sprites/Props/Stool", "sortingOrder": 2}]},
+        stand("Owner", -1.7), stand("Renter", 1.7),
+    ]
+    write("Renters/RentDueRoom", {"name": "RentDueRoom", "components": [], "children": props})
+
+    panel = node("Panel", dict(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], sizeDelta=[640, 420],
+                               anchoredPosition=[0, 60]), [{"type": "Image", "color": PANEL}], [
+        label("Title", "RentDue", at(0, 150, 600, 90), 40, GOLD, localized=True),
+        node("Rent", at(0, 60, 300, 80), [], [
+            icon("Coin", "Coin", at(-70, 0, 64, 64)),
+            label("Amount", "0", at(40, 0, 160, 76), 56, GOLD),
+        ]),
+        button("Collect", at(0, -50, 380, 96), UI + "ButtonFree", children=[
+            icon("Video", "Video", at(-130, 0, 64, 52)),
+            label("Label", "Collect", at(30, 0, 260, 86), 42, localized=True)]),
+        coin_flight("CoinFlight", "Panel/CoinFlight", 0, 60),
+        # Grows in late: at nothing until the first show's wait is over.
+        dict(button("NoThanks", at(0, -155, 300, 70), UI + "TabInactive", children=[
+            label("Label", "NoThanks", at(0, 0, 280, 64), 32, localized=True)]), transform={"scale": [0, 0, 1]}),
+    ])
+    fields = {"room": "Templates/Screens/Renters/RentDueRoom", "ownerTrans": "Owner", "renterTrans": "Renter",
+              "roomPosition": [-40, 0, 0], "noThanksCollectDue": "Panel/NoThanks", "cointCollectDue": "Panel/Rent/Amount",
+              "claimCoinCollectDue": "Panel/Collect", "coinTransition": "Panel/CoinFlight", "declineDelayMs": 3000,
+              "declineGrowSeconds": 0.5}
+    write("Renters/RenterCollectDueView", view_root("RenterCollectDueView", "RenterCollectDueView", 60, [panel], fields))
+
+
 if __name__ == "__main__":
     renter_option()
     renter_view()
+    accept_new_renter()
+    rent_due()
