@@ -17,6 +17,7 @@
 #include "game/mansion/RenterManager.h"
 #include "mansion/renters/RenterPresenter.h"
 #include "mansion/renters/RenterScreenComponents.h"
+#include "screens/LevelCompleteFixture.h"
 #include "screens/MenuFixture.h"
 #include "screens/common/RewardedGate.h"
 
@@ -27,12 +28,7 @@ using mansion::RenterOffer;
 using mansion::RenterOptionView;
 using mansion::RenterPresenter;
 
-std::string Param(const engine::sdk::StandInAnalyticsSdk::LoggedEvent& event, const std::string& name) {
-  for (const auto& [key, value] : event.parameters) {
-    if (key == name) return value;
-  }
-  return "(none)";
-}
+using screens::resulttest::Param;
 
 class RenterOfferTest : public screens::menutest::MenuTest {
 protected:
