@@ -45,7 +45,7 @@ def renter_option():
     row = node("Row", at(0, 20, 620, 190), [
         {"type": "HorizontalLayoutGroup", "spacing": 20, "childAlignment": "MiddleCenter"}], [portrait, info])
     claim = button("Claim", dict(anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0], sizeDelta=[220, 64],
-                                 anchoredPosition=[0, 0]), UI + "ButtonCoin", children=[
+                                 anchoredPosition=[0, 0]), None, children=[
         node("Video", at(-70, 0, 52, 42), [{"type": "Image", "color": WHITE, "sprite": UI + "Video",
                                              "raycastTarget": False}]),
         icon("Coin", "Coin", at(-20, 0, 40, 40)),
@@ -106,14 +106,14 @@ def accept_new_renter():
 def rent_due():
     def stand(name, x):
         # The residents are drawn small for the mansion; here they stand close to the camera.
-        return {"name": name, "transform": {"position": [x, -3.6, 0], "scale": [2.2, 2.2, 1]}, "components": []}
+        return {"name": name, "transform": {"position": [x, -1.2, 0], "scale": [1.8, 1.8, 1]}, "components": []}
 
     props = [
         {"name": "Background", "transform": {"scale": [1.25, 1.25, 1]}, "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/Backgrounds/Study", "sortingLayerName": "Background"}]},
-        {"name": "Lamp", "transform": {"position": [-3.2, -1.2, 0]}, "components": [
+        {"name": "Lamp", "transform": {"position": [-3.2, 0.2, 0]}, "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/Props/Lamp", "sortingOrder": 2}]},
-        {"name": "Stool", "transform": {"position": [0, -4.2, 0]}, "components": [
+        {"name": "Stool", "transform": {"position": [0, -1.0, 0]}, "components": [
             {"type": "SpriteRenderer", "sprite": "Sprites/Props/Stool", "sortingOrder": 2}]},
         stand("Owner", -1.7), stand("Renter", 1.7),
     ]
