@@ -19,6 +19,11 @@ void OfferPulse::Update() {
   GetTransform()->SetLocalScale({s, s, 1});
 }
 
+void OfferPulse::ReadFields(OfferPulse& pulse, engine::ComponentFields& fields) {
+  fields.Read("amplitude", pulse.amplitude);
+  fields.Read("period", pulse.period);
+}
+
 void DecorOfferView::Awake() {
   if (engine::ui::Button* button = button_.Get()) click_ = button->onClick.Subscribe([this] { OnClick.Invoke(*this); });
   if (engine::GameObject* group = controlGroup_.Get()) moneyBackground_ = group->GetComponent<engine::ui::Image>();

@@ -22,6 +22,9 @@ public:
   float amplitude = 0.06f;
   float period = 0.8f;
 
+  // Numbers "amplitude" (of the scale) and "period" (seconds).
+  static void ReadFields(OfferPulse& pulse, engine::ComponentFields& fields);
+
 protected:
   void OnEnable() override { age_ = 0; }
   void OnDisable() override;

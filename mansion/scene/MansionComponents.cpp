@@ -6,7 +6,9 @@
 #include "engine/templates/ComponentRegistry.h"
 #include "mansion/acceptance/HomeAcceptNewRenterPresenter.h"
 #include "mansion/decor/DecorOfferView.h"
+#include "mansion/decor/StarBurst.h"
 #include "mansion/renters/RenterPresenter.h"
+#include "mansion/residents/ResidentComponents.h"
 #include "mansion/scene/MansionScene.h"
 #include "mansion/scene/RenterScreens.h"
 #include "mansion/screen/DecorRoomView.h"
@@ -26,10 +28,16 @@ template <class T> void RegisterOnce(const char* name, engine::ComponentRegistry
 } // namespace
 
 void RegisterMansionComponents() {
+  // The scenery's paths and the residents walking them.
+  RegisterResidentComponents();
   RegisterOnce<MansionView>(MansionView::kTypeName, &MansionView::ReadFields);
   RegisterOnce<DecorRoomView>(DecorRoomView::kTypeName, &DecorRoomView::ReadFields);
   RegisterOnce<DecorOfferView>(DecorOfferView::kTypeName, &DecorOfferView::ReadFields);
-  RegisterOnce<OfferPulse>(OfferPulse::kTypeName);
+  RegisterOnce<OfferPulse>(OfferPulse::kTypeName, &OfferPulse::ReadFields);
+  RegisterOnce<StarBurst>(StarBurst::kTypeName, [](StarBurst& burst, engine::ComponentFields& fields) {
+    fields.Read("duration", burst.duration);
+    fields.Read("speed", burst.speed);
+  });
 }
 
 void InstallMansionRoutes() {

@@ -22,6 +22,9 @@ constexpr float kOrthographicSize = 6.4f;
 void AddCameraRig(engine::Scene& scene) {
   engine::GameObject* rig = scene.CreateGameObject("CameraRig");
   rig->AddComponent<engine::CameraRig>();
+  auto* fit = rig->AddComponent<engine::CameraFit>();
+  fit->SetAxis(engine::FitAxis::Height);
+  fit->SetUnitsSize(2 * kOrthographicSize);
   engine::GameObject* object = scene.CreateGameObject("Main Camera");
   object->GetTransform()->SetParent(rig->GetTransform(), false);
   object->SetTag(engine::Camera::MainCameraTag);

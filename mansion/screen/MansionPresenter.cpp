@@ -68,7 +68,10 @@ void MansionPresenter::AddViews() {
 
 void MansionPresenter::OnShow() {
   BaseViewPresenter::OnShow();
-  if (auto camera = Camera()) camera->Zoom(kShowZoom, kShowZoomDuration);
+  if (auto camera = Camera()) {
+    sizeBeforeShow_ = camera->Size();
+    camera->Zoom(kShowZoom, kShowZoomDuration);
+  }
   gate_.Listen([this](const services::RewardData& reward) { RewardHandler(reward); });
   MansionView* view = view_.Get();
   if (!view) return;
@@ -88,7 +91,9 @@ void MansionPresenter::OnShow() {
 
 void MansionPresenter::OnHide() {
   BaseViewPresenter::OnHide();
-  if (auto camera = Camera()) camera->Zoom(-kShowZoom, 0);
+  // Back to the size the show started from. Taking off a fixed amount would go below zero
+  // when the hide comes before the show's zoom has grown (the hosts show and hide at once).
+  if (auto camera = Camera(); camera && sizeBeforeShow_ > 0) camera->Zoom(sizeBeforeShow_ - camera->Size(), 0);
   if (MansionView* view = view_.Get()) view->ClearOffers();
   gate_.StopListening();
   pendingAdDecor_ = nullptr;

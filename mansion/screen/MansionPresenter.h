@@ -105,6 +105,7 @@ private:
   screens::RewardedGate gate_;
   // The decor a video was asked for; the reward places only that one.
   game::Decor* pendingAdDecor_ = nullptr;
+  float sizeBeforeShow_ = 0;
   std::vector<engine::Subscription> clicks_;
   std::vector<engine::Tween> sequences_;
 };

@@ -111,8 +111,13 @@ void HomePresenter::SkinClickHandler() {
 void HomePresenter::MansionClickHandler() {
   const auto type = MenuMansionScreens::Get().mansionType;
   framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
-  auto mansion = type && scenePresenter ? scenePresenter->GetViewPresenter(*type) : nullptr;
-  if (!mansion) return;
+  auto mansion = type && scenePresenter && scenePresenter->HasViewPresenter(*type)
+                     ? scenePresenter->GetViewPresenter(*type)
+                     : nullptr;
+  if (!mansion) {
+    engine::Log::Warning("The mansion screen is not in the game yet");
+    return;
+  }
   Hide();
   mansion->Show();
 }
