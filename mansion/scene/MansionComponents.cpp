@@ -8,6 +8,7 @@
 #include "mansion/decor/DecorOfferView.h"
 #include "mansion/decor/StarBurst.h"
 #include "mansion/renters/RenterPresenter.h"
+#include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/scene/MansionScene.h"
 #include "mansion/scene/RenterScreens.h"
@@ -30,6 +31,8 @@ template <class T> void RegisterOnce(const char* name, engine::ComponentRegistry
 void RegisterMansionComponents() {
   // The scenery's paths and the residents walking them.
   RegisterResidentComponents();
+  // The renter screens the mansion's hosts build.
+  RegisterRenterScreenComponents();
   RegisterOnce<MansionView>(MansionView::kTypeName, &MansionView::ReadFields);
   RegisterOnce<DecorRoomView>(DecorRoomView::kTypeName, &DecorRoomView::ReadFields);
   RegisterOnce<DecorOfferView>(DecorOfferView::kTypeName, &DecorOfferView::ReadFields);

@@ -117,7 +117,9 @@ def rent_due():
             {"type": "SpriteRenderer", "sprite": "Sprites/Props/Stool", "sortingOrder": 2}]},
         stand("Owner", -1.7), stand("Renter", 1.7),
     ]
-    write("Renters/RentDueRoom", {"name": "RentDueRoom", "components": [], "children": props})
+    # Drawn for the camera the screen widens by 8 (to 14.4 from the scenes' 6.4).
+    write("Renters/RentDueRoom", {"name": "RentDueRoom", "transform": {"scale": [2.25, 2.25, 1]}, "components": [],
+                                  "children": props})
 
     panel = node("Panel", dict(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], sizeDelta=[640, 420],
                                anchoredPosition=[0, 60]), [{"type": "Image", "color": PANEL}], [
