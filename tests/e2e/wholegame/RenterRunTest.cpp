@@ -126,8 +126,20 @@ TEST_F(RenterRun, ARenterTakenOnACompletedLevelMovesInThroughTheMansionScene) {
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->AtLevelComplete());
 
-  Screen<mansion::MansionPresenter>()->NextLevelHandler();
+  mansion::MansionView* mansionView = Screen<mansion::MansionPresenter>()->View();
+  ASSERT_NE(mansionView, nullptr);
+  EXPECT_FALSE(mansionView->HomeButton()->Owner()->ActiveSelf()) << "no home in the mansion scene";
+  EXPECT_TRUE(mansionView->GetActiveNextLevelButton());
+  const bool housedInView = [&] {
+    for (const auto& renter : mansionView->Renters())
+      if (renter && renter->Id() == renterId) return true;
+    return false;
+  }();
+  EXPECT_TRUE(housedInView) << "the new renter walks in its room";
+
+  Tap(mansionView->NextLevelButton());
   ASSERT_TRUE(game.Until([this] { return game.Gameplay() && game.Gameplay()->LevelScriptDone(); }));
+  EXPECT_EQ(game.Context()->PlayerData().CurrentLevelId, 4);
   EXPECT_FALSE(game.Context()->ShortTermMemory().HasMemory<mansion::AcceptNewRenter>()) << "forgotten at exit";
 
   game.Restart();
@@ -171,8 +183,10 @@ TEST_F(RenterRun, ARenterTakenAtHomeIsWelcomedInTheMenuWhichClosesWithTheMansion
   ASSERT_TRUE(UntilShown<mansion::MansionPresenter>(60));
   EXPECT_TRUE(Renters().IsHoused(renterId));
 
-  Screen<mansion::MansionPresenter>()->HomeHandler();
-  game.Frames(2);
+  mansion::MansionView* mansionView = Screen<mansion::MansionPresenter>()->View();
+  ASSERT_NE(mansionView, nullptr);
+  EXPECT_FALSE(mansionView->GetActiveNextLevelButton());
+  Tap(mansionView->HomeButton());
   EXPECT_FALSE(Screen<mansion::HomeAcceptNewRenterPresenter>()->IsShowing()) << "closed with the mansion";
   EXPECT_TRUE(Screen<screens::HomePresenter>()->IsShowing());
 
@@ -206,7 +220,10 @@ TEST_F(RenterRun, RentIsCollectedOnItsLevelAndTheMansionFollows) {
   game.Frames(90);
   EXPECT_EQ(due->Renter(), nullptr) << "back to the pool";
 
-  Screen<mansion::MansionPresenter>()->NextLevelHandler();
+  mansion::MansionView* mansionView = Screen<mansion::MansionPresenter>()->View();
+  ASSERT_NE(mansionView, nullptr);
+  EXPECT_FALSE(mansionView->HomeButton()->Owner()->ActiveSelf());
+  Tap(mansionView->NextLevelButton());
   ASSERT_TRUE(game.Until([this] { return game.Gameplay() && game.Gameplay()->LevelScriptDone(); }));
   game.Restart();
   ASSERT_TRUE(game.Until([this] { return game.Context() && game.Context()->IsInitialized(); }));
