@@ -8,18 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include "MansionFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/ads/StandInAdsSdk.h"
 #include "engine/sdk/analytics/StandInAnalyticsSdk.h"
 #include "game/config/SheetConfig.h"
 #include "game/mansion/RenterManager.h"
+#include "mansion/acceptance/AcceptNewRenterPresenter.h"
 #include "mansion/rentdue/RenterCollectDuePresenter.h"
 #include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/residents/ResidentStates.h"
 #include "screens/LevelCompleteFixture.h"
 #include "screens/MenuFixture.h"
+#include "screens/common/ResourcePresenter.h"
 #include "screens/common/RewardedGate.h"
+#include "screens/levelcomplete/MansionSceneMemory.h"
 
 namespace mansiontest {
 namespace {
@@ -179,6 +184,42 @@ TEST_F(RentDueTest, AnotherScreensVideoPaysNoRent) {
   EXPECT_TRUE(due->IsShowing());
   EXPECT_TRUE(due->Renter()->IsCurrentState<IdleState>());
   other.StopListening();
+}
+
+// On rent day the mansion scene opens on the rent room; the mansion screen, shown and hidden
+// once while the scene was built, follows the collection.
+class RentDueSceneTest : public MansionTest {};
+
+TEST_F(RentDueSceneTest, TheSceneOpensOnTheRentRoomAndTheMansionFollowsWithItsNextLevelButton) {
+  nlohmann::ordered_json player = screens::menutest::Player(10);
+  player["RentRooms"] = nlohmann::ordered_json::array({{{"Id", "2"}, {"Unlock", true}, {"Renters", {{{"Id", "3"}}}}}});
+  OpenTheMansionScene(
+      player, [](framework::ShortTermMemory& memory) { memory.Remember(std::make_shared<screens::OpenRenterDue>()); });
+  auto due = SceneScreen<RenterCollectDuePresenter>();
+  auto mansion = SceneScreen<mansion::MansionPresenter>();
+  ASSERT_NE(due, nullptr);
+  ASSERT_NE(mansion, nullptr);
+  EXPECT_TRUE(due->IsShowing());
+  EXPECT_FALSE(mansion->IsShowing());
+  EXPECT_FALSE(mansion->View()->Renters().empty()) << "the mansion was shown once: its residents exist";
+  EXPECT_EQ(SceneScreen<mansion::AcceptNewRenterPresenter>(), nullptr);
+  ASSERT_NE(due->Renter(), nullptr);
+  EXPECT_EQ(due->Renter()->Id(), "3");
+  auto* counter = SceneScreen<screens::ResourcePresenter>().get();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(due->View()->CoinFlight()->Target(), counter->GetCoinGameObject()) << "the coins fly to the counter";
+  const engine::Vec3 room = due->View()->Room()->Position();
+  EXPECT_EQ(engine::Camera::Main()->GetTransform()->Position().x, room.x);
+
+  due->DeclineHandler();
+  h.Frames(static_cast<int>(1.1 * 60));
+  EXPECT_FALSE(due->IsShowing());
+  ASSERT_TRUE(mansion->IsShowing());
+  EXPECT_FALSE(mansion->View()->HomeButton()->Owner()->ActiveSelf());
+  EXPECT_TRUE(mansion->View()->GetActiveNextLevelButton());
+  h.Frames(60);
+  EXPECT_EQ(mansion->View()->CameraCenter()->Position().x, 0.0f) << "the camera back over the mansion";
+  EXPECT_EQ(engine::Camera::Main()->GetTransform()->Position().x, 0.0f);
 }
 
 } // namespace
