@@ -125,9 +125,15 @@ void HomePresenter::MansionClickHandler() {
 void HomePresenter::RenterClickHandler() {
   const auto type = MenuMansionScreens::Get().renterOfferType;
   framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
-  auto offer = type && scenePresenter ? scenePresenter->GetViewPresenter(*type) : nullptr;
+  auto offer = type && scenePresenter && scenePresenter->HasViewPresenter(*type)
+                   ? scenePresenter->GetViewPresenter(*type)
+                   : nullptr;
+  if (!offer) {
+    engine::Log::Warning("The renter offer screen is not in the game yet");
+    return;
+  }
   // Over home, which stays.
-  if (offer) offer->Show();
+  offer->Show();
 }
 
 void HomePresenter::LanguageClickHandler() {

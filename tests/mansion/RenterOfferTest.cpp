@@ -17,9 +17,13 @@
 #include "game/mansion/RenterManager.h"
 #include "mansion/renters/RenterPresenter.h"
 #include "mansion/renters/RenterScreenComponents.h"
+#include "mansion/scene/MansionComponents.h"
 #include "screens/LevelCompleteFixture.h"
 #include "screens/MenuFixture.h"
 #include "screens/common/RewardedGate.h"
+#include "screens/home/HomePresenter.h"
+#include "screens/home/MenuMansionScreens.h"
+#include "screens/levelcomplete/LevelCompletePresenter.h"
 
 namespace mansiontest {
 namespace {
@@ -37,6 +41,8 @@ protected:
     mansion::RegisterRenterScreenComponents();
   }
   void TearDown() override {
+    screens::MenuMansionScreens::Clear();
+    screens::LevelCompletePresenter::SetMansionScene(std::nullopt);
     engine::Random::ClearScript();
     MenuTest::TearDown();
   }
@@ -127,6 +133,20 @@ TEST_F(RenterOfferTest, TheCoinOfferRisesEveryThreeRentersHousedAndTheVideoOffer
       Offer()->Hide();
     }
   }
+}
+
+TEST_F(RenterOfferTest, TheHomeScreensRenterButtonOpensTheOfferOverHomeWhichComesBackAfterADecline) {
+  mansion::InstallMansionRoutes();
+  Open();
+  auto home = Screen<screens::HomePresenter>();
+  ASSERT_NE(Screen<RenterPresenter>(), nullptr) << "the menu builds the offer";
+  Tap(home->View()->RenterButton());
+  ASSERT_TRUE(Offer()->IsShowing());
+  EXPECT_TRUE(home->IsShowing()) << "over the home screen";
+  Tap(Offer()->View()->NoThanksButton());
+  EXPECT_FALSE(Offer()->IsShowing());
+  EXPECT_TRUE(home->IsShowing());
+  EXPECT_EQ(screens::menutest::g_gameplayEntries, 0) << "in the menu a decline only closes";
 }
 
 TEST_F(RenterOfferTest, OptionsShowTheirRenterAlternateSidesAndKeepTheDeclineLast) {
