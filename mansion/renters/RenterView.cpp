@@ -19,6 +19,9 @@ void RenterView::Initialize() {
     noThanksClick_ = button->onClick.Subscribe([this] { OnClickNoThanks.Invoke(); });
   if (engine::ui::Button* button = noThanksRenterFull_.Get())
     noThanksFullClick_ = button->onClick.Subscribe([this] { OnClickNoThanks.Invoke(); });
+  // The options are recycled from showing to showing.
+  auto pool = framework::ServiceLocator::GetService<framework::IPoolService>();
+  if (pool && renterOptionsPrefab_) pool->Preload(renterOptionsPrefab_, 2);
 }
 
 void RenterView::Show() {

@@ -228,7 +228,15 @@ TEST_F(RenterOfferTest, ARenterHousedInALockedRoomIsNeverOfferedAgain) {
 
 TEST_F(RenterOfferTest, ACoinClaimHousesPaysAndLogsOnceHoweverOftenThePlayerPresses) {
   Open(30);
+  // Shown before: the options of this showing are the same objects, back from the pool.
   ShowOffer();
+  const std::vector<RenterOptionView*> first = Options();
+  Offer()->Hide();
+  ShowOffer();
+  const std::vector<RenterOptionView*> second = Options();
+  EXPECT_EQ(std::set<RenterOptionView*>(second.begin(), second.end()),
+            std::set<RenterOptionView*>(first.begin(), first.end()))
+      << "recycled";
   RenterOptionView* coinOption = Options().at(1);
   RenterOptionView* videoOption = Options().at(0);
   const RenterOffer offer = *coinOption->Data();
