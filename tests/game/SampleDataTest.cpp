@@ -426,7 +426,7 @@ TEST_F(SampleDataTest, EveryDecorAndEveryPetLivesInADecorRoom) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
-TEST_F(SampleDataTest, RentRoomsHaveSpaceForEveryRenter) {
+TEST_F(SampleDataTest, EveryRenterOfferHasTwoRentersToChooseFrom) {
   LogCapture log;
   RenterRepository renters(GameData().GetSheet<RenterData>());
   RenterManager manager(GameData().GetSheet<RoomData>(), renters.Count());
