@@ -21,6 +21,7 @@
 #include "game/scenes/SceneRoutes.h"
 #include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
+#include "level/scene/MansionIntroLevel.h"
 #include "mansion/scene/MansionComponents.h"
 #include "mansion/scene/MansionScene.h"
 #include "mansion/scene/MansionSceneContent.h"
@@ -60,6 +61,7 @@ std::vector<std::shared_ptr<const framework::SceneData>> SceneTable() {
 void RegisterGameScenes(engine::SceneLoader& loader, std::shared_ptr<engine::sdk::IAdsSdk> adsSdk) {
   game::SceneRoutes::Set<level::GameplayScene, game::MenuScene>();
   mansion::InstallMansionRoutes();
+  level::InstallMansionIntroLevel();
   loader.Register("Boot", [adsSdk](engine::Scene& scene) {
     engine::GameObject* object = scene.CreateGameObject("GameContext");
     auto* monitor = object->AddComponent<services::NetworkMonitor>();

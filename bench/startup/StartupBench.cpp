@@ -14,6 +14,11 @@
 //
 //   kelvra_startbench [--runs N] [--game PATH] [--assets DIR] [--solutions DIR]
 //                     [--love PATH] [--love-scene DIR] [--network online|offline]
+//                     [--against PATH]
+//
+// --against takes another build of the game (an earlier commit, say), which then takes its
+// turn in every round too, on data folders of its own, so that a change is measured
+// against what it changes in one sitting.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -145,6 +150,7 @@ int main(int argc, char** argv) {
   std::string solutions = std::string(KELVRA_SOURCE_DIR) + "/tests/e2e/solutions";
   std::string love = "love";
   std::string loveScene = std::string(KELVRA_SOURCE_DIR) + "/bench/startup/love";
+  std::string against;
   std::vector<std::string> env;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
@@ -156,6 +162,7 @@ int main(int argc, char** argv) {
     if (arg == "--love") love = value;
     if (arg == "--love-scene") loveScene = value;
     if (arg == "--network") env.push_back("KELVRA_NETWORK=" + value);
+    if (arg == "--against") against = value;
   }
 
   std::error_code ec;
@@ -166,10 +173,21 @@ int main(int argc, char** argv) {
   const fs::path returningSeed = work / "returning-seed";
   const fs::path returning = work / "returning";
 
-  const auto gameArgs = [&](const fs::path& data, const std::string& clock, const std::string& logLevel) {
-    return std::vector<std::string>{
-        game, "--headless", "--assets", assets,        "--data-dir", data.string(),        "--seed",
-        "1",  "--clock",    clock,      "--log-level", logLevel,     "--until-interactive"};
+  const auto gameArgs = [&](const fs::path& data, const std::string& clock, const std::string& logLevel,
+                            const std::string& binary = {}) {
+    return std::vector<std::string>{binary.empty() ? game : binary,
+                                    "--headless",
+                                    "--assets",
+                                    assets,
+                                    "--data-dir",
+                                    data.string(),
+                                    "--seed",
+                                    "1",
+                                    "--clock",
+                                    clock,
+                                    "--log-level",
+                                    logLevel,
+                                    "--until-interactive"};
   };
   const std::string firstClock = "2026-01-01T00:00:00Z";
   const std::string secondDay = "2026-01-02T00:00:00Z";
@@ -218,16 +236,23 @@ int main(int argc, char** argv) {
   Series first{"kelvra, first start (level 1 play)", {}};
   Series again{"kelvra, returning player (home)", {}};
   Series bare{"love 11.4, comparable scene", {}};
+  Series firstBefore{"against, first start", {}};
+  Series againBefore{"against, returning player", {}};
   for (int round = 0; round < runs; ++round) {
     if (hasLove) bare.runs.push_back(Run({love, loveScene}, {}));
     fs::remove_all(fresh, ec);
     first.runs.push_back(Run(gameArgs(fresh, firstClock, "error"), env));
     resetReturning();
     again.runs.push_back(Run(gameArgs(returning, thirdDay, "error"), env));
+    if (against.empty()) continue;
+    fs::remove_all(fresh, ec);
+    firstBefore.runs.push_back(Run(gameArgs(fresh, firstClock, "error", against), env));
+    resetReturning();
+    againBefore.runs.push_back(Run(gameArgs(returning, thirdDay, "error", against), env));
   }
   fs::remove_all(work, ec);
 
-  for (const Series* s : {&first, &again, &bare}) {
+  for (const Series* s : {&first, &again, &bare, &firstBefore, &againBefore}) {
     for (const Measure& m : s->runs) {
       if (m.exitCode != 0) {
         std::fprintf(stderr, "a run of %s failed (exit %d)\n", s->name.c_str(), m.exitCode);
@@ -244,6 +269,12 @@ int main(int argc, char** argv) {
   std::printf("  (network mode: %s)\n", network && *network ? network : "online");
   Print(first);
   Print(again);
+  if (!against.empty()) {
+    Print(firstBefore);
+    Print(againBefore);
+    std::printf("  CPU against %s: first start %.2f, returning start %.2f\n", against.c_str(),
+                first.Cpu() / firstBefore.Cpu(), again.Cpu() / againBefore.Cpu());
+  }
   if (!hasLove) {
     std::printf("  love is not installed (or no scene at %s): no comparison\n", loveScene.c_str());
     return 0;

@@ -13,7 +13,7 @@ namespace engine {
 
 std::vector<std::shared_ptr<Sprite>> LoadSpritesAt(std::string_view path) {
   if (path.empty()) return {};
-  if (Resources::LoadText(path)) {
+  if (Resources::Locate(path)) {
     auto atlas = SpriteAtlas::Load(path);
     return atlas ? atlas->Sprites() : std::vector<std::shared_ptr<Sprite>>{};
   }
@@ -49,21 +49,21 @@ std::shared_ptr<Sprite> LoadSpriteRef(std::string_view reference) {
     const Renderer* renderer;
     bool operator<(const Key& o) const { return path != o.path ? path < o.path : renderer < o.renderer; }
   };
-  static std::map<Key, std::vector<std::weak_ptr<Sprite>>> loaded;
+  // The sprites of one path stay together while any one of them is in use: a screen asks
+  // for many sprites of one atlas, and the atlas must be read and decoded once, not once
+  // per sprite (a sprite handed out holds its whole sheet).
+  using Sheet = std::vector<std::shared_ptr<Sprite>>;
+  static std::map<Key, std::weak_ptr<const Sheet>> loaded;
   const Key key{path, Renderer::Current()};
-  std::vector<std::shared_ptr<Sprite>> sprites;
-  if (auto it = loaded.find(key); it != loaded.end()) {
-    for (const auto& weak : it->second) {
-      if (auto sprite = weak.lock()) sprites.push_back(std::move(sprite));
-    }
-    if (sprites.size() != it->second.size()) sprites.clear();
+  std::shared_ptr<const Sheet> sheet;
+  if (auto it = loaded.find(key); it != loaded.end()) sheet = it->second.lock();
+  if (!sheet) {
+    std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
+    sheet = std::make_shared<const Sheet>(LoadSpritesAt(path));
+    loaded[key] = sheet;
   }
-  if (sprites.empty()) {
-    sprites = LoadSpritesAt(path);
-    loaded[key] = {sprites.begin(), sprites.end()};
-  }
-  for (auto& sprite : sprites) {
-    if (name.empty() || sprite->Name() == name) return sprite;
+  for (const auto& sprite : *sheet) {
+    if (name.empty() || sprite->Name() == name) return std::shared_ptr<Sprite>(sheet, sprite.get());
   }
   Log::Warning("No sprite " + std::string(reference));
   return nullptr;

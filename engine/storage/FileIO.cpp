@@ -41,11 +41,15 @@ private:
 
 int Step(FileStep step, const fs::path& path) { return Storage::BeforeFileStep(step, path); }
 
+// Open FileIO::LaterFolderSync scopes of this thread.
+thread_local int laterFolderSyncs = 0;
+
 StorageStatus Fail(int error, FileStep step, const fs::path& path) {
   return StorageStatus::FromErrno(error, FileStepName(step), path);
 }
 
 StorageStatus SyncFolder(const fs::path& folder) {
+  if (laterFolderSyncs > 0) return StorageStatus::Success();
   const fs::path dir = folder.empty() ? fs::path(".") : folder;
   if (int injected = Step(FileStep::SyncFolder, dir)) return Fail(injected, FileStep::SyncFolder, dir);
   Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -69,7 +73,7 @@ StorageStatus WriteAll(int fd, std::string_view bytes, const fs::path& temp) {
   return StorageStatus::Success();
 }
 
-StorageStatus WriteTemporary(const fs::path& temp, std::string_view bytes) {
+StorageStatus WriteTemporary(const fs::path& temp, std::string_view bytes, bool flush) {
   if (int injected = Step(FileStep::Open, temp)) return Fail(injected, FileStep::Open, temp);
   // Always a new file: a temporary left by an interrupted copy may be a second name of a
   // live file, and writing through it would change that file.
@@ -77,6 +81,10 @@ StorageStatus WriteTemporary(const fs::path& temp, std::string_view bytes) {
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.Get() < 0) return Fail(errno, FileStep::Open, temp);
   if (auto status = WriteAll(fd.Get(), bytes, temp); !status.Ok()) return status;
+  if (!flush) {
+    if (int error = fd.Close()) return Fail(error, FileStep::Write, temp);
+    return StorageStatus::Success();
+  }
   if (int injected = Step(FileStep::Sync, temp)) return Fail(injected, FileStep::Sync, temp);
   if (::fsync(fd.Get()) != 0) return Fail(errno, FileStep::Sync, temp);
   if (int error = fd.Close()) return Fail(error, FileStep::Sync, temp);
@@ -128,9 +136,9 @@ StorageStatus FileIO::ReadAll(const fs::path& path, std::string& out) {
   return StorageStatus::Success();
 }
 
-StorageStatus FileIO::WriteAtomic(const fs::path& path, std::string_view bytes) {
+StorageStatus FileIO::WriteAtomic(const fs::path& path, std::string_view bytes, Flush flush) {
   const fs::path temp = TemporaryFor(path);
-  auto status = WriteTemporary(temp, bytes);
+  auto status = WriteTemporary(temp, bytes, flush == Flush::ToDisk);
   if (status.Ok()) {
     if (int injected = Step(FileStep::Rename, path)) {
       status = Fail(injected, FileStep::Rename, path);
@@ -139,6 +147,7 @@ StorageStatus FileIO::WriteAtomic(const fs::path& path, std::string_view bytes) 
     } else {
       // The new file is in place; a failed folder sync still fails the write, as it may not
       // survive a power cut.
+      if (flush == Flush::No) return StorageStatus::Success();
       return SyncFolder(path.parent_path());
     }
   }
@@ -208,6 +217,10 @@ std::vector<std::string> FileIO::List(const fs::path& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+FileIO::LaterFolderSync::LaterFolderSync() { ++laterFolderSyncs; }
+
+FileIO::LaterFolderSync::~LaterFolderSync() { --laterFolderSyncs; }
 
 fs::path FileIO::TemporaryFor(const fs::path& path) { return TemporaryFor(path, static_cast<int>(::getpid())); }
 

@@ -19,9 +19,17 @@ public:
 
   static StorageStatus ReadAll(const std::filesystem::path& path, std::string& out);
 
+  // Whether a write waits for the disk. Flush::No is for files that are rebuilt when
+  // lost: after a power cut such a file may be the old one, the new one, empty or
+  // damaged (never a mix of two writes while the machine runs), so its reader must take
+  // anything.
+  enum class Flush { ToDisk, No };
+
   // Temporary beside `path`, write, fsync, rename over `path`, fsync the folder. On any
   // failure the temporary is removed and `path` is as it was. The folder must exist.
-  static StorageStatus WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+  // Flush::No leaves out both fsyncs.
+  static StorageStatus WriteAtomic(const std::filesystem::path& path, std::string_view bytes,
+                                   Flush flush = Flush::ToDisk);
 
   // A whole copy or none, put in place by a rename like WriteAtomic. A missing source
   // does nothing.
@@ -39,6 +47,18 @@ public:
 
   // Names of the regular files of `folder`, sorted, without in-progress temporaries.
   static std::vector<std::string> List(const std::filesystem::path& folder);
+
+  // While one lives, the file operations of this thread leave out their folder syncs
+  // (files are still flushed). Only for names whose loss at a power cut does no harm
+  // because a later synced step of the same work covers them, like the copies a save
+  // takes around a write that is itself synced.
+  class LaterFolderSync {
+  public:
+    LaterFolderSync();
+    ~LaterFolderSync();
+    LaterFolderSync(const LaterFolderSync&) = delete;
+    LaterFolderSync& operator=(const LaterFolderSync&) = delete;
+  };
 
   // The temporary that a write to `path` by process `owner` goes through:
   // "." + name + "." + owner + ".tmp" beside it. Each process has its own, so two games on

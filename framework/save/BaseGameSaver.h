@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/SaveFiles.h"
 #include "framework/save/IGameSaver.h"
 #include "framework/save/ISaveStrategy.h"
@@ -78,7 +79,12 @@ private:
     const std::string backup = SaveFileNames::Backup(fileName);
     const bool existed = engine::SaveFiles::Exists(fileName, settings);
     engine::StorageStatus status;
-    if (existed) status = engine::SaveFiles::Copy(fileName, backup, settings);
+    // The backup serves this run's roll-back only (the next load drops one that stays), so
+    // neither taking nor dropping it waits for a folder sync.
+    if (existed) {
+      engine::FileIO::LaterFolderSync later;
+      status = engine::SaveFiles::Copy(fileName, backup, settings);
+    }
     if (status.Ok()) {
       status = engine::SaveFiles::Save(fileName, root.ToJson(), settings);
       // A write that failed after its rename (the folder would not sync) has put the new
@@ -91,6 +97,7 @@ private:
       return false;
     }
     // The new file is in place and synced; a backup that stays is dropped by the next load.
+    engine::FileIO::LaterFolderSync later;
     LogIfFailed(engine::SaveFiles::Delete(backup, settings));
     return true;
   }

@@ -6,6 +6,7 @@
 #include "engine/async/Awaitables.h"
 #include "engine/async/FrameScheduler.h"
 #include "engine/core/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/SaveFiles.h"
 #include "framework/save/SaveFileNames.h"
 
@@ -98,9 +99,15 @@ bool ConvertibleSaveManager::Save() {
   const std::string recovery = SaveFileNames::Recovery(version);
   const auto settings = SettingsOf(version);
 
-  // The copy is whole or absent, so a later load never adopts a part of it.
-  auto status = SaveFiles::Delete(recovery, settings);
-  if (status.Ok()) status = SaveFiles::Copy(file, recovery, settings);
+  // The copy is whole or absent, so a later load never adopts a part of it. It is a second
+  // name of a file already on the disk, and the file's own synced write below puts it on
+  // the disk before anything can depend on it: no folder sync of its own.
+  engine::StorageStatus status;
+  {
+    engine::FileIO::LaterFolderSync later;
+    status = SaveFiles::Delete(recovery, settings);
+    if (status.Ok()) status = SaveFiles::Copy(file, recovery, settings);
+  }
   if (!status.Ok()) {
     Log::Error(status.message + "    while copying " + file + " to " + recovery);
     LogCannotCreateRecovery(status);

@@ -7,6 +7,7 @@
 #include "mansion/acceptance/HomeAcceptNewRenterPresenter.h"
 #include "mansion/decor/DecorOfferView.h"
 #include "mansion/decor/StarBurst.h"
+#include "mansion/intro/MansionIntroView.h"
 #include "mansion/renters/RenterPresenter.h"
 #include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
@@ -36,6 +37,7 @@ void RegisterMansionComponents() {
   RegisterOnce<MansionView>(MansionView::kTypeName, &MansionView::ReadFields);
   RegisterOnce<DecorRoomView>(DecorRoomView::kTypeName, &DecorRoomView::ReadFields);
   RegisterOnce<DecorOfferView>(DecorOfferView::kTypeName, &DecorOfferView::ReadFields);
+  RegisterOnce<MansionIntroView>(MansionIntroView::kTypeName, &MansionIntroView::ReadFields);
   RegisterOnce<OfferPulse>(OfferPulse::kTypeName, &OfferPulse::ReadFields);
   RegisterOnce<StarBurst>(StarBurst::kTypeName, [](StarBurst& burst, engine::ComponentFields& fields) {
     fields.Read("duration", burst.duration);

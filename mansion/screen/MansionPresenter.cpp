@@ -71,6 +71,8 @@ void MansionPresenter::OnShow() {
   if (auto camera = Camera()) {
     sizeBeforeShow_ = camera->Size();
     camera->Zoom(kShowZoom, kShowZoomDuration);
+    // The camera shows what the camera point is moved to (a decor being placed).
+    if (MansionView* view = view_.Get()) camera->SetFollowTarget(view->CameraCenter(), 0, 0);
   }
   gate_.Listen([this](const services::RewardData& reward) { RewardHandler(reward); });
   MansionView* view = view_.Get();
@@ -91,9 +93,17 @@ void MansionPresenter::OnShow() {
 
 void MansionPresenter::OnHide() {
   BaseViewPresenter::OnHide();
+  // A placement still on its way ends now, so the decor is in its place at the next show,
+  // and the camera point goes home with the camera.
+  for (engine::Tween& tween : std::exchange(sequences_, {}))
+    tween.Kill(true);
+  if (MansionView* view = view_.Get()) view->ResetCameraCenter();
   // Back to the size the show started from. Taking off a fixed amount would go below zero
   // when the hide comes before the show's zoom has grown (the hosts show and hide at once).
-  if (auto camera = Camera(); camera && sizeBeforeShow_ > 0) camera->Zoom(sizeBeforeShow_ - camera->Size(), 0);
+  if (auto camera = Camera()) {
+    if (sizeBeforeShow_ > 0) camera->Zoom(sizeBeforeShow_ - camera->Size(), 0);
+    if (MansionView* view = view_.Get()) camera->RemoveFollowTarget(view->CameraCenter());
+  }
   if (MansionView* view = view_.Get()) view->ClearOffers();
   gate_.StopListening();
   pendingAdDecor_ = nullptr;
@@ -263,6 +273,7 @@ engine::Tween MansionPresenter::MoveCameraCenter(engine::Vec3 to) {
   if (!center) return {};
   engine::Tween move = engine::DOMove(center, to, kCameraMoveDuration);
   move.SetTarget(center->Owner());
+  std::erase_if(sequences_, [](const engine::Tween& tween) { return !tween.IsActive(); });
   sequences_.push_back(move);
   return move;
 }

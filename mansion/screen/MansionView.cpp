@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/camera/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -59,6 +60,8 @@ void MansionView::Initialize() {
     auto* drag = camera->GetComponent<engine::DragCamera>();
     if (!drag) drag = camera->Owner()->AddComponent<engine::DragCamera>();
     drag->SetEnabled(false);
+    // Around the mansion, not off into the sky.
+    drag->SetBounds({-10, -14}, {10, 14});
     dragCamera_ = drag;
   }
   if (starExplodeFxPrefab_) {
@@ -77,7 +80,11 @@ void MansionView::Hide() {
   BaseView::Hide();
   screens::SetObjectActive(mansionRoot_.Get(), false);
   if (engine::DragCamera* drag = dragCamera_.Get()) {
-    drag->GetTransform()->SetPosition({0, 0, -10});
+    // The rig the camera hangs under goes back too: it followed the camera point.
+    engine::Transform* camera = drag->GetTransform();
+    if (engine::Transform* rig = camera->Parent(); rig && rig->Owner()->GetComponent<engine::CameraRig>())
+      rig->SetPosition({0, 0, rig->Position().z});
+    camera->SetPosition({0, 0, -10});
     drag->SetEnabled(false);
   }
 }

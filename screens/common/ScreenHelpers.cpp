@@ -64,9 +64,8 @@ std::string LocalizationPathUI::Path(std::string_view pattern, framework::Langua
 
 void ImageExtension::SetNativeCenter(engine::ui::Image* image, std::string_view pathSprite) {
   if (!image) return;
-  const auto sprites = engine::LoadSpritesAt(pathSprite);
-  if (sprites.empty()) engine::Log::Warning("No sprite at " + std::string(pathSprite));
-  image->SetSprite(sprites.empty() ? nullptr : sprites.front());
+  // Shared with every other image of that picture, and warned about when there is none.
+  image->SetSprite(engine::LoadSpriteRef(pathSprite));
   image->SetNativeSize();
   if (engine::ui::RectTransform* rect = image->GetRectTransform()) {
     rect->SetAnchorMin({0.5f, 0.5f});

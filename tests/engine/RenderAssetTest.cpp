@@ -9,9 +9,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteLoading.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "support/EngineState.h"
@@ -230,6 +233,28 @@ TEST_F(RenderAssetTest, AnAtlasLoadsItsImageBesideItsDescription) {
   EXPECT_EQ(jump->GetTexture(), atlas->GetTexture());
 
   EXPECT_EQ(atlas->GetSprite("run"), nullptr);
+}
+
+// A screen asks for the sprites of one atlas one by one: they must come from one load
+// (one texture), and the atlas must go once none of them is held.
+TEST_F(RenderAssetTest, SpritesAskedForOneByOneShareOneLoadOfTheirAtlas) {
+  ASSERT_TRUE(engine::SavePng(Gradient(6, 4), (root / "Atlases" / "hero.png").string()));
+  Write("Atlases/hero.json", kGoodAtlas);
+  engine::Engine engine;
+  engine::Renderer renderer(engine, std::make_unique<engine::NullRenderBackend>());
+
+  auto idle = engine::LoadSpriteRef("Atlases/hero.json#idle");
+  auto jump = engine::LoadSpriteRef("Atlases/hero.json#jump");
+  ASSERT_TRUE(idle && jump);
+  EXPECT_EQ(idle->GetTexture(), jump->GetTexture());
+  EXPECT_EQ(engine::LoadSpriteRef("Atlases/hero.json#idle"), idle);
+  EXPECT_EQ(engine::LoadSpriteRef("Atlases/hero.json"), idle) << "the first sprite when none is named";
+
+  std::weak_ptr<engine::Texture> texture = idle->GetTexture();
+  idle.reset();
+  EXPECT_FALSE(texture.expired()) << "a sprite still held keeps its atlas";
+  jump.reset();
+  EXPECT_TRUE(texture.expired());
 }
 
 TEST_F(RenderAssetTest, TheDescribedFilterIsTheTexturesFilter) {

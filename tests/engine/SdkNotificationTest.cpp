@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkJournal.h"
 #include "engine/sdk/notifications/StandInNotificationsSdk.h"
+#include "engine/storage/Storage.h"
 #include "support/EngineState.h"
 #include "support/Frames.h"
 #include "support/TempDir.h"
@@ -153,6 +155,32 @@ TEST_F(SdkNotificationTest, ANotificationOnAnUnregisteredChannelIsNotScheduled) 
   sdk.SendNotificationWithExplicitID(Reminder(At("2024-03-01T20:00:00Z"), false), "news", 3);
   EXPECT_TRUE(sdk.Scheduled().empty());
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "not registered"));
+}
+
+// The store is rebuilt at every start, so its writes wait for no disk flush; a power cut
+// can then leave it empty, which reads as an empty schedule.
+TEST_F(SdkNotificationTest, TheStoreIsReplacedInOneStepWithoutWaitingForTheDisk) {
+  std::vector<FileStep> steps;
+  Storage::SetFileStepHook([&](FileStep step, const std::filesystem::path&) {
+    steps.push_back(step);
+    return 0;
+  });
+  {
+    auto sdk = Start();
+    sdk->SendNotificationWithExplicitID(Reminder(At("2024-03-09T20:00:00Z"), false), "default", 7);
+  }
+  Storage::SetFileStepHook({});
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Rename), 2);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::Sync), 0);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), FileStep::SyncFolder), 0);
+  EXPECT_EQ(StandInNotificationsSdk(store_, journal_).Scheduled().size(), 1u);
+
+  std::ofstream(store_, std::ios::trunc).flush();
+  LogCapture log;
+  auto sdk = Start();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not a JSON object"));
+  EXPECT_TRUE(sdk->Scheduled().empty());
+  EXPECT_EQ(sdk->Channels().size(), 1u);
 }
 
 TEST_F(SdkNotificationTest, AMalformedStoreIsLoggedAndReplacedByTheNextChange) {

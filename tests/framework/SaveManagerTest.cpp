@@ -688,6 +688,65 @@ TEST_F(SaveManagerTest, AFailureAtAnyFileStepOfASaveLeavesALoadableSave) {
   }
 }
 
+// A save waits for the disk where a power cut could cost the player: the new file and its
+// last good copy are flushed before they are renamed into place, the folder is synced after
+// each, and after the recovery copy is dropped (one that came back would roll the save
+// back). The recovery and backup copies are second names of a file already on the disk,
+// and the file's own synced write follows them, so they wait for no folder sync of their own.
+TEST_F(SaveManagerTest, ASaveWaitsForTheDiskWhereAPowerCutWouldCostThePlayer) {
+  Put("Save0", "coins10.sav");
+  Progress progress;
+  ConvertibleSaveManager manager;
+  Register(manager, progress);
+  ASSERT_TRUE(manager.Load());
+  progress.coins = 11;
+
+  struct Step {
+    FileStep step;
+    std::string name;
+  };
+  std::vector<Step> steps;
+  Storage::SetFileStepHook([&](FileStep step, const fs::path& path) {
+    steps.push_back({step, path.filename().string()});
+    return 0;
+  });
+  ASSERT_TRUE(manager.Save());
+  Storage::SetFileStepHook({});
+
+  const auto find = [&](FileStep step, const std::string& name, std::size_t from = 0) {
+    for (std::size_t i = from; i < steps.size(); ++i) {
+      if (steps[i].step == step && steps[i].name == name) return i;
+    }
+    ADD_FAILURE() << "no " << engine::FileStepName(step) << " of " << name;
+    return steps.size();
+  };
+  // The next step after `i` that is not a write or a flush of a temporary.
+  const auto nextChange = [&](std::size_t i) {
+    while (++i < steps.size() && (steps[i].step == FileStep::Write || steps[i].step == FileStep::Sync)) {
+    }
+    return i < steps.size() ? steps[i].step : FileStep::Read;
+  };
+  for (const std::string file : {"Save0", "Save0-lastgood"}) {
+    SCOPED_TRACE(file);
+    const std::size_t rename = find(FileStep::Rename, file);
+    EXPECT_LT(find(FileStep::Sync, Temporary(file)), rename);
+    EXPECT_EQ(nextChange(rename), FileStep::SyncFolder);
+  }
+  std::size_t lastRemoval = steps.size();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].step == FileStep::Remove && steps[i].name == "Save0-Recovery") lastRemoval = i;
+  }
+  ASSERT_LT(lastRemoval, steps.size());
+  EXPECT_EQ(nextChange(lastRemoval), FileStep::SyncFolder);
+
+  const std::size_t recoveryMade = find(FileStep::Rename, "Save0-Recovery");
+  const std::size_t fileWritten = find(FileStep::Open, Temporary("Save0"));
+  for (std::size_t i = recoveryMade; i < fileWritten && i < steps.size(); ++i) {
+    EXPECT_NE(steps[i].step, FileStep::SyncFolder) << "step " << i << " after " << steps[i - 1].name;
+  }
+  EXPECT_EQ(LoadAgain().coins, 11);
+}
+
 TEST_F(SaveManagerTest, ADamagedByteInSave0FallsBackToTheLastGoodSave) {
   Register(manager_, progress_);
   ASSERT_TRUE(manager_.Load());

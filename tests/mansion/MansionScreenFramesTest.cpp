@@ -14,6 +14,10 @@
 #include "engine/core/Random.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/sdl/SdlOffscreenBackend.h"
+#include "level/runtime/actors/builders/LevelBuilders.h"
+#include "level/scene/MansionIntroLevel.h"
+#include "mansion/intro/MansionIntroPresenter.h"
+#include "screens/levelcomplete/MansionSceneMemory.h"
 #include "support/FrameCompare.h"
 #include "support/SourceFile.h"
 
@@ -29,6 +33,12 @@ protected:
   void SetUp() override {
     engine::Random::InitState(7);
     MansionTest::SetUp();
+    level::RegisterLevelActorComponents();
+    level::InstallMansionIntroLevel();
+  }
+  void TearDown() override {
+    mansion::IIntroLevel::SetMaker({});
+    MansionTest::TearDown();
   }
   std::unique_ptr<engine::IRenderBackend> MakeBackend() override {
     auto backend = engine::sdl::SdlOffscreenBackend::Create(720, 1280);
@@ -71,6 +81,57 @@ TEST_F(MansionFrameTest, EmptyMansionFromTheHomeButton) {
   Tap(Screen<screens::HomePresenter>()->View()->MansionButton());
   h.Frames(60);
   ExpectLooksAsReference("MansionEmpty");
+}
+
+nlohmann::ordered_json Rooms(bool decorated) {
+  nlohmann::ordered_json rooms = nlohmann::ordered_json::array();
+  const std::vector<std::pair<const char*, std::vector<const char*>>> decor = {
+      {"1", {"1", "2", "3", "4", "5"}}, {"3", {"6", "7", "8"}}, {"4", {"9", "10", "11", "12"}}};
+  for (const auto& [room, ids] : decor) {
+    nlohmann::ordered_json decors = nlohmann::ordered_json::array();
+    for (const char* id : ids)
+      decors.push_back({{"Id", id}, {"IsDecorated", decorated}});
+    rooms.push_back({{"Id", room}, {"Unlock", true}, {"Decors", decors}});
+  }
+  return rooms;
+}
+
+TEST_F(MansionFrameTest, FurnishedMansionInTheMansionScene) {
+  OpenTheMansionScene(Save(6, 120, {{"DecorRooms", Rooms(true)}}));
+  h.Frames(60);
+  ExpectLooksAsReference("MansionFurnished");
+}
+
+TEST_F(MansionFrameTest, MansionWithRentersAndPets) {
+  nlohmann::ordered_json mansion = {
+      {"DecorRooms", Rooms(false)},
+      {"PetSaves", {{{"Id", "1"}, {"Unlock", true}}, {{"Id", "2"}, {"Unlock", true}}, {{"Id", "3"}, {"Unlock", true}}}},
+      {"RentRooms",
+       {{{"Id", "2"}, {"Unlock", true}, {"Renters", {{{"Id", "1"}}, {{"Id", "2"}}}}},
+        {{"Id", "5"}, {"Unlock", true}, {"Renters", {{{"Id", "3"}}}}},
+        {{"Id", "6"}, {"Unlock", true}, {"Renters", {{{"Id", "4"}}}}}}}};
+  OpenTheMansionScene(Save(6, 900, mansion));
+  h.Frames(90);
+  ExpectLooksAsReference("MansionWithRenters");
+}
+
+TEST_F(MansionFrameTest, IntroScriptedScene) {
+  OpenTheMansionScene(Save(5, 0), [](framework::ShortTermMemory& memory) {
+    memory.Remember(std::make_shared<screens::OpenMansionFirstRoom>());
+  });
+  h.Frames(70);
+  ExpectLooksAsReference("IntroScene");
+}
+
+TEST_F(MansionFrameTest, IntroMansionWithTheFreeDecorAndTheHand) {
+  OpenTheMansionScene(Save(5, 0), [](framework::ShortTermMemory& memory) {
+    memory.Remember(std::make_shared<screens::OpenMansionFirstRoom>());
+  });
+  auto intro = SceneScreen<mansion::MansionIntroPresenter>();
+  ASSERT_NE(intro, nullptr);
+  ASSERT_TRUE(FramesUntil([&intro] { return intro->View()->IsShowing(); }, 60 * 15));
+  h.Frames(60);
+  ExpectLooksAsReference("IntroMansion");
 }
 
 } // namespace

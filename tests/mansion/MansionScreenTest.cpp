@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "MansionFixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "framework/ServiceLocator.h"
 #include "framework/services/IGameplayCamera.h"
 #include "screens/common/RewardedGate.h"
 #include "screens/endlevels/EndGamePresenter.h"
+#include "screens/levelselect/SelectLevelPresenter.h"
 
 namespace mansiontest {
 namespace {
@@ -93,6 +95,21 @@ TEST_F(MansionScreenTest, TheMenusShowAndHideInOneFrameLeaveTheCameraWhereItWas)
   EXPECT_FLOAT_EQ(CameraSize(), 6.4f) << "the hide takes it back at once";
   EXPECT_TRUE(Screen<screens::HomePresenter>()->IsShowing());
   EXPECT_FALSE(View().MansionRoot()->ActiveSelf());
+}
+
+TEST_F(MansionScreenTest, LeavingLevelSelectRunsTheMansionsShowAndHideAgain) {
+  ordered_json save = Player(3);
+  save["PetSaves"] = ordered_json::array({{{"Id", "1"}, {"Unlock", false}}});
+  Open(save);
+  Tap(Screen<screens::HomePresenter>()->View()->LevelButton());
+  // Unlocked meanwhile (as a gift would): the next show brings the pet out.
+  Context().PetRepository().GetPetRuntime("1")->Unlock();
+  engine::LogCapture log;
+  Tap(Screen<screens::SelectLevelPresenter>()->View()->HomeButton());
+  EXPECT_FALSE(mansion->IsShowing());
+  EXPECT_EQ(View().Pets().size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Succeed in saving game")) << "the hide saved";
+  EXPECT_FLOAT_EQ(CameraSize(), 6.4f);
 }
 
 TEST_F(MansionScreenTest, ResidentsAreSpawnedOnceAndOnlyInUnlockedRentRooms) {
@@ -322,6 +339,17 @@ TEST_F(MansionScreenTest, TheFreeDecorIsClaimedPlacedAndTheCameraComesBack) {
   EXPECT_EQ(View().CameraCenter()->Position(), (engine::Vec3{0, 0, 0}));
   Tap(View().HomeButton());
   EXPECT_TRUE(SavedDecorated("3"));
+}
+
+TEST_F(MansionScreenTest, LeavingDuringAPlacementStillPlacesTheDecorAndBringsTheCameraHome) {
+  Open(Player(3, "English", 750));
+  OpenFromHome();
+  Tap(Offer("Sofa")->Button());
+  Tap(View().HomeButton());
+  EXPECT_NE(Placed("Floor1/LivingRoom", "Sofa"), nullptr);
+  h.Frames(2);
+  EXPECT_EQ(engine::Camera::Main()->GetTransform()->Position(), (engine::Vec3{0, 0, -10}))
+      << "the home screen is framed as before";
 }
 
 TEST_F(MansionScreenTest, PlacedDecorIsThereAgainAfterARestart) {

@@ -101,7 +101,7 @@ def mansion_view():
     home = button("HomeButton", at(300, 570, 96, 96), UI + "TabActive",
                   children=[icon("Icon", "Back", at(0, 0, 64, 64))])
     next_level = button("NextLevelButton", at(230, -330, 200, 90), UI + "TabActive",
-                        children=[label("Label", "Next", at(-18, 0, 130, 70), 36, INK, localized=False),
+                        children=[label("Label", "Mansion_NextLevel", at(-18, 0, 130, 70), 36, INK, localized=True),
                                   icon("Arrow", "Arrow", at(66, 0, 44, 44))], active=False)
     fields = {"world": "Templates/Mansion/MansionWorld", "floorRoot": "Floors", "containerDecor": "DecorBar",
               "btnGoHome": "HomeButton", "nextLevelButton": "NextLevelButton",
@@ -205,7 +205,19 @@ def tutorial_hand():
     write_asset("Prefabs/Mansion/TutorialHandScale", root)
 
 
+def intro():
+    # The intro's view has no widgets of its own: the scene is the script's, then the
+    # mansion screen's.
+    fields = {"world": "Templates/Mansion/IntroWorld", "worldView": "WorldView", "forcusTrans": "FocusTrans"}
+    write("Mansion/MansionIntroView", view_root("MansionIntroView", "MansionIntroView", 11, [], fields))
+    # The script loads its layout under WorldView; the camera follows FocusTrans once the
+    # mansion shows, framing it with the garden in front.
+    write_asset("Templates/Mansion/IntroWorld", obj("IntroWorld", None, [], [
+        obj("WorldView", (0, 0, 0)), obj("FocusTrans", (0, 0, 0))]))
+
+
 if __name__ == "__main__":
+    intro()
     offer_button()
     mansion_view()
     mansion_world()

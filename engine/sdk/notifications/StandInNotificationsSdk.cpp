@@ -123,7 +123,9 @@ void StandInNotificationsSdk::Core::Save() const {
   if (storePath.has_parent_path()) std::filesystem::create_directories(storePath.parent_path(), ec);
   const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (text == stored) return;
-  if (auto status = FileIO::WriteAtomic(storePath, text); !status.Ok()) {
+  // The game schedules its notifications again at every start, and Load takes a damaged
+  // store as an empty one: a power cut may lose this file, so no write waits for the disk.
+  if (auto status = FileIO::WriteAtomic(storePath, text, FileIO::Flush::No); !status.Ok()) {
     Log::Error("Notifications: the schedule could not be written: " + status.message);
     return;
   }
