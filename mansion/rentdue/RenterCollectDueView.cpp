@@ -1,6 +1,7 @@
 #include "mansion/rentdue/RenterCollectDueView.h"
 
 #include "actors/core/TeamModel.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
@@ -47,7 +48,11 @@ void RenterCollectDueView::Initialize() {
     engine::Log::Error("Rent due view: no room template");
   }
   if (!camTrans_) {
-    if (engine::Camera* camera = engine::Camera::Main()) camTrans_ = camera->GetTransform();
+    if (engine::Camera* camera = engine::Camera::Main()) {
+      // What moves the view: the rig the camera hangs under, else the camera itself.
+      engine::Transform* rig = camera->GetTransform()->Parent();
+      camTrans_ = rig && rig->Owner()->GetComponent<engine::CameraRig>() ? rig : camera->GetTransform();
+    }
   }
   if (!camCenterTrans_) {
     ownCenter_ = engine::CreateGameObject("RentDueCameraCenter")->GetTransform();
@@ -85,7 +90,8 @@ void RenterCollectDueView::SetUpCameraPosition() {
   if (!room) return;
   const engine::Vec3 at{room->Position().x, room->Position().y, kCameraDepth};
   if (engine::Transform* center = camCenterTrans_.Get()) center->SetPosition(at);
-  if (engine::Transform* camera = camTrans_.Get()) camera->SetPosition(at);
+  // Its own depth kept: a rig's depth is its camera's offset.
+  if (engine::Transform* camera = camTrans_.Get()) camera->SetPosition({at.x, at.y, camera->Position().z});
 }
 
 void RenterCollectDueView::ResetCameraPosition() {

@@ -28,7 +28,7 @@ namespace mansion {
 class RenterCollectDueView : public framework::BaseView {
 public:
   static constexpr const char* kTypeName = "RenterCollectDueView";
-  // The depth the camera and its centre point are put at.
+  // The depth the camera's centre point is put at.
   static constexpr float kCameraDepth = -30.0f;
 
   void Initialize() override;
@@ -41,8 +41,8 @@ public:
   void SetUpCameraPosition();
   // The centre point back over the mansion, and the camera with it.
   void ResetCameraPosition();
-  // The camera's object and its centre point; the main camera and a point of the view's
-  // own when not given.
+  // What moves the camera and its centre point; the main camera's rig (or the camera) and a
+  // point of the view's own when not given.
   void SetCameraObjects(engine::Transform* camera, engine::Transform* center);
 
   // The owner from its template at its stand, idle; null when it could not be made.

@@ -90,8 +90,9 @@ TEST_F(RentDueTest, TheOwnerAndTheDueRenterStandInTheRoomAndTheRenterIdlesUntilI
   EXPECT_TRUE(view->ClaimButton()->Owner()->ActiveSelf());
   // The camera is over the room, away from the mansion.
   const engine::Vec3 room = view->Room()->Position();
-  EXPECT_EQ(view->CameraObject()->Position().x, room.x);
-  EXPECT_EQ(view->CameraObject()->Position().z, mansion::RenterCollectDueView::kCameraDepth);
+  EXPECT_EQ(engine::Camera::Main()->GetTransform()->Position().x, room.x);
+  EXPECT_EQ(view->CameraCenter()->Position(),
+            engine::Vec3(room.x, room.y, mansion::RenterCollectDueView::kCameraDepth));
 
   Seconds(60);
   EXPECT_TRUE(due->Renter()->IsCurrentState<IdleState>()) << "a minute later it still waits";
@@ -124,9 +125,9 @@ TEST_F(RentDueTest, OneVideoPaysTheSheetRentOnceThenTheScreenClosesAndTheCharact
   EXPECT_TRUE(due->Renter()->IsCurrentState<PayRentDueState>()) << "it goes on paying";
   Seconds(0.2f);
   EXPECT_FALSE(due->IsShowing()) << "closed a second after the payment";
-  EXPECT_NE(due->View()->CameraObject()->Position().x, 0.0f);
+  EXPECT_NE(engine::Camera::Main()->GetTransform()->Position().x, 0.0f);
   Seconds(0.5f);
-  EXPECT_EQ(due->View()->CameraObject()->Position().x, 0.0f) << "the camera back over the mansion";
+  EXPECT_EQ(engine::Camera::Main()->GetTransform()->Position().x, 0.0f) << "the camera back over the mansion";
   EXPECT_NE(due->Renter(), nullptr);
   Seconds(0.5f);
   EXPECT_EQ(due->Owner(), nullptr);
