@@ -1,8 +1,10 @@
 // One frame of a level: actors from the shipped rows through the real builders, a third
-// of them with dynamic bodies falling onto a ground, drawn by the null renderer. 30 is a
+// of them with dynamic bodies come to rest on a ground, drawn by the null renderer. 30 is a
 // level of today; the larger counts lay out more groups of 30 side by side.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +65,7 @@ void BM_LevelFrame(benchmark::State& state) {
 
   const char* rows[] = {"Box",  "Key",  "Door",   "Apple", "Ball", "Cake",   "Phone", "Lamp",
                         "Star", "Rock", "Bottle", "Cup",   "Coin", "Bucket", "Mom",   "Hero"};
+  std::vector<engine::Rigidbody2D*> bodies;
   for (int i = 0; i < actors; ++i) {
     auto row = models.ActorRepo().Get(rows[i % 16]);
     auto actor = world.BuildActor(std::string(rows[i % 16]) + std::to_string(i), row);
@@ -72,18 +75,26 @@ void BM_LevelFrame(benchmark::State& state) {
         {static_cast<float>(place % 6) - 3.0f + 8.0f * static_cast<float>(group), static_cast<float>(place / 6), 0});
     if (place < 10) {
       actor->SceneObject()->AddComponent<engine::CircleCollider2D>();
-      actor->SceneObject()->AddComponent<engine::Rigidbody2D>();
+      bodies.push_back(actor->SceneObject()->AddComponent<engine::Rigidbody2D>());
     }
   }
   engine::GameObject* ground = scene->CreateGameObject("Ground");
   ground->GetTransform()->SetPosition({4.0f * static_cast<float>(groups - 1), -6, 0});
   ground->AddComponent<engine::BoxCollider2D>()->SetSize({8.0f * static_cast<float>(groups) + 12.0f, 1});
 
-  for (int i = 0; i < 30; ++i)
-    engine.Step(1.0f / 60.0f); // settle
+  // Settled until every body rests, so each size measures the same frame: a level at
+  // rest. Measuring from a fixed number of frames would time the small sizes mostly
+  // at rest and the large ones (fewer iterations) mostly falling.
+  const auto awake = [&bodies] {
+    return std::count_if(bodies.begin(), bodies.end(), [](const engine::Rigidbody2D* b) { return b->IsAwake(); });
+  };
+  for (int i = 0; i < 600 && awake() > 0; ++i)
+    engine.Step(1.0f / 60.0f);
   for (auto _ : state)
     engine.Step(1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * actors);
+  state.counters["awake"] = static_cast<double>(awake());
+  state.counters["draws"] = static_cast<double>(renderer.LastDrawCount());
   framework::ServiceLocator::Clear();
   engine::Log::SetEnabled(true);
 }

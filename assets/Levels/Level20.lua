@@ -20,15 +20,17 @@ kit.AddCamera(f, root)
 kit.AddHero(f, root, "HeroStart")
 
 -- Cut-scene: the hero walks up to the stall.
-root:Add(f:PlayMusic("Theme", 40))
-  :Add(f:Zoom("ZoomStart", "CameraHome", 5.0, kit.UnitsWide, 1.4))
-  :Add(kit.Walk(f, "Hero", "HeroStart", "HeroStand", 1.6))
-  :Add(f:ShowDialog("HeroAims", "Dialog_L20_Prize", "left", 700, 400, 50, "HeroBubble"))
+kit.WalkIn(f, root, "HeroStand")
+  :Add(kit.Say(f, "HeroAims", "Dialog_L20_Prize"))
 kit.FrameCamera(f, root)
 
+-- The balloon pops and the prize is won; a dart that flies off loses. Each ends the level
+-- itself, so nothing runs after a miss.
 local pop = f:Sequence()
+  :Add(f:StopPlaying())
   :Add(f:PlaySound("Click", 80))
   :Add(f:MoveToPoint("Ball", "BalloonSpot", "BalloonGround", 0.6, "InQuad"))
+kit.Cheer(f, pop, -1.2)
 local miss = f:Sequence()
   :Add(f:StopPlaying())
   :Add(f:PlayAnim("Hero", "fail", false, 0, 0, 900))
@@ -38,12 +40,4 @@ root:Add(f:StartPlaying())
   :Add(f:Aim("Bow", "Dart", "BalloonSpot", "AimRight", 1.0, 2.0, 0, false)
     :AddTrigger("Ball", pop, "Balloon_")
     :AddPlaneTriggerOutRange("Box", 50, 50, true, miss))
-  :Add(f:StopPlaying())
-
--- Cut-scene: the prize.
-root:Add(f:WaitAll()
-    :Add(f:PlayAnim("Hero", "win", false, 0, 0, 1000))
-    :Add(f:CameraZoom(-1.2, 0.6)))
-  :Add(f:StopSound("Theme"))
-  :Add(f:CompleteLevel())
 root:Execute()

@@ -363,7 +363,7 @@ def giftbox():
 ROOT = os.path.join(HERE, "..", "..")
 SOLUTIONS = os.path.join(ROOT, "tests", "e2e", "solutions")
 LAYOUTS = os.path.join(HERE, "..", "Layouts")
-TUTORIAL_LEVELS = range(1, 19)
+TUTORIAL_LEVELS = range(1, 31)
 REFERENCE_SIZE = (720, 1280)
 PIXELS_PER_UNIT = 100
 

@@ -18,11 +18,9 @@ GameObject* constructingOwner = nullptr;
 Component::OwnerScope::OwnerScope(GameObject* owner) : previous_(constructingOwner) { constructingOwner = owner; }
 Component::OwnerScope::~OwnerScope() { constructingOwner = previous_; }
 
-Component::Component() : owner_(constructingOwner) {}
+Component::Component() : owner_(constructingOwner), transform_(owner_ ? owner_->GetTransform() : nullptr) {}
 
 Component::~Component() = default;
-
-Transform* Component::GetTransform() const { return owner_ ? owner_->GetTransform() : nullptr; }
 
 void Component::SetEnabled(bool enabled) {
   if (owner_ && owner_->GetTransform() == this) {
@@ -43,8 +41,6 @@ void Component::LateUpdate() {
   skipsLateUpdate_ = true;
   if (SceneManager* manager = owner_ ? owner_->Manager() : nullptr) manager->idleFound_ = true;
 }
-
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
 void Component::Invoke(Hook hook, const char* hookName) {
   // Taken before the call: the hook may destroy this component.

@@ -23,7 +23,7 @@ public:
   ~Component() override;
 
   GameObject* Owner() const { return owner_; }
-  Transform* GetTransform() const;
+  Transform* GetTransform() const { return transform_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -77,6 +77,13 @@ private:
   bool ReceivesFrameCalls() const;
 
   GameObject* owner_;
+  // The owner's Transform, which outlives every other component of the object; kept
+  // here so the frame's walks reach it without going through the object.
+  Transform* transform_;
+  // The owner's ActiveInHierarchy as of the hierarchy state `activeStamp_`, so the
+  // frame's checks stay within the component.
+  mutable std::uint64_t activeStamp_ = 0;
+  mutable bool ownerActive_ = false;
   bool enabled_ = true;
   bool attached_ = false;
   bool awoken_ = false;

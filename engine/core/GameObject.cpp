@@ -9,7 +9,9 @@ namespace engine {
 GameObject::GameObject(CreateKey, Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
   Component::OwnerScope scope(this);
   components_.push_back(std::make_unique<Transform>());
-  components_.front()->attached_ = true;
+  transform_ = static_cast<Transform*>(components_.front().get());
+  transform_->attached_ = true;
+  transform_->transform_ = transform_;
 }
 
 // Reverse order, so the Transform (and with it the children) goes last and a
@@ -20,11 +22,10 @@ GameObject::~GameObject() {
     std::unique_ptr<Component> last = std::move(components_.back());
     components_.pop_back();
     ForgetLookups();
+    if (components_.empty()) transform_ = nullptr;
     last.reset();
   }
 }
-
-Transform* GameObject::GetTransform() const { return static_cast<Transform*>(components_.front().get()); }
 
 SceneManager* GameObject::Manager() const { return scene_ ? &scene_->Manager() : nullptr; }
 

@@ -47,7 +47,7 @@ public:
   }
   void SetActive(bool active);
 
-  Transform* GetTransform() const;
+  Transform* GetTransform() const { return transform_; }
   Scene* GetScene() const { return scene_; }
   SceneManager* Manager() const;
   // True when this object or one of its ancestors waits for a deferred destroy.
@@ -114,16 +114,18 @@ private:
   static void HierarchyChanged() { ++stateEpoch_; }
   void RefreshHierarchyState() const;
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool activeSelf_ = true;
-  Scene* scene_;
-  std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<TypeLookup> lookups_;
+  // What every frame reads first, kept together at the front.
+  Transform* transform_ = nullptr; // components_.front()
   mutable std::uint64_t hierarchyStamp_ = 0;
   mutable bool activeInHierarchy_ = true;
   mutable bool pendingInHierarchy_ = false;
+  bool activeSelf_ = true;
+  int layer_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Scene* scene_;
+  std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<TypeLookup> lookups_;
 };
 
 template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
@@ -196,6 +198,15 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
       out.push_back(found);
   }
   return out;
+}
+
+inline bool Component::IsActiveAndEnabled() const {
+  if (!enabled_ || !owner_) return false;
+  if (activeStamp_ != stateEpoch_) {
+    ownerActive_ = owner_->ActiveInHierarchy();
+    activeStamp_ = stateEpoch_;
+  }
+  return ownerActive_;
 }
 
 template <class T> T* Component::GetComponent() const { return owner_ ? owner_->GetComponent<T>() : nullptr; }

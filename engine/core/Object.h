@@ -31,6 +31,10 @@ public:
 
   const std::shared_ptr<ObjectAnchor>& Anchor() const { return anchor_; }
 
+  // Moves on whenever any object's activity, parent or pending destroy changes: what
+  // is worked out from the hierarchy holds while it stays the same.
+  static std::uint64_t HierarchyStamp() { return stateEpoch_; }
+
 protected:
   Object();
 

@@ -72,6 +72,11 @@ private:
   int builtLayer_ = 0;
   bool dirty_ = true;
   bool attachPending_ = true;
+  // The rigid body found above it, kept while the hierarchy and the registered bodies
+  // stay the same.
+  Rigidbody2D* bodyAbove_ = nullptr;
+  std::uint64_t bodyAboveHierarchy_ = 0;
+  std::uint64_t bodyAboveBodies_ = 0;
 
   bool isTrigger_ = false;
   bool offsetSet_ = false;

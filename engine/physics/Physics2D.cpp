@@ -111,6 +111,7 @@ Physics2D::~Physics2D() {
     rb->body_ = nullptr;
     rb->world_ = nullptr;
   }
+  ++bodiesStamp_;
   colliders_.clear();
   bodies_.clear();
   pending_.clear();
@@ -228,6 +229,7 @@ void Physics2D::Register(Rigidbody2D& rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_ = world_->CreateBody(&def);
   rb.world_ = this;
+  ++bodiesStamp_;
   rb.syncedPosition_ = pose.position;
   rb.syncedAngle_ = pose.angle;
   bodies_.push_back(&rb);
@@ -248,6 +250,7 @@ void Physics2D::Unregister(Rigidbody2D& rb) {
   world_->DestroyBody(rb.body_);
   rb.body_ = nullptr;
   rb.world_ = nullptr;
+  ++bodiesStamp_;
   rb.moveTarget_.reset();
   rb.moveAngle_.reset();
   std::erase(bodies_, &rb);
@@ -282,6 +285,15 @@ Rigidbody2D* Physics2D::FindBody(const Collider2D& collider) const {
   return nullptr;
 }
 
+Rigidbody2D* Physics2D::BodyAbove(Collider2D& c) const {
+  if (c.bodyAboveHierarchy_ != Object::HierarchyStamp() || c.bodyAboveBodies_ != bodiesStamp_) {
+    c.bodyAbove_ = FindBody(c);
+    c.bodyAboveHierarchy_ = Object::HierarchyStamp();
+    c.bodyAboveBodies_ = bodiesStamp_;
+  }
+  return c.bodyAbove_;
+}
+
 void Physics2D::SyncTransforms() {
   if (simulating_) return;
   for (Rigidbody2D* rb : bodies_)
@@ -300,7 +312,7 @@ void Physics2D::SyncBody(Rigidbody2D& rb) {
 }
 
 void Physics2D::SyncCollider(Collider2D& c) {
-  Rigidbody2D* rb = FindBody(c);
+  Rigidbody2D* rb = BodyAbove(c);
   if (c.attachPending_ || rb != c.attached_) {
     DestroyShapes(c);
     c.attached_ = rb;
@@ -573,11 +585,17 @@ void Physics2D::PostStep() {
 // ---------------------------------------------------------------- contacts
 
 void Physics2D::FillSide(Side& side, Collider2D& c) const {
-  side.collider = &c;
-  side.object = c.Owner();
+  // A side kept from the last step keeps the handles that still hold: a collider's object
+  // never changes, its rigid body may.
+  if (side.collider.Get() != &c) {
+    side.collider = &c;
+    side.object = c.Owner();
+  }
   side.name = c.Owner()->Name();
-  side.rigidbody = c.attached_;
-  side.bodyObject = c.attached_ ? c.attached_->Owner() : nullptr;
+  if (side.rigidbody.Get() != c.attached_ || !side.rigidbody) {
+    side.rigidbody = c.attached_;
+    side.bodyObject = c.attached_ ? c.attached_->Owner() : nullptr;
+  }
   side.velocity = c.attached_ && c.attached_->body_ ? FromB2(c.attached_->body_->GetLinearVelocity()) : Vec2{};
 }
 
@@ -636,15 +654,25 @@ void Physics2D::UpdatePairs() {
   // Stable, so a pair's points keep Box2D's contact order.
   std::stable_sort(candidates_.begin(), candidates_.end(),
                    [](const Candidate& x, const Candidate& y) { return x.key < y.key; });
+  // A pair touching in both steps is the same pair, brought up to date.
   found_.clear();
+  std::size_t kept = 0;
   for (const Candidate& c : candidates_) {
     if (found_.empty() || found_.back().key != c.key) {
-      found_.emplace_back();
-      found_.back().key = c.key;
-      FillSide(found_.back().pair.a, *c.first);
-      FillSide(found_.back().pair.b, *c.second);
+      while (kept < pairs_.size() && pairs_[kept].key < c.key)
+        ++kept;
+      std::shared_ptr<Pair> pair;
+      if (kept < pairs_.size() && pairs_[kept].key == c.key && pairs_[kept].pair.use_count() == 1) {
+        pair = pairs_[kept].pair;
+        pair->points.clear();
+      } else {
+        pair = std::make_shared<Pair>();
+      }
+      FillSide(pair->a, *c.first);
+      FillSide(pair->b, *c.second);
+      found_.push_back({c.key, std::move(pair)});
     }
-    std::vector<ContactPoint2D>& points = found_.back().pair.points;
+    std::vector<ContactPoint2D>& points = found_.back().pair->points;
     points.insert(points.end(), candidatePoints_.begin() + static_cast<std::ptrdiff_t>(c.pointsBegin),
                   candidatePoints_.begin() + static_cast<std::ptrdiff_t>(c.pointsEnd));
   }
@@ -666,31 +694,12 @@ void Physics2D::UpdatePairs() {
     Queue(entry.pair, known ? Phase::Stay : Phase::Enter, entry.key.trigger);
   }
   pairs_.swap(found_);
+  found_.clear();
 }
 
-void Physics2D::Queue(const Pair& pair, Phase phase, bool trigger) {
-  auto side = [&](const Side& self, const Side& other, float normalSign) {
-    PendingEvent e;
-    e.phase = phase;
-    e.trigger = trigger;
-    e.self = self.collider;
-    e.other = other.collider;
-    e.otherBody = other.rigidbody;
-    e.otherObject = other.object;
-    e.otherName = other.name;
-    e.receivers[0] = self.object;
-    e.receivers[1] = self.bodyObject;
-    e.relativeVelocity = other.velocity - self.velocity;
-    if (!trigger) {
-      e.contacts = pair.points;
-      for (ContactPoint2D& p : e.contacts)
-        p.normal = p.normal * normalSign;
-    }
-    pending_.push_back(std::move(e));
-  };
-  // Normals point towards the receiver: away from b for a, away from a for b.
-  side(pair.a, pair.b, -1.0f);
-  side(pair.b, pair.a, 1.0f);
+void Physics2D::Queue(const std::shared_ptr<Pair>& pair, Phase phase, bool trigger) {
+  pending_.push_back({phase, trigger, false, pair});
+  pending_.push_back({phase, trigger, true, pair});
 }
 
 void Physics2D::QueueExits(std::int64_t id) {
@@ -727,34 +736,44 @@ void Physics2D::Dispatch() {
 }
 
 void Physics2D::Deliver(const PendingEvent& event) {
-  GameObject* receivers[2] = {event.receivers[0].Get(), event.receivers[1].Get()};
+  const Pair& pair = *event.pair;
+  const Side& self = event.toB ? pair.b : pair.a;
+  const Side& other = event.toB ? pair.a : pair.b;
+  GameObject* receivers[2] = {self.object.Get(), self.bodyObject.Get()};
   if (receivers[1] == receivers[0]) receivers[1] = nullptr;
+  bool contactFilled = false;
   for (GameObject* receiver : receivers) {
     if (!receiver || !receiver->ActiveInHierarchy()) continue;
     // Disabled components hear them too, so one can switch itself on in response.
-    struct Target {
-      Ref<Component> component;
-      IPhysicsCallbacks2D* callbacks;
-    };
-    std::vector<Target> targets;
-    receiver->VisitComponents<IPhysicsCallbacks2D>(false, [&targets](Component& component, IPhysicsCallbacks2D& c) {
-      targets.push_back({Ref<Component>(&component), &c});
+    targets_.clear();
+    receiver->VisitComponents<IPhysicsCallbacks2D>(false, [this](Component& component, IPhysicsCallbacks2D& c) {
+      targets_.push_back({Ref<Component>(&component), &c});
       return false;
     });
-    for (const Target& target : targets) {
+    for (const CallbackTarget& target : targets_) {
       Component* component = target.component.Get();
       if (!component) continue;
       IPhysicsCallbacks2D* callbacks = target.callbacks;
-      // Built afresh per call: an earlier handler may have destroyed either side.
-      Contact2D contact;
-      contact.collider = event.self.Get();
-      contact.otherCollider = event.other.Get();
-      contact.otherRigidbody = event.otherBody.Get();
-      contact.gameObject = event.otherObject.Get();
-      contact.otherName = event.otherName;
-      contact.isTrigger = event.trigger;
-      contact.relativeVelocity = event.relativeVelocity;
-      contact.contacts = event.contacts;
+      // The same for every handler of the event, filled once into memory kept for it.
+      Contact2D& contact = contact_;
+      if (!contactFilled) {
+        contactFilled = true;
+        contact.otherName = other.name;
+        contact.isTrigger = event.trigger;
+        contact.relativeVelocity = other.velocity - self.velocity;
+        contact.contacts.clear();
+        if (!event.trigger) {
+          // Normals point towards the receiver: away from b for a, away from a for b.
+          const float sign = event.toB ? 1.0f : -1.0f;
+          for (const ContactPoint2D& p : pair.points)
+            contact.contacts.push_back({p.point, p.normal * sign, p.separation});
+        }
+      }
+      // Read afresh per call: an earlier handler may have destroyed either side.
+      contact.collider = self.collider.Get();
+      contact.otherCollider = other.collider.Get();
+      contact.otherRigidbody = other.rigidbody.Get();
+      contact.gameObject = other.object.Get();
       const char* type = typeid(*component).name();
       try {
         switch (event.phase) {

@@ -128,6 +128,8 @@ private:
     std::string name;
     Vec2 velocity;
   };
+  // Kept from step to step while the pair touches, and shared with the events queued
+  // for it: a pair still held by an event is never changed, a fresh one is made instead.
   struct Pair {
     Side a, b;
     std::vector<ContactPoint2D> points; // normals from a towards b
@@ -136,14 +138,8 @@ private:
   struct PendingEvent {
     Phase phase = Phase::Enter;
     bool trigger = false;
-    Ref<Collider2D> self;
-    Ref<Collider2D> other;
-    Ref<Rigidbody2D> otherBody;
-    Ref<GameObject> otherObject;
-    std::string otherName;
-    Ref<GameObject> receivers[2];
-    Vec2 relativeVelocity;
-    std::vector<ContactPoint2D> contacts;
+    bool toB = false; // received by side b of the pair, else by side a
+    std::shared_ptr<const Pair> pair;
   };
 
   static Pose ReadPose(const Collider2D& c);
@@ -156,6 +152,8 @@ private:
   void AdoptEnabledComponents(Engine& engine);
 
   Rigidbody2D* FindBody(const Collider2D& collider) const;
+  // FindBody, kept on the collider between changes.
+  Rigidbody2D* BodyAbove(Collider2D& collider) const;
   void SyncBody(Rigidbody2D& body);
   void SyncCollider(Collider2D& collider);
   void Rebuild(Collider2D& collider, b2Body* body);
@@ -169,7 +167,7 @@ private:
   void PostStep();
   void UpdatePairs();
   void FillSide(Side& side, Collider2D& collider) const;
-  void Queue(const Pair& pair, Phase phase, bool trigger);
+  void Queue(const std::shared_ptr<Pair>& pair, Phase phase, bool trigger);
   void QueueExits(std::int64_t colliderId);
   void Dispatch();
   void Deliver(const PendingEvent& event);
@@ -180,6 +178,9 @@ private:
   void SortTopFirst(std::vector<Collider2D*>& colliders) const;
   std::vector<Collider2D*> Overlap(const b2Shape& shape, LayerMask layers);
   void RefilterAll();
+
+  // Moves on whenever any instance takes in or lets go of a rigid body.
+  static inline std::uint64_t bodiesStamp_ = 1;
 
   Engine* engine_;
   std::uint64_t systemId_ = 0;
@@ -192,7 +193,7 @@ private:
   LayerMask ignore_[kLayerCount] = {};
   struct PairEntry {
     PairKey key;
-    Pair pair;
+    std::shared_ptr<Pair> pair;
   };
   // The pairs touching after the last step, sorted by key.
   std::vector<PairEntry> pairs_;
@@ -208,6 +209,13 @@ private:
   std::vector<ContactPoint2D> candidatePoints_;
   std::vector<PairEntry> found_;
   std::vector<PendingEvent> pending_;
+  // Scratch of Deliver, kept for its memory (Dispatch never runs inside itself).
+  struct CallbackTarget {
+    Ref<Component> component;
+    IPhysicsCallbacks2D* callbacks;
+  };
+  std::vector<CallbackTarget> targets_;
+  Contact2D contact_;
   bool simulating_ = false;
   bool dispatching_ = false;
   Physics2D* previous_ = nullptr;

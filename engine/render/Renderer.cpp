@@ -10,6 +10,15 @@
 namespace engine {
 namespace {
 Renderer* g_current = nullptr;
+
+// The draw order over anything with an item's sort fields.
+template <class T> bool Before(const T& a, const T& b) {
+  if (a.pass != b.pass) return a.pass < b.pass;
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.order != b.order) return a.order < b.order;
+  if (a.depth != b.depth) return a.depth > b.depth;
+  return a.sequence < b.sequence;
+}
 } // namespace
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<IRenderBackend> backend)
@@ -41,13 +50,7 @@ bool Renderer::HasSource(const IDrawSource* source) const {
   return std::find(sources_.begin(), sources_.end(), source) != sources_.end();
 }
 
-bool Renderer::DrawsBefore(const DrawItem& a, const DrawItem& b) {
-  if (a.pass != b.pass) return a.pass < b.pass;
-  if (a.layer != b.layer) return a.layer < b.layer;
-  if (a.order != b.order) return a.order < b.order;
-  if (a.depth != b.depth) return a.depth > b.depth;
-  return a.sequence < b.sequence;
-}
+bool Renderer::DrawsBefore(const DrawItem& a, const DrawItem& b) { return Before(a, b); }
 
 void Renderer::RenderFrame() {
   Camera* camera = Camera::Main();
@@ -78,9 +81,16 @@ void Renderer::RenderFrame() {
   }
   collecting_ = false;
   ApplyMasks(camera);
-  std::stable_sort(items_.begin(), items_.end(), DrawsBefore);
-  for (const DrawItem& item : items_)
-    backend_->Draw(item);
+  // The sort moves small keys, not the items: a frame has thousands of them.
+  sortKeys_.clear();
+  sortKeys_.reserve(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
+    sortKeys_.push_back({item.pass, item.layer, item.order, item.depth, item.sequence, i});
+  }
+  std::stable_sort(sortKeys_.begin(), sortKeys_.end(), Before<SortKey>);
+  for (const SortKey& key : sortKeys_)
+    backend_->Draw(items_[key.index]);
   lastDrawCount_ = items_.size();
 
   backend_->EndFrame();

@@ -58,6 +58,16 @@ private:
   std::vector<IDrawSource*> removedWhileCollecting_;
   bool collecting_ = false;
   std::vector<DrawItem> items_;
+  // DrawsBefore's fields of each item, with its place in items_.
+  struct SortKey {
+    int pass;
+    int layer;
+    int order;
+    float depth;
+    std::int64_t sequence;
+    std::size_t index;
+  };
+  std::vector<SortKey> sortKeys_;
   std::uint64_t systemId_ = 0;
   Color fallbackClear_ = Color::Black();
   std::int64_t framesDrawn_ = 0;

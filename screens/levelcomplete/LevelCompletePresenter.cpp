@@ -289,34 +289,44 @@ void LevelCompletePresenter::NextLevelHandler() {
     if (endGame) endGame->Show();
     return;
   }
+  if (MansionRoutesOpen() && RouteToMansion()) return;
+  framework::EventBus::Broadcast(framework::EventKey::NextLevel);
+  Hide();
+}
+
+// Until the game has its mansion scene, the level complete screen goes on to the next level
+// where it would open the mansion or its renter offer.
+bool LevelCompletePresenter::MansionRoutesOpen() { return MansionRoute().has_value(); }
+
+// The mansion scene or the renter offer, when this level leads there; true when it did.
+bool LevelCompletePresenter::RouteToMansion() {
   if (!playerData_.IsReplayed()) {
     if (completeLevel_ == MansionLevel()) {
       RememberAndLoadMansion<OpenMansionFirstRoom>();
-      return;
+      return true;
     }
     if (completeLevel_ == playerData_.FirstCollectDueLevel() && renterManager_.HasRenter()) {
       RememberAndLoadMansion<OpenRenterDue>();
-      return;
+      return true;
     }
   }
   if (playerData_.ShowRenter(completeLevel_)) {
     if (renterManager_.HasAvailableRoom()) {
       IResultScreensHost* host = Host();
-      if (host && host->ShowRenterOffer()) return;
+      if (host && host->ShowRenterOffer()) return true;
       engine::Log::Error("No renter offer screen to show; going on to the next level");
     } else if (renterManager_.HasRenter()) {
       // Every room is full: collect rent instead, when someone lives there to pay it.
       RememberAndLoadMansion<OpenRenterDue>();
-      return;
+      return true;
     }
   }
   // Read on the level already advanced to.
   if (playerData_.ShowRentDue() && renterManager_.HasRenter()) {
     RememberAndLoadMansion<OpenRenterDue>();
-    return;
+    return true;
   }
-  framework::EventBus::Broadcast(framework::EventKey::NextLevel);
-  Hide();
+  return false;
 }
 
 void LevelCompletePresenter::ReplayHandler() {

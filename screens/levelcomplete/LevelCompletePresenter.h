@@ -100,6 +100,8 @@ private:
   void ShowResult(LevelCompleteView& view, const game::WorldData* row);
   void OnSkinBarDone(bool hasSkinReward);
   void ShowRateDialog();
+  static bool MansionRoutesOpen();
+  bool RouteToMansion();
   void LoadMansion();
   template <class TMemory> void RememberAndLoadMansion();
   int GoldTotal() const;

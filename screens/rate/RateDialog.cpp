@@ -21,6 +21,7 @@ void RateDialog::Setup(framework::DialogManager* dialogManager, std::shared_ptr<
   dialogManager_ = dialogManager;
   tracker_ = std::move(tracker);
   level_ = level;
+  engine::Log::Info("Rate prompt after level " + framework::InvariantNumber::ToText(level));
 }
 
 void RateDialog::FindStars() {
@@ -41,7 +42,11 @@ void RateDialog::Show() {
     listening_ = true;
     FindStars();
     if (auto* submit = submitBut_.Get()) clicks_.push_back(submit->onClick.Subscribe([this] { AcceptRating(); }));
-    if (auto* later = laterBut_.Get()) clicks_.push_back(later->onClick.Subscribe([this] { Hide(); }));
+    if (auto* later = laterBut_.Get())
+      clicks_.push_back(later->onClick.Subscribe([this] {
+        engine::Log::Info("Rate prompt put off");
+        Hide();
+      }));
     for (std::size_t i = 0; i < starButtons_.size(); ++i) {
       if (auto* star = starButtons_[i].Get()) {
         const int rate = static_cast<int>(i) + 1;

@@ -85,6 +85,17 @@ inline void ExpectInOrder(const std::string& output, const std::vector<std::stri
   }
 }
 
+// Like ExpectInOrder, for texts that come more than once: each is looked for after the one
+// before it.
+inline void ExpectInSequence(const std::string& output, const std::vector<std::string>& texts) {
+  std::size_t from = 0;
+  for (const auto& text : texts) {
+    const std::size_t at = output.find(text, from);
+    ASSERT_NE(at, std::string::npos) << "missing after position " << from << ": " << text << "\n" << output;
+    from = at + text.size();
+  }
+}
+
 inline nlohmann::json ReadJson(const fs::path& path) {
   std::ifstream in(path);
   return nlohmann::json::parse(in, nullptr, false);

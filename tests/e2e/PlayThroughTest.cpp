@@ -20,7 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace e2e;
 
-constexpr int kLevels = 18;
+constexpr int kLevels = 30;
+// The levels whose completion is a milestone, and the rate levels (the remote default).
+const std::vector<int> kMilestoneLevels = {11, 16, 24, 28, 30};
+const std::vector<int> kRateLevels = {6, 15, 30};
 // The coin multiplier's button on the level complete screen (reference pixels, origin
 // bottom left).
 constexpr int kMultiplierX = 360;
@@ -42,6 +45,13 @@ int ConfigInt(const nlohmann::json& sheet, const std::string& key) {
   }
   ADD_FAILURE() << "no config " << key;
   return 0;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
 }
 
 std::vector<nlohmann::json> JournalLines(const fs::path& data) {
@@ -81,10 +91,10 @@ fs::path SolutionsWithMultiplier(const std::string& run) {
   return dir;
 }
 
-TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
+TEST(PlayThroughTest, EveryLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   const std::string run = "play-through";
   const fs::path solutions = SolutionsWithMultiplier(run);
-  auto result = RunGame(run, "--frames 40000 --ads fill --sdk-journal --solutions \"" + solutions.string() + "\"");
+  auto result = RunGame(run, "--frames 70000 --ads fill --sdk-journal --solutions \"" + solutions.string() + "\"");
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
 
@@ -94,20 +104,39 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   ExpectInOrder(result.output, starts);
   EXPECT_NE(result.output.find("Playing the recorded solution of Level" + std::to_string(kLevels)), std::string::npos);
 
-  // Analytics: a start and a finish for every level, in order; forced interstitials only
-  // after the cooldown, never on the unrated rate level 6.
+  // The rate prompt on each rate level, put off by the solution every time, and on no other.
+  std::vector<std::string> prompts;
+  for (int level : kRateLevels) {
+    prompts.push_back("Level " + std::to_string(level) + " starts");
+    prompts.push_back("Rate prompt after level " + std::to_string(level));
+    prompts.push_back("Rate prompt put off");
+  }
+  ExpectInSequence(result.output, prompts);
+  EXPECT_EQ(Occurrences(result.output, "Rate prompt after level"), kRateLevels.size());
+
+  // Analytics: a start and a finish for every level, in order, each milestone level's two
+  // milestones (the player is in the first session) right after its finish; forced
+  // interstitials only after the cooldown, never on an unrated rate level.
   const fs::path data = WorkFile(run, "data");
   std::vector<std::string> status;
+  std::vector<std::string> finishesAndMilestones;
   std::vector<std::pair<int, engine::UtcTime>> interstitials;
   int lastFinished = 0;
   for (const auto& line : JournalLines(data)) {
-    if (line["sdk"] == "analytics" && line["name"] == "logEvent" && line["payload"]["name"] == "level_status") {
-      const auto& p = line["payload"]["parameters"];
-      status.push_back(p["action_name"].get<std::string>() + " " + p["level"].get<std::string>());
-      if (p["action_name"] == "_finish") lastFinished = std::stoi(p["level"].get<std::string>());
-    }
     if (line["sdk"] == "ads" && line["kind"] == "call" && line["name"] == "showInterstitial") {
       interstitials.emplace_back(lastFinished, *engine::Clock::ParseIso8601(line["time"].get<std::string>()));
+    }
+    if (line["sdk"] != "analytics" || line["name"] != "logEvent") continue;
+    if (line["payload"]["name"] == "level_status") {
+      const auto& p = line["payload"]["parameters"];
+      status.push_back(p["action_name"].get<std::string>() + " " + p["level"].get<std::string>());
+      if (p["action_name"] == "_finish") {
+        lastFinished = std::stoi(p["level"].get<std::string>());
+        finishesAndMilestones.push_back("_finish " + p["level"].get<std::string>());
+      }
+    } else if (line["payload"]["name"].get<std::string>().starts_with("kp3_level_up_")) {
+      EXPECT_TRUE(line["payload"]["parameters"].empty()) << "a milestone has no parameters";
+      finishesAndMilestones.push_back(line["payload"]["name"].get<std::string>());
     }
   }
   std::vector<std::string> expected;
@@ -116,12 +145,21 @@ TEST(PlayThroughTest, EverySampleLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
     expected.push_back("_finish " + std::to_string(level));
   }
   EXPECT_EQ(status, expected);
+  std::vector<std::string> milestones;
+  for (int level = 1; level <= kLevels; ++level) {
+    milestones.push_back("_finish " + std::to_string(level));
+    if (std::find(kMilestoneLevels.begin(), kMilestoneLevels.end(), level) == kMilestoneLevels.end()) continue;
+    milestones.push_back("kp3_level_up_" + std::to_string(level));
+    milestones.push_back("kp3_level_up_" + std::to_string(level) + "_s1");
+  }
+  EXPECT_EQ(finishesAndMilestones, milestones);
   ASSERT_FALSE(interstitials.empty()) << "a forced interstitial after level 2";
   EXPECT_EQ(interstitials.front().first, 2);
   const nlohmann::json sheet = Sheet();
   for (std::size_t i = 0; i < interstitials.size(); ++i) {
     EXPECT_NE(interstitials[i].first, 1) << "never after the first level";
-    EXPECT_NE(interstitials[i].first, 6) << "never on the unrated rate level";
+    EXPECT_EQ(std::find(kRateLevels.begin(), kRateLevels.end(), interstitials[i].first), kRateLevels.end())
+        << "never on an unrated rate level: " << interstitials[i].first;
     if (i > 0) {
       EXPECT_GE(interstitials[i].second - interstitials[i - 1].second, std::chrono::seconds(25))
           << "after level " << interstitials[i].first << ": the cooldown";

@@ -174,6 +174,8 @@ TEST_F(FrameStateTest, HierarchyStateFollowsActivityParentsAndDestroys) {
   GameObject* middle = Make("middle", root);
   GameObject* leaf = Make("leaf", middle);
   GameObject* elsewhere = Make("elsewhere");
+  // A component keeps its object's answer too.
+  const Component* part = leaf->AddComponent<Part>("part");
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -195,7 +197,9 @@ TEST_F(FrameStateTest, HierarchyStateFollowsActivityParentsAndDestroys) {
     SCOPED_TRACE(step.what);
     (void)leaf->ActiveInHierarchy();
     (void)leaf->IsPendingDestroyInHierarchy();
+    (void)part->IsActiveAndEnabled();
     step.change();
+    EXPECT_EQ(part->IsActiveAndEnabled(), step.active);
     EXPECT_EQ(leaf->ActiveInHierarchy(), step.active);
     EXPECT_EQ(leaf->IsPendingDestroyInHierarchy(), step.pending);
   }

@@ -232,6 +232,28 @@ TEST_F(PhysicsContactTest, AnObjectDestroyedInContactLeavesAnExitWithItsNameAndN
   EXPECT_EQ(physics.ColliderCount(), 1u);
 }
 
+TEST_F(PhysicsContactTest, AContactKeptAcrossStepsReportsWhatChangedWhileItLasts) {
+  GameObject* area = Make("Area", {0, 0, 0});
+  area->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+  GameObject* mover = Slider("Mover", {0, 0, 0}, 0);
+  Frames(2);
+  const Contact2D& heard = mover->GetComponent<Recorder>()->last;
+  ASSERT_EQ(heard.otherRigidbody, nullptr);
+
+  mover->SetName("Runner");
+  EXPECT_THAT(Frames(1), ElementsAre("Area TriggerStay Runner", "Mover TriggerStay Area"));
+
+  // The area's collider moves onto a body of its own and back, touching throughout.
+  auto* body = area->AddComponent<Rigidbody2D>();
+  body->SetBodyType(RigidbodyType2D::Kinematic);
+  EXPECT_THAT(Frames(1), ElementsAre("Area TriggerStay Runner", "Mover TriggerStay Area"));
+  EXPECT_EQ(heard.otherRigidbody, body);
+  engine::Destroy(body);
+  engine.Scenes().FlushDestroyed();
+  EXPECT_THAT(Frames(1), ElementsAre("Area TriggerStay Runner", "Mover TriggerStay Area"));
+  EXPECT_EQ(heard.otherRigidbody, nullptr);
+}
+
 TEST_F(PhysicsContactTest, DisablingAColliderEndsItsContactsOnBothSides) {
   GameObject* area = Make("Area", {0, 0, 0});
   auto* box = area->AddComponent<BoxCollider2D>();

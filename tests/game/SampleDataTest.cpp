@@ -210,9 +210,9 @@ TEST_F(SampleDataTest, EveryRowFillsExactlyTheColumnsOfItsRecord) {
   }
 }
 
-// The game ships the mansion intro and eighteen sample levels, each with its own world, layout
-// and script; nothing unreleased waits in the sheet.
-constexpr std::size_t kSampleLevels = 18;
+// The game ships the mansion intro and thirty levels, each with its own world, layout and
+// script; nothing unreleased waits in the sheet.
+constexpr std::size_t kSampleLevels = 30;
 
 TEST_F(SampleDataTest, LevelsRunFromTheMansionIntroThroughTheSampleLevels) {
   LogCapture log;
@@ -650,6 +650,30 @@ TEST_F(SampleDataTest, TextsTheGameAndTheRowsAskForAreThere) {
           << id << " in " << framework::LanguageName(language) << ": " << text;
     }
   }
+}
+
+// The cut-scenes' speech bubbles: every text a level script has the hero say is there, and
+// the hero speaks in levels early and late in the game.
+TEST_F(SampleDataTest, EveryBubbleALevelShowsHasItsText) {
+  const std::set<std::string> ids = LocalizationIds();
+  // Straight through the factory, through the level kit's Say, or as the text of a kit's
+  // level template.
+  static const std::regex bubble(
+      R"re((?:(?:ShowDialog\(|kit\.Say\(\s*f\s*,)\s*"[^"]*"\s*,\s*|textId\s*=\s*)"([^"]+)")re");
+  std::set<int> speaking;
+  const auto rows = GameData().GetSheet<WorldData>();
+  for (const auto& row : rows) {
+    if (row->Id() == "0") continue;
+    const std::optional<std::string> script = Resources::LoadText("Levels/" + row->LuaFile());
+    ASSERT_TRUE(script.has_value()) << row->LuaFile();
+    for (std::sregex_iterator it(script->begin(), script->end(), bubble), end; it != end; ++it) {
+      EXPECT_TRUE(ids.contains((*it)[1].str())) << row->LuaFile() << " says " << (*it)[1].str();
+      speaking.insert(std::stoi(row->Id()));
+    }
+  }
+  EXPECT_GE(speaking.size(), 6u);
+  EXPECT_GE(std::count_if(speaking.begin(), speaking.end(), [](int level) { return level <= 18; }), 2)
+      << "only the later levels speak";
 }
 
 TEST_F(SampleDataTest, ChatConversationsAreCompleteAndNameTheirSpeakers) {

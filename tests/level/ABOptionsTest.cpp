@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/options/ABOptionsView.h"
 
 namespace {
@@ -21,13 +21,13 @@ namespace {
 using engine::Vec2;
 using Ran = std::vector<std::string>;
 
-class OptionsStage : public mechstage::Stage {
+class OptionsStage : public mechanicstage::MechanicStage {
 public:
   OptionsStage() {
-    BuildMechanicStage();
+    Build();
     panel = Actor("Panel", "ABOptions");
   }
-  ~OptionsStage() { TearDownMechanicStage(); }
+  ~OptionsStage() { TearDownStage(); }
 
   level::mechanics::ABOptionsButtonView* Option(const std::string& id) const {
     auto* view = panel->SceneObject()->GetComponentInChildren<level::mechanics::ABOptionsView>(true);

@@ -13,7 +13,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 
 namespace {
 
@@ -23,17 +23,17 @@ using level::mechanics::AimView;
 
 // The bow at (0, -4) with its dart, and two points straight above it, so that an aim between
 // them keeps the arrow pointing up.
-class AimStage : public mechstage::Stage {
+class AimStage : public mechanicstage::MechanicStage {
 public:
   AimStage() {
-    BuildMechanicStage();
+    Build();
     bow = Actor("Bow", "Bow", {0, -4, 0});
     dart = Actor("Dart", "Dart", {0, -4, 0});
     AddPoint("AimUp", {0, 2, 0});
     AddPoint("AimUpToo", {0, 5, 0});
     AddPoint("Left", {-4, 0, 0}); // 45 degrees off the bow's up
   }
-  ~AimStage() { TearDownMechanicStage(); }
+  ~AimStage() { TearDownStage(); }
 
   // A square target of the actor's graphic, 2 wide, around `centre`, its corners named
   // id_0 to id_3.

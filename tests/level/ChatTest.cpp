@@ -12,7 +12,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "framework/localization/ILocalizationService.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/chat/ChatTextView.h"
 #include "level/mechanics/chat/ChatView.h"
 
@@ -45,14 +45,14 @@ public:
   std::map<std::string, std::string> texts;
 };
 
-class ChatStage : public mechstage::Stage {
+class ChatStage : public mechanicstage::MechanicStage {
 public:
   ChatStage() {
-    BuildMechanicStage();
+    Build();
     framework::ServiceLocator::Register<framework::ILocalizationService>(localization);
     phone = Actor("Phone", "Chat");
   }
-  ~ChatStage() { TearDownMechanicStage(); }
+  ~ChatStage() { TearDownStage(); }
 
   ChatView* View() const { return phone->SceneObject()->GetComponentInChildren<ChatView>(true); }
   Texts Messages() const {

@@ -11,7 +11,7 @@
 
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ using engine::Vec2;
 using engine::Vec3;
 
 // Three pairs on a board: pair n runs from (-3, y) to (3, y) with y = 4 - 3n.
-class DotStage : public mechstage::Stage {
+class DotStage : public mechanicstage::MechanicStage {
 public:
   DotStage() {
-    BuildMechanicStage();
+    Build();
     Actor("Board", "Box", {0, 0, 0});
     AddPoint("Dot_Start_1_FF0000", {-3, 1, 0});
     AddPoint("Dot_End_1", {3, 1, 0});
@@ -32,7 +32,7 @@ public:
     AddPoint("Dot_Start_3_0000FF", {-3, -5, 0});
     AddPoint("Dot_End_3", {3, -5, 0});
   }
-  ~DotStage() { TearDownMechanicStage(); }
+  ~DotStage() { TearDownStage(); }
 
   static Vec2 StartOf(int pair) { return {-3, 4.0f - 3.0f * static_cast<float>(pair)}; }
   static Vec2 EndOf(int pair) { return {3, 4.0f - 3.0f * static_cast<float>(pair)}; }

@@ -11,7 +11,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Physics2DRaycaster.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/points/ConnectPointsView.h"
 
 namespace {
@@ -20,16 +20,16 @@ using engine::Vec2;
 using Sounds = std::vector<std::string>;
 
 // The grid of the Parts' example: 1 2 . / . 3 win / and two hidden rows.
-class GridStage : public mechstage::Stage {
+class GridStage : public mechanicstage::MechanicStage {
 public:
   GridStage() {
-    BuildMechanicStage();
+    Build();
     grid = factory->ConnectPoints("Grid", "1-2-0", "0-3-win", "0-0-0", "0-0-0", "unused");
     run = grid->Execute();
     Frames(1); // the view starts
     view = world->FindActor("Grid")->SceneObject()->GetComponentInChildren<level::mechanics::ConnectPointsView>();
   }
-  ~GridStage() { TearDownMechanicStage(); }
+  ~GridStage() { TearDownStage(); }
 
   // The screen position of point n (1-based).
   Vec2 At(int n) const {

@@ -76,9 +76,16 @@ struct HintCase {
 void PrintTo(const HintCase& c, std::ostream* os) { *os << c.animation; }
 
 const HintCase kCases[] = {
-    {1, "L1_Tut", "tests/e2e/solutions/Level1.json"}, {2, "L2_Tut", "tests/e2e/solutions/Level2.json"},
-    {3, "L3_Tut", "tests/e2e/solutions/Level3.json"}, {4, "L4_Tut", "tests/e2e/solutions/Level4.json"},
-    {5, "L5_Tut", "tests/e2e/solutions/Level5.json"}, {6, "L6_Tut", "tests/e2e/solutions/Level6.json"},
+    {1, "L1_Tut", "tests/e2e/solutions/Level1.json"},
+    {2, "L2_Tut", "tests/e2e/solutions/Level2.json"},
+    {3, "L3_Tut", "tests/e2e/solutions/Level3.json"},
+    {4, "L4_Tut", "tests/e2e/solutions/Level4.json"},
+    {5, "L5_Tut", "tests/e2e/solutions/Level5.json"},
+    {6, "L6_Tut", "tests/e2e/solutions/Level6.json"},
+    // A turn round a centre, cables, and a pattern on the grid.
+    {22, "L22_Tut", "tests/e2e/solutions/Level22.json"},
+    {23, "L23_Tut", "tests/e2e/solutions/Level23.json"},
+    {25, "L25_Tut", "tests/e2e/solutions/Level25.json"},
 };
 
 constexpr int kFramesToStart = 60 * 30;

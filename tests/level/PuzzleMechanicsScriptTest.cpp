@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/options/ABOptionsView.h"
 #include "level/runtime/factory/LevelLuaBindings.h"
 #include "level/runtime/lua/RunScript.h"
@@ -14,15 +14,15 @@
 
 namespace {
 
-class ScriptStage : public mechstage::Stage {
+class ScriptStage : public mechanicstage::MechanicStage {
 public:
   ScriptStage() {
-    BuildMechanicStage();
+    Build();
     level::RegisterLevelLuaBindings();
     env = std::make_unique<level::lua::adapters::LuaEnvAdapter>();
     env->Global()->Set("cmdFactory", factory);
   }
-  ~ScriptStage() { TearDownMechanicStage(); }
+  ~ScriptStage() { TearDownStage(); }
 
   bool Run(const std::string& script) { return level::lua::RunScript(*env, script, "Mechanics Script"); }
   std::string Text(const std::string& expression) {

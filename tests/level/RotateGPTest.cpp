@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 
 namespace {
 
@@ -21,16 +21,16 @@ using engine::Vec2;
 using engine::Vec3;
 
 // A wheel at the origin with a peg on top, and slots a quarter turn away on either side.
-class RotateStage : public mechstage::Stage {
+class RotateStage : public mechanicstage::MechanicStage {
 public:
   RotateStage() {
-    BuildMechanicStage();
+    Build();
     wheel = Actor("Wheel", "Box", {0, 0, 0});
     Solid("Peg", {0, 2, 0});
     Solid("SlotRight", {2, 0, 0});
     Solid("SlotLeft", {-2, 0, 0});
   }
-  ~RotateStage() { TearDownMechanicStage(); }
+  ~RotateStage() { TearDownStage(); }
 
   void Solid(const std::string& id, Vec3 at) {
     Actor(id, "Box", at);

@@ -32,6 +32,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
 #include "framework/ServiceLocator.h"
@@ -81,6 +82,8 @@ constexpr float kNextY = 310;
 // Frame budgets: the cut-scene before the puzzle, then the solution and the cut-scene after.
 constexpr int kFramesToStart = 60 * 30;
 constexpr int kFramesToEnd = 60 * 30;
+// Longer than any closing cut-scene.
+constexpr int kFramesAfterALoss = 60 * 6;
 
 // How far from its point the prop may end: a snapped prop sits on it, the apple rests on
 // the basket's rim above its point.
@@ -108,9 +111,25 @@ const LevelRun kRuns[] = {
     {16, "tests/e2e/solutions/Level16.json", Outcome::Win, "Bird", "BirdOn"},
     {17, "tests/e2e/solutions/Level17.json", Outcome::Win},
     {18, "tests/e2e/solutions/Level18.json", Outcome::Win, "Kitty", "KittyIn"},
+    {19, "tests/e2e/solutions/Level19.json", Outcome::Win},
+    {20, "tests/e2e/solutions/Level20.json", Outcome::Win},
+    {21, "tests/e2e/solutions/Level21.json", Outcome::Win},
+    {22, "tests/e2e/solutions/Level22.json", Outcome::Win},
+    {23, "tests/e2e/solutions/Level23.json", Outcome::Win},
+    {24, "tests/e2e/solutions/Level24.json", Outcome::Win},
+    {25, "tests/e2e/solutions/Level25.json", Outcome::Win},
+    {26, "tests/e2e/solutions/Level26.json", Outcome::Win},
+    {27, "tests/e2e/solutions/Level27.json", Outcome::Win},
+    {28, "tests/e2e/solutions/Level28.json", Outcome::Win},
+    {29, "tests/e2e/solutions/Level29.json", Outcome::Win},
+    {30, "tests/e2e/solutions/Level30.json", Outcome::Win},
     {2, "tests/e2e/solutions/lose/Level2.json", Outcome::Lose, "OilCan", "FireTarget"},
     // Out of strokes: the fourth release loses the level.
     {15, "tests/e2e/solutions/lose/Level15.json", Outcome::Lose, "Ball", "BallSpot"},
+    // A late shot, and the wrong option.
+    {20, "tests/e2e/solutions/lose/Level20.json", Outcome::Lose},
+    {27, "tests/e2e/solutions/lose/Level27.json", Outcome::Lose},
+    {28, "tests/e2e/solutions/lose/Level28.json", Outcome::Lose},
     // Near misses.
     {7, "tests/e2e/solutions/wrong/Level7.json", Outcome::Unsolved},
     {8, "tests/e2e/solutions/wrong/Level8.json", Outcome::Unsolved},
@@ -124,12 +143,21 @@ const LevelRun kRuns[] = {
     {16, "tests/e2e/solutions/wrong/Level16.json", Outcome::Unsolved},
     {17, "tests/e2e/solutions/wrong/Level17.json", Outcome::Unsolved},
     {18, "tests/e2e/solutions/wrong/Level18.json", Outcome::Unsolved},
+    {19, "tests/e2e/solutions/wrong/Level19.json", Outcome::Unsolved},
+    {21, "tests/e2e/solutions/wrong/Level21.json", Outcome::Unsolved},
+    {22, "tests/e2e/solutions/wrong/Level22.json", Outcome::Unsolved},
+    {23, "tests/e2e/solutions/wrong/Level23.json", Outcome::Unsolved},
+    {24, "tests/e2e/solutions/wrong/Level24.json", Outcome::Unsolved},
+    {25, "tests/e2e/solutions/wrong/Level25.json", Outcome::Unsolved},
+    {26, "tests/e2e/solutions/wrong/Level26.json", Outcome::Unsolved},
 };
 
 class ShippedLevelSolutionTest : public ::testing::TestWithParam<LevelRun>, public levelstage::ShippedLevelStage {
 protected:
   void SetUp() override {
     BuildStage();
+    // The option panels, chats and the points grid take their touches through the UI.
+    events = std::make_unique<engine::ui::EventSystem>(*fingers);
     for (const char* key :
          {EventKey::StartPlaying, EventKey::StopPlaying, EventKey::LevelComplete, EventKey::GameOver}) {
       framework::EventBus::AddListener(key, framework::Callback<>([this, key] {
@@ -137,7 +165,10 @@ protected:
                                        }));
     }
   }
-  void TearDown() override { TearDownStage(); }
+  void TearDown() override {
+    events.reset();
+    TearDownStage();
+  }
 
   bool StartLevel(int level) { return RunLevelScript(level, "Pirate"); }
 
@@ -163,6 +194,7 @@ protected:
     std::int64_t frame;
   };
   std::vector<Signal> signals;
+  std::unique_ptr<engine::ui::EventSystem> events;
 };
 
 TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
@@ -190,8 +222,10 @@ TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
 
   StepUntil({EventKey::LevelComplete, EventKey::GameOver}, kFramesToEnd);
   // Whatever the ending does next (the level-complete screen, the game-over screen) is not
-  // the level's: a few more frames must bring no other signal.
-  for (int i = 0; i < 30; ++i)
+  // the level's: more frames must bring no other signal. A lost level is only reloaded
+  // after the game-over countdown, so until then its script must not go on to a win.
+  const int after = run.outcome == Outcome::Lose ? kFramesAfterALoss : 30;
+  for (int i = 0; i < after; ++i)
     engine->Step(1.0f / 60.0f);
 
   if (run.outcome == Outcome::Win) {
@@ -202,7 +236,10 @@ TEST_P(ShippedLevelSolutionTest, TheRecordedInputsEndTheLevelAsRecorded) {
         signals.back().frame + static_cast<std::int64_t>(level::GameplayScene::kLevelCompleteDelayMs * 60 / 1000);
     EXPECT_GT(firstTapOnNext, screenUp) << "the taps on Next start during the closing cut-scene";
   } else if (run.outcome == Outcome::Lose) {
-    EXPECT_THAT(Keys(), ::testing::ElementsAre(EventKey::StartPlaying, EventKey::GameOver));
+    // A losing cut-scene may take the controls away first.
+    EXPECT_THAT(Keys(), ::testing::AnyOf(
+                            ::testing::ElementsAre(EventKey::StartPlaying, EventKey::GameOver),
+                            ::testing::ElementsAre(EventKey::StartPlaying, EventKey::StopPlaying, EventKey::GameOver)));
   } else {
     EXPECT_THAT(Keys(), ::testing::ElementsAre(EventKey::StartPlaying));
   }

@@ -10,7 +10,7 @@
 
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/dialog/ShowDialogView.h"
 
 namespace {
@@ -19,10 +19,10 @@ using level::mechanics::ShowDialog;
 using level::mechanics::ShowDialogView;
 
 // Without a localization service a key stands for itself.
-class DialogStage : public mechstage::Stage {
+class DialogStage : public mechanicstage::MechanicStage {
 public:
-  DialogStage() { BuildMechanicStage(); }
-  ~DialogStage() { TearDownMechanicStage(); }
+  DialogStage() { Build(); }
+  ~DialogStage() { TearDownStage(); }
 
   ShowDialogView* View(const std::string& id) const {
     auto actor = world->FindActor(id);

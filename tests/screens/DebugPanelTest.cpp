@@ -94,9 +94,9 @@ TEST_P(DebugPanelInputTest, TextThatIsNoLevelChangesNothing) {
   EXPECT_EQ(g_gameplayEntries, 0);
 }
 
-// The sample game's levels are 1 to 18.
+// The game's levels are 1 to 30.
 INSTANTIATE_TEST_SUITE_P(Inputs, DebugPanelInputTest,
-                         ::testing::Values("", "abc", "3x", "1.5", "0", "-2", "19", "99999999999"));
+                         ::testing::Values("", "abc", "3x", "1.5", "0", "-2", "31", "99999999999"));
 
 TEST_F(DebugPanelTest, SkipTogglesFastTime) {
   Boot();

@@ -158,7 +158,7 @@ TEST_F(LevelCompleteTest, TheSkinBarRunsFromTheLastStepToThisOne) {
 
 TEST_F(LevelCompleteTest, AFullSkinBarLocksTheScreenUntilTheSkinScreenCloses) {
   Boot();
-  Complete(6); // skin progress 2 of 2, a video skin
+  Complete(9); // skin progress 5 of 5, a video skin
   EXPECT_FALSE(View().ControlRaycaster()->Enabled());
   auto claim = Screen<ClaimSkinPresenter>();
   Seconds(1.2f);
@@ -237,10 +237,10 @@ TEST_P(LevelCompleteMansionLevelTest, TheRemoteMansionLevelIsKeptWithinTheGamesL
   EXPECT_EQ(screen->MansionLevel(), GetParam().expected);
 }
 
-// 19 levels, the mansion intro's row 0 included.
+// 31 levels, the mansion intro's row 0 included.
 INSTANTIATE_TEST_SUITE_P(Remote, LevelCompleteMansionLevelTest,
                          ::testing::Values(MansionLevelCase{"5", 5}, MansionLevelCase{"0", 1},
-                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 19}));
+                                           MansionLevelCase{"-7", 1}, MansionLevelCase{"99999", 31}));
 
 TEST_F(LevelCompleteTest, TheRateDialogOpensOnARateLevelUntilThePlayerHasRated) {
   Boot();
@@ -277,6 +277,8 @@ struct RouteCase {
   Rooms rooms;
   bool hasRenterOffer;
   Route expected;
+  // Without a mansion scene in the game, its routes and the renter offer are skipped.
+  bool withMansion = true;
 };
 
 class LevelCompleteRouteTest : public LevelCompleteTest, public ::testing::WithParamInterface<RouteCase> {
@@ -299,6 +301,7 @@ protected:
 TEST_P(LevelCompleteRouteTest, NextTakesTheFirstRouteThatApplies) {
   const RouteCase& c = GetParam();
   Boot({{"mansion_level", "3"}});
+  if (!c.withMansion) LevelCompletePresenter::SetMansionScene(std::nullopt);
   TheJournal().hasRenterOffer = c.hasRenterOffer;
   context->PlayerData().OffsetOptionsHorizontal = c.offset;
   context->PlayerData().ReplayCount = c.replays;
@@ -350,20 +353,26 @@ TEST_P(LevelCompleteRouteTest, NextTakesTheFirstRouteThatApplies) {
 // o+8, rent due when the level reached is o+8 or every sixth after it.
 INSTANTIATE_TEST_SUITE_P(
     Routes, LevelCompleteRouteTest,
-    ::testing::Values(RouteCase{"Plain", 2, 20, 0, Rooms::Free, true, Route::NextLevel},
-                      RouteCase{"MansionIntroOnAFirstPlay", 3, 20, 0, Rooms::None, true, Route::MansionIntro},
-                      RouteCase{"NoIntroOnAReplay", 3, 20, 1, Rooms::None, true, Route::NextLevel},
-                      RouteCase{"FirstCollection", 4, -4, 0, Rooms::FreeWithRenter, true, Route::RentDue},
-                      RouteCase{"FirstCollectionWithNobody", 4, -4, 0, Rooms::Free, true, Route::NextLevel},
-                      RouteCase{"NoFirstCollectionOnAReplay", 4, -4, 1, Rooms::FreeWithRenter, true, Route::NextLevel},
-                      RouteCase{"RenterOffer", 5, 0, 0, Rooms::Free, true, Route::RenterOffer},
-                      RouteCase{"RenterOfferOnAReplay", 5, 0, 1, Rooms::FreeWithRenter, true, Route::RenterOffer},
-                      RouteCase{"NoRenterOfferScreen", 5, 0, 0, Rooms::Free, false, Route::NextLevel},
-                      RouteCase{"RoomsFullCollectRent", 5, 0, 0, Rooms::Full, true, Route::RentDue},
-                      RouteCase{"NoRoomsAndNobody", 5, 0, 0, Rooms::None, true, Route::NextLevel},
-                      RouteCase{"RentDue", 5, -2, 0, Rooms::FreeWithRenter, true, Route::RentDue},
-                      RouteCase{"RentDueWithNobody", 5, -2, 0, Rooms::Free, true, Route::NextLevel},
-                      RouteCase{"LastLevel", 18, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels}),
+    ::testing::Values(
+        RouteCase{"Plain", 2, 20, 0, Rooms::Free, true, Route::NextLevel},
+        RouteCase{"MansionIntroOnAFirstPlay", 3, 20, 0, Rooms::None, true, Route::MansionIntro},
+        RouteCase{"NoIntroOnAReplay", 3, 20, 1, Rooms::None, true, Route::NextLevel},
+        RouteCase{"FirstCollection", 4, -4, 0, Rooms::FreeWithRenter, true, Route::RentDue},
+        RouteCase{"FirstCollectionWithNobody", 4, -4, 0, Rooms::Free, true, Route::NextLevel},
+        RouteCase{"NoFirstCollectionOnAReplay", 4, -4, 1, Rooms::FreeWithRenter, true, Route::NextLevel},
+        RouteCase{"RenterOffer", 5, 0, 0, Rooms::Free, true, Route::RenterOffer},
+        RouteCase{"RenterOfferOnAReplay", 5, 0, 1, Rooms::FreeWithRenter, true, Route::RenterOffer},
+        RouteCase{"NoRenterOfferScreen", 5, 0, 0, Rooms::Free, false, Route::NextLevel},
+        RouteCase{"RoomsFullCollectRent", 5, 0, 0, Rooms::Full, true, Route::RentDue},
+        RouteCase{"NoRoomsAndNobody", 5, 0, 0, Rooms::None, true, Route::NextLevel},
+        RouteCase{"RentDue", 5, -2, 0, Rooms::FreeWithRenter, true, Route::RentDue},
+        RouteCase{"RentDueWithNobody", 5, -2, 0, Rooms::Free, true, Route::NextLevel},
+        RouteCase{"LastLevel", 30, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels},
+        RouteCase{"NoMansionNoIntro", 3, 20, 0, Rooms::None, true, Route::NextLevel, false},
+        RouteCase{"NoMansionNoFirstCollection", 4, -4, 0, Rooms::FreeWithRenter, true, Route::NextLevel, false},
+        RouteCase{"NoMansionNoRenterOffer", 5, 0, 0, Rooms::Free, true, Route::NextLevel, false},
+        RouteCase{"NoMansionNoRentDue", 5, -2, 0, Rooms::FreeWithRenter, true, Route::NextLevel, false},
+        RouteCase{"NoMansionLastLevel", 30, 20, 0, Rooms::FreeWithRenter, true, Route::EndOfLevels, false}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 } // namespace

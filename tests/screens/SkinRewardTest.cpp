@@ -219,7 +219,7 @@ TEST_P(SkinRewardNothingToOfferTest, TheScreenLogsClosesAndIgnoresItsButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SkinRewardNothingToOfferTest,
-                         ::testing::Values(NothingToOfferCase{"NoRow", 19, "No level row 19 for its reward skin"},
+                         ::testing::Values(NothingToOfferCase{"NoRow", 31, "No level row 31 for its reward skin"},
                                            NothingToOfferCase{"RowNamesNoSkin", 0, "Cannot found skin id"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -227,14 +227,14 @@ TEST_F(SkinRewardTest, AFullBarOverALevelWithoutARowHandsTheLevelCompleteScreenB
   Boot();
   engine::LogCapture log;
   auto levelComplete = Screen<LevelCompletePresenter>();
-  context->LevelProgression().SetCurrentLevelId(18); // a full skin bar
+  context->LevelProgression().SetCurrentLevelId(30); // a full skin bar
   levelComplete->Show();
   ASSERT_FALSE(levelComplete->View()->ControlRaycaster()->Enabled());
   // The progression moves on while the bar fills (as the debug panel can make it).
-  context->LevelProgression().SetCurrentLevelId(20);
+  context->LevelProgression().SetCurrentLevelId(32);
   Seconds(1.2f);
   claim = Screen<ClaimSkinPresenter>();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No level row 19 for its reward skin"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "No level row 31 for its reward skin"));
   EXPECT_FALSE(claim->IsShowing());
   EXPECT_TRUE(levelComplete->IsShowing());
   EXPECT_TRUE(levelComplete->View()->ControlRaycaster()->Enabled());

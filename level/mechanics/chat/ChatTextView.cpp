@@ -4,21 +4,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/SpriteLoading.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
+#include "level/mechanics/chat/ChatParts.h"
 
 namespace level::mechanics {
 namespace {
 
 using Axis = engine::ui::RectTransform::Axis;
-
-engine::ui::RectTransform* RectOf(engine::GameObject* object) {
-  return object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-}
 
 } // namespace
 
@@ -37,19 +33,12 @@ void ChatTextView::Register() {
 }
 
 engine::ui::Text* ChatTextView::TextOf(const engine::Ref<engine::GameObject>& object) {
-  engine::GameObject* live = object.Get();
-  return live ? live->GetComponent<engine::ui::Text>() : nullptr;
+  return PartComponent<engine::ui::Text>(object);
 }
 
-engine::ui::Image* ChatTextView::Icon() const {
-  engine::GameObject* live = icon_.Get();
-  return live ? live->GetComponent<engine::ui::Image>() : nullptr;
-}
+engine::ui::Image* ChatTextView::Icon() const { return PartComponent<engine::ui::Image>(icon_); }
 
-engine::ui::Image* ChatTextView::Background() const {
-  engine::GameObject* live = background_.Get();
-  return live ? live->GetComponent<engine::ui::Image>() : nullptr;
-}
+engine::ui::Image* ChatTextView::Background() const { return PartComponent<engine::ui::Image>(background_); }
 
 std::string ChatTextView::PrefabPath(const std::string& content) {
   const std::size_t marker = content.find(kPrefabMarker);
@@ -90,13 +79,7 @@ void ChatTextView::Load(const std::string& iconPath, const std::string& content)
     Owner()->SetActive(false);
     return;
   }
-  if (engine::ui::Image* icon = Icon()) {
-    auto sprites = iconPath.empty() ? std::vector<std::shared_ptr<engine::Sprite>>{} : engine::LoadSpritesAt(iconPath);
-    if (!sprites.empty()) {
-      icon->SetSprite(sprites.front());
-      icon->SetNativeSize();
-    }
-  }
+  if (engine::ui::Image* icon = Icon()) static_cast<void>(ShowSpriteAt(*icon, iconPath)); // no icon: none shown
   if (engine::ui::Text* text = Content()) text->SetText(content);
   if (engine::ui::Text* mask = TextOf(mask_)) mask->SetText(content);
   Owner()->SetActive(true);
@@ -106,19 +89,21 @@ void ChatTextView::Load(const std::string& iconPath, const std::string& content)
 void ChatTextView::AutoSize() {
   engine::ui::Text* mask = TextOf(mask_);
   engine::ui::Text* text = Content();
-  engine::ui::RectTransform* background = RectOf(background_.Get());
+  engine::ui::RectTransform* background = PartComponent<engine::ui::RectTransform>(background_);
   if (mask == nullptr || text == nullptr || background == nullptr) return;
   const engine::Vec4 margin{marginTextLeft_, marginTextTop_, marginTextRight_, marginTextBottom_};
   mask->SetMargin(margin);
   text->SetMargin(margin);
-  engine::ui::RectTransform* parent = RectOf(GetTransform()->Parent() ? GetTransform()->Parent()->Owner() : nullptr);
+  engine::ui::RectTransform* parent =
+      PartComponent<engine::ui::RectTransform>(GetTransform()->Parent() ? GetTransform()->Parent()->Owner() : nullptr);
   const float room = parent ? parent->Rect().width - margin.x - paddingLeft_ : mask->PreferredWidth();
   const float width = std::min(mask->PreferredWidth(), std::max(0.0f, room));
   engine::ui::RectTransform* maskRect = mask->GetRectTransform();
   if (maskRect) maskRect->SetSizeWithCurrentAnchors(Axis::Horizontal, width);
   float height = mask->PreferredHeight() + margin.w;
   if (height < kMinHeight) height = background->Rect().height;
-  for (engine::ui::RectTransform* rect : {background, text->GetRectTransform(), RectOf(Owner())}) {
+  for (engine::ui::RectTransform* rect :
+       {background, text->GetRectTransform(), PartComponent<engine::ui::RectTransform>(Owner())}) {
     if (rect == nullptr) continue;
     rect->SetSizeWithCurrentAnchors(Axis::Horizontal, width);
     rect->SetSizeWithCurrentAnchors(Axis::Vertical, height);

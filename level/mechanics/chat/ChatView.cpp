@@ -3,22 +3,13 @@
 #include <utility>
 
 #include "engine/core/Transform.h"
-#include "engine/render/SpriteLoading.h"
 #include "engine/templates/ComponentRegistry.h"
 #include "engine/templates/Templates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "level/mechanics/chat/ChatParts.h"
 
 namespace level::mechanics {
-namespace {
-
-using Axis = engine::ui::RectTransform::Axis;
-
-engine::ui::RectTransform* RectOf(engine::GameObject* object) {
-  return object ? object->GetComponent<engine::ui::RectTransform>() : nullptr;
-}
-
-} // namespace
 
 void ChatView::Register() {
   engine::RegisterComponent<ChatView>("ChatView", [](ChatView& view, engine::ComponentFields& f) {
@@ -40,8 +31,7 @@ void ChatView::Awake() {
 }
 
 engine::ui::Text* ChatView::TextOf(const engine::Ref<engine::GameObject>& object) {
-  engine::GameObject* live = object.Get();
-  return live ? live->GetComponent<engine::ui::Text>() : nullptr;
+  return PartComponent<engine::ui::Text>(object);
 }
 
 ChatTextView* ChatView::GetChatView(const std::string& type) {
@@ -53,17 +43,12 @@ ChatTextView* ChatView::GetChatView(const std::string& type) {
 }
 
 void ChatView::LoadIconText(const std::string& iconPath, const std::string& text) {
-  if (engine::GameObject* icon = icon_.Get()) {
-    auto* image = icon->GetComponent<engine::ui::Image>();
-    auto sprites = iconPath.empty() ? std::vector<std::shared_ptr<engine::Sprite>>{} : engine::LoadSpritesAt(iconPath);
-    if (image && !sprites.empty()) {
-      image->SetSprite(sprites.front());
-      image->SetNativeSize();
-      if (auto* rect = image->GetRectTransform()) {
-        rect->SetAnchorMin({0.5f, 0.5f});
-        rect->SetAnchorMax({0.5f, 0.5f});
-        rect->SetAnchoredPosition({0, 0});
-      }
+  auto* image = PartComponent<engine::ui::Image>(icon_);
+  if (image && ShowSpriteAt(*image, iconPath)) {
+    if (auto* rect = image->GetRectTransform()) {
+      rect->SetAnchorMin({0.5f, 0.5f});
+      rect->SetAnchorMax({0.5f, 0.5f});
+      rect->SetAnchoredPosition({0, 0});
     }
   }
   if (engine::ui::Text* header = TextOf(idText_)) header->SetText(text);
@@ -128,12 +113,12 @@ std::vector<engine::GameObject*> ChatView::Messages() const {
 }
 
 void ChatView::Refresh() {
-  engine::ui::RectTransform* content = RectOf(mainContent_.Get());
+  engine::ui::RectTransform* content = PartComponent<engine::ui::RectTransform>(mainContent_);
   if (content == nullptr) return;
   // Top to bottom from the list's top edge; the list moves up once it overflows its parent.
   float y = -kSpacing;
   for (engine::GameObject* message : Messages()) {
-    engine::ui::RectTransform* rect = RectOf(message);
+    engine::ui::RectTransform* rect = PartComponent<engine::ui::RectTransform>(message);
     if (rect == nullptr) continue;
     rect->SetAnchorMin({0.5f, 1});
     rect->SetAnchorMax({0.5f, 1});

@@ -14,6 +14,7 @@ skin screen comes over the level-complete screen first: its Claim button is tapp
 Run from anywhere: python3 tests/e2e/solutions/MakeSolutions.py
 """
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -32,7 +33,7 @@ CLAIM_BUTTON = (360, 640 - 210 - 50)
 # Templates/Screens/Rate/RateDialog: "Later", 240 x 90, 140 pixels left of and 170 below
 # the centre. The rate dialog comes over the level-complete screen after the rate levels.
 LATER_BUTTON = (360 - 140, 640 - 170)
-RATE_LEVELS = {6, 15}
+RATE_LEVELS = {6, 15, 30}
 TAP_EVERY = 30
 TAP_FOR = 20 * 60
 # The first tap on Next: after every level's closing cut-scene (each under five seconds)
@@ -101,6 +102,33 @@ def taps_on_next(after_frame, claim_skin, rate=False):
     return events
 
 
+# The gear of levels 21 and 22 turns round (0.6, 1): a finger two units out goes from
+# straight above it a quarter turn round, one frame a step, and nudges on at the end.
+def quarter_turn(side):
+    centre = (0.6, 1.0)
+    points = [(centre[0], centre[1] + 2)]
+    for step in range(1, 10):
+        angle = math.pi / 2 * step / 9
+        points.append((round(centre[0] + side * 2 * math.sin(angle), 3), round(centre[1] + 2 * math.cos(angle), 3)))
+    points.append((round(points[-1][0] + 0.02 * side, 3), points[-1][1]))
+    return points
+
+
+# The 12-point grid of levels 25 and 26, numbered row by row from the top left: three
+# columns two units apart, four rows two units apart from y = 3 down. The finger jumps from
+# point to point, so it never crosses the ones between; it first moves off the first point
+# a little, which starts the line.
+def grid_path(numbers):
+    at = [(-2.0 + 2.0 * ((n - 1) % 3), 3.0 - 2.0 * ((n - 1) // 3)) for n in numbers]
+    return [at[0], (at[0][0] + 0.2, at[0][1])] + at[1:]
+
+
+# Screen buttons of the option panel and the chat phone, in world units of the framed screen.
+OPTION_A = (-1.7, -4.4)
+OPTION_B = (1.7, -4.4)
+CHAT_LEFT_REPLY = (-1.3, -4.0)
+
+
 # Level: the moves that solve it, as (first frame, from, to, frames of movement).
 SOLUTIONS = {
     # Slide the doormat off the key, then the key into the lock.
@@ -139,6 +167,30 @@ SOLUTIONS = {
     17: [("stroke", 10, [(-1.4, -0.35), (1.4, -0.35), (1.4, -0.85), (-1.4, -0.85)], 16)],
     # Wipe the pane row by row.
     18: [("stroke", 10, [(-1.3, 2.3), (1.7, 2.3), (1.7, 1.3), (-1.3, 1.3), (-1.3, 0.3), (1.7, 0.3)], 14)],
+    # Shoot while the arrow still points at the apple.
+    19: [("tap", 2, (0.0, 0.0))],
+    # Shoot at once: the arrow swings off the balloon.
+    20: [("tap", 2, (0.0, 0.0))],
+    # A quarter turn clockwise round the gear's centre, from straight above it.
+    21: [("stroke", 10, quarter_turn(1), 1)],
+    # A quarter turn against the clock.
+    22: [("stroke", 10, quarter_turn(-1), 1)],
+    # Each cable to the socket of its colour.
+    23: [(10, (-2.0, 2.6), (2.0, 0.2), 2), (30, (-2.0, 1.0), (2.0, 2.6), 2), (50, (-2.0, -0.6), (2.0, -0.6), 2)],
+    # The two cables crossed over.
+    24: [(10, (-2.0, 2.6), (2.0, -0.6), 2), (30, (-2.0, -0.6), (2.0, 2.6), 2)],
+    # The lock's pattern, point to point: 1, 3, 5, 7, 11.
+    25: [("stroke", 10, grid_path([1, 3, 5, 7, 11]), 1)],
+    # 2, 4, 6, 8.
+    26: [("stroke", 10, grid_path([2, 4, 6, 8]), 1)],
+    # Option A.
+    27: [("tap", 10, OPTION_A)],
+    # Option B.
+    28: [("tap", 10, OPTION_B)],
+    # Mom's two questions, each answered with the left reply once it shows.
+    29: [("tap", 104, CHAT_LEFT_REPLY), ("tap", 210, CHAT_LEFT_REPLY)],
+    # Three exchanges.
+    30: [("tap", 92, CHAT_LEFT_REPLY), ("tap", 186, CHAT_LEFT_REPLY), ("tap", 280, CHAT_LEFT_REPLY)],
 }
 
 # Levels after which the player is given a skin for free (the World rows' skin rewards, with
@@ -151,6 +203,11 @@ LOSING_MOVES = {
     2: [(10, (2.6, -3.15), (0.9, -3.0), 20)],
     # Four scribbles and no hoop: the fourth stroke is one too many.
     15: [("stroke", 10 + 30 * k, [(-1.0 + 0.5 * k, 0.5), (-0.6 + 0.5 * k, 0.2)], 6) for k in range(4)],
+    # A shot half a second late flies off past the balloon.
+    20: [("tap", 45, (0.0, 0.0))],
+    # The wrong option of each.
+    27: [("tap", 10, OPTION_B)],
+    28: [("tap", 10, OPTION_A)],
 }
 
 
@@ -191,6 +248,17 @@ WRONG_MOVES = {
     17: [("stroke", 10, [(-1.4, -0.6), (-0.1, -0.6)], 16)],
     # Only the top row of the pane wiped.
     18: [("stroke", 10, [(-1.3, 2.3), (1.7, 2.3)], 14)],
+    # A shot while the arrow points above the apple.
+    19: [("tap", 72, (0.0, 0.0))],
+    # The gears turned the wrong way round.
+    21: [("stroke", 10, quarter_turn(-1), 1)],
+    22: [("stroke", 10, quarter_turn(1), 1)],
+    # Every cable straight across, to the wrong colour.
+    23: [(10, (-2.0, 2.6), (2.0, 2.6), 2), (30, (-2.0, 1.0), (2.0, 1.0), 2)],
+    24: [(10, (-2.0, 2.6), (2.0, 2.6), 2), (30, (-2.0, -0.6), (2.0, -0.6), 2)],
+    # The pattern with its last point wrong.
+    25: [("stroke", 10, grid_path([1, 3, 5, 7, 8]), 1)],
+    26: [("stroke", 10, grid_path([2, 4, 6, 9]), 1)],
 }
 
 

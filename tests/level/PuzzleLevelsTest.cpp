@@ -1,5 +1,5 @@
-// The puzzle-mechanic levels written ahead of their sheet rows, each played through on the
-// shipped stage with its row added: the cut-scene, the puzzle solved with real fingers, and
+// The puzzle-mechanic levels of the second half of the game, each played through on the
+// shipped stage and its shipped row: the cut-scene, the puzzle solved with real fingers, and
 // the level's completion.
 #include <cmath>
 #include <memory>
@@ -7,57 +7,32 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/EventBus.h"
 #include "framework/EventKey.h"
-#include "framework/data/RSDAssetFile.h"
-#include "level/fixtures/PuzzleStage.h"
+#include "level/fixtures/MechanicStage.h"
 #include "level/mechanics/chat/ChatView.h"
 #include "level/mechanics/options/ABOptionsView.h"
 #include "level/mechanics/points/ConnectPointsView.h"
 
 namespace {
 
-// The shipped sheet with the draft level's world row.
-std::unique_ptr<framework::RSDAsset> SheetWithLevel(int levelNumber, const std::string& mechanic) {
-  std::string dataPath;
-  auto asset = framework::RSDAssetFile::Describe("Data/SheetAssets", "GameData", &dataPath);
-  if (!asset) return nullptr;
-  auto text = engine::Resources::LoadText(dataPath);
-  if (!text) return nullptr;
-  auto sheets = nlohmann::ordered_json::parse(*text, nullptr, false);
-  const std::string n = std::to_string(levelNumber);
-  sheets["World"].push_back({{"Id", n},
-                             {"WorldId", "World" + n},
-                             {"SpinePath", "Skeletons/Hero"},
-                             {"LuaFile", "Level" + n},
-                             {"RewardCoin", 100},
-                             {"SkinProgress", "1,2"},
-                             {"RewardSkin", ""},
-                             {"Mechanic", mechanic},
-                             {"Release", true},
-                             {"TemplatePath", "Layouts/Level" + n}});
-  asset->SetCachedSheets(sheets);
-  if (!asset->Init()) return nullptr;
-  return asset;
-}
-
-class DraftLevelStage : public mechstage::Stage {
+class PuzzleLevelStage : public mechanicstage::MechanicStage {
 public:
-  DraftLevelStage(int levelNumber, const std::string& mechanic) {
-    BuildMechanicStage();
-    sheet = SheetWithLevel(levelNumber, mechanic);
-    if (!sheet) return;
-    models = std::make_unique<game::GameModels>(*sheet);
+  // The shipped row of `levelNumber` must name the mechanic the level is played with.
+  PuzzleLevelStage(int levelNumber, const std::string& mechanic) {
+    Build();
+    row = models->WorldRepo().Get(std::to_string(levelNumber));
+    if (row) {
+      EXPECT_EQ(row->Mechanic(), mechanic);
+    }
     for (const char* key :
          {framework::EventKey::StartPlaying, framework::EventKey::LevelComplete, framework::EventKey::GameOver}) {
       framework::EventBus::AddListener(key, framework::Callback<>([this, key] { signals.push_back(key); }), true);
     }
   }
-  ~DraftLevelStage() { TearDownMechanicStage(); }
+  ~PuzzleLevelStage() { TearDownStage(); }
 
   bool Saw(const std::string& key) const {
     for (const std::string& signal : signals)
@@ -71,10 +46,11 @@ public:
     return Saw(key);
   }
 
+  std::shared_ptr<const game::WorldData> row;
   std::vector<std::string> signals;
 };
 
-TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
+TEST(PuzzleLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
   struct Case {
     int waitFrames;
     bool wins;
@@ -82,8 +58,8 @@ TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
   // The arrow starts on the apple and swings up in 1.2 s: a shot then flies past it.
   for (const Case c : {Case{2, true}, Case{72, false}, Case{144, true}}) {
     SCOPED_TRACE(c.waitFrames);
-    DraftLevelStage s(19, "Aim");
-    ASSERT_NE(s.models, nullptr);
+    PuzzleLevelStage s(19, "Aim");
+    ASSERT_NE(s.row, nullptr) << "the level has no row";
     ASSERT_TRUE(s.RunLevelScript(19, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     s.Frames(c.waitFrames);
@@ -95,8 +71,8 @@ TEST(DraftLevelsTest, Level19TheAppleFallsToAShotFiredWhileTheArrowPointsAtIt) {
 
 // Plays a chat level, answering each exchange with its left reply.
 void PlayChatLevel(int level, int exchanges) {
-  DraftLevelStage s(level, "Chat");
-  ASSERT_NE(s.models, nullptr);
+  PuzzleLevelStage s(level, "Chat");
+  ASSERT_NE(s.row, nullptr) << "the level has no row";
   ASSERT_TRUE(s.RunLevelScript(level, ""));
   ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
   auto chat = s.world->FindActor("Chat");
@@ -119,14 +95,14 @@ void PlayChatLevel(int level, int exchanges) {
   EXPECT_TRUE(s.RunUntil(framework::EventKey::LevelComplete, 10.0f));
 }
 
-TEST(DraftLevelsTest, Levels29And30ARepliedChatEndsTheLevel) {
+TEST(PuzzleLevelsTest, Levels29And30ARepliedChatEndsTheLevel) {
   for (const int level : {29, 30}) {
     SCOPED_TRACE(level);
     PlayChatLevel(level, level == 29 ? 2 : 3);
   }
 }
 
-TEST(DraftLevelsTest, Levels27And28TheRightOptionWinsAndTheOtherLoses) {
+TEST(PuzzleLevelsTest, Levels27And28TheRightOptionWinsAndTheOtherLoses) {
   struct Case {
     int level;
     const char* option;
@@ -140,8 +116,8 @@ TEST(DraftLevelsTest, Levels27And28TheRightOptionWinsAndTheOtherLoses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + c.option);
-    DraftLevelStage s(c.level, "ABOptions");
-    ASSERT_NE(s.models, nullptr);
+    PuzzleLevelStage s(c.level, "ABOptions");
+    ASSERT_NE(s.row, nullptr) << "the level has no row";
     ASSERT_TRUE(s.RunLevelScript(c.level, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     s.Frames(2);
@@ -161,15 +137,15 @@ TEST(DraftLevelsTest, Levels27And28TheRightOptionWinsAndTheOtherLoses) {
   }
 }
 
-TEST(DraftLevelsTest, Levels21And22AQuarterTurnTheRightWayBringsThePartToItsPartner) {
+TEST(PuzzleLevelsTest, Levels21And22AQuarterTurnTheRightWayBringsThePartToItsPartner) {
   struct Case {
     int level;
     float side; // 1: clockwise, to three o'clock; -1: against the clock, to nine
   };
   for (const Case c : {Case{21, 1}, Case{22, -1}}) {
     SCOPED_TRACE(c.level);
-    DraftLevelStage s(c.level, "RotateGP");
-    ASSERT_NE(s.models, nullptr);
+    PuzzleLevelStage s(c.level, "RotateGP");
+    ASSERT_NE(s.row, nullptr) << "the level has no row";
     ASSERT_TRUE(s.RunLevelScript(c.level, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     // Round the centre (0.6, 1) from straight above.
@@ -188,7 +164,7 @@ TEST(DraftLevelsTest, Levels21And22AQuarterTurnTheRightWayBringsThePartToItsPart
   }
 }
 
-TEST(DraftLevelsTest, Levels23And24CablesJoinedColourToColourEndTheLevel) {
+TEST(PuzzleLevelsTest, Levels23And24CablesJoinedColourToColourEndTheLevel) {
   struct Cable {
     engine::Vec2 from;
     engine::Vec2 to;
@@ -203,8 +179,8 @@ TEST(DraftLevelsTest, Levels23And24CablesJoinedColourToColourEndTheLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    DraftLevelStage s(c.level, "ConnectDotPair");
-    ASSERT_NE(s.models, nullptr);
+    PuzzleLevelStage s(c.level, "ConnectDotPair");
+    ASSERT_NE(s.row, nullptr) << "the level has no row";
     ASSERT_TRUE(s.RunLevelScript(c.level, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     s.Frames(2);
@@ -218,15 +194,15 @@ TEST(DraftLevelsTest, Levels23And24CablesJoinedColourToColourEndTheLevel) {
   }
 }
 
-TEST(DraftLevelsTest, Levels25And26ThePatternInOrderOpensTheDoor) {
+TEST(PuzzleLevelsTest, Levels25And26ThePatternInOrderOpensTheDoor) {
   struct Case {
     int level;
     std::vector<int> path; // the grid's points, 1 to 12, row by row
   };
   for (const Case& c : {Case{25, {1, 3, 5, 7, 11}}, Case{26, {2, 4, 6, 8}}}) {
     SCOPED_TRACE(c.level);
-    DraftLevelStage s(c.level, "ConnectPoints");
-    ASSERT_NE(s.models, nullptr);
+    PuzzleLevelStage s(c.level, "ConnectPoints");
+    ASSERT_NE(s.row, nullptr) << "the level has no row";
     ASSERT_TRUE(s.RunLevelScript(c.level, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     s.Frames(2);
@@ -249,7 +225,7 @@ TEST(DraftLevelsTest, Levels25And26ThePatternInOrderOpensTheDoor) {
   }
 }
 
-TEST(DraftLevelsTest, Level20TheBalloonPopsToAnEarlyShotAndALateOneFliesOffAndLoses) {
+TEST(PuzzleLevelsTest, Level20TheBalloonPopsToAnEarlyShotAndALateOneFliesOffAndLoses) {
   struct Case {
     int waitFrames;
     const char* ending;
@@ -257,8 +233,8 @@ TEST(DraftLevelsTest, Level20TheBalloonPopsToAnEarlyShotAndALateOneFliesOffAndLo
   // The arrow leaves the balloon at once and points well right of it after half a second.
   for (const Case c : {Case{1, framework::EventKey::LevelComplete}, Case{45, framework::EventKey::GameOver}}) {
     SCOPED_TRACE(c.waitFrames);
-    DraftLevelStage s(20, "Aim");
-    ASSERT_NE(s.models, nullptr);
+    PuzzleLevelStage s(20, "Aim");
+    ASSERT_NE(s.row, nullptr) << "the level has no row";
     ASSERT_TRUE(s.RunLevelScript(20, ""));
     ASSERT_TRUE(s.RunUntil(framework::EventKey::StartPlaying, 15.0f)) << "the cut-scene ends";
     s.Frames(c.waitFrames);
