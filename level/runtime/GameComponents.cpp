@@ -12,6 +12,7 @@
 #include "level/mechanics/MechanicComponents.h"
 #include "level/mechanics/PuzzleMechanics.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
+#include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/scene/MansionComponents.h"
 #include "screens/common/CommonScreenComponents.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
   engine::skeleton::RegisterSkeletonComponents();
   mansion::RegisterResidentComponents();
   mansion::RegisterMansionComponents();
+  mansion::RegisterRenterScreenComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();

@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "engine/templates/ComponentRegistry.h"
+#include "mansion/acceptance/HomeAcceptNewRenterPresenter.h"
 #include "mansion/decor/DecorOfferView.h"
 #include "mansion/decor/StarBurst.h"
 #include "mansion/intro/MansionIntroView.h"
+#include "mansion/renters/RenterPresenter.h"
+#include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "mansion/scene/MansionScene.h"
 #include "mansion/scene/RenterScreens.h"
@@ -29,6 +32,8 @@ template <class T> void RegisterOnce(const char* name, engine::ComponentRegistry
 void RegisterMansionComponents() {
   // The scenery's paths and the residents walking them.
   RegisterResidentComponents();
+  // The renter screens the mansion's hosts build.
+  RegisterRenterScreenComponents();
   RegisterOnce<MansionView>(MansionView::kTypeName, &MansionView::ReadFields);
   RegisterOnce<DecorRoomView>(DecorRoomView::kTypeName, &DecorRoomView::ReadFields);
   RegisterOnce<DecorOfferView>(DecorOfferView::kTypeName, &DecorOfferView::ReadFields);
@@ -55,6 +60,8 @@ void InstallMansionRoutes() {
     return MakeMenuAcceptNewRenter(scenePresenter, context);
   };
   screens.mansionType = std::type_index(typeid(MansionPresenter));
+  screens.renterOfferType = std::type_index(typeid(RenterPresenter));
+  screens.acceptanceType = std::type_index(typeid(HomeAcceptNewRenterPresenter));
   screens::MenuMansionScreens::Set(std::move(screens));
 }
 

@@ -122,7 +122,19 @@ void HomePresenter::MansionClickHandler() {
   mansion->Show();
 }
 
-void HomePresenter::RenterClickHandler() { engine::Log::Warning("The renter offer screen is not in the game yet"); }
+void HomePresenter::RenterClickHandler() {
+  const auto type = MenuMansionScreens::Get().renterOfferType;
+  framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  auto offer = type && scenePresenter && scenePresenter->HasViewPresenter(*type)
+                   ? scenePresenter->GetViewPresenter(*type)
+                   : nullptr;
+  if (!offer) {
+    engine::Log::Warning("The renter offer screen is not in the game yet");
+    return;
+  }
+  // Over home, which stays.
+  offer->Show();
+}
 
 void HomePresenter::LanguageClickHandler() {
   auto language = Screen<SelectLanguagePresenter>();
