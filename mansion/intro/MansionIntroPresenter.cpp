@@ -60,6 +60,7 @@ void MansionIntroPresenter::OnShow() {
     if (luaEnv_) luaEnv_->Start(*context, *intro);
   }
   if (view) view->ShowFirstOfferFree();
+  framework::EventBus::Broadcast(framework::EventKey::StartFlow, kFlow);
 }
 
 void MansionIntroPresenter::LevelCompleteHandler() {

@@ -19,6 +19,8 @@ public:
   static constexpr const char* kIntroViewTemplate = "Templates/Screens/Mansion/MansionIntroView";
   static constexpr const char* kTutorialHand = "Prefabs/Mansion/TutorialHandScale";
   static constexpr const char* kDialogId = "L_Mansion_D2";
+  // Announced when the intro starts.
+  static constexpr const char* kFlow = "Mansion";
   static constexpr float kIntroZoom = 4.0f;
   static constexpr float kMansionZoom = 8.0f;
 

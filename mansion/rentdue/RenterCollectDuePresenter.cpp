@@ -5,6 +5,8 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/templates/Templates.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
 #include "framework/ServiceLocator.h"
 #include "framework/pool/IPoolService.h"
 #include "framework/services/IGameplayCamera.h"
@@ -81,6 +83,7 @@ void RenterCollectDuePresenter::OnShow() {
   auto rent = configRepository_.GetValue(game::ConfigKey::RenterDue);
   rewardCoin_ = rent ? rent->Int() : 0;
   view->SetCoinCollectDue(rewardCoin_);
+  framework::EventBus::Broadcast(framework::EventKey::StartFlow, kFlow);
 }
 
 void RenterCollectDuePresenter::OnHide() { gate_.StopListening(); }

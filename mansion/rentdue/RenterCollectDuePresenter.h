@@ -37,6 +37,8 @@ class RenterCollectDuePresenter : public framework::BaseViewPresenter<> {
 public:
   static constexpr const char* kViewTemplate = "Templates/Screens/Renters/RenterCollectDueView";
   static constexpr const char* kOwnerTemplate = "Renters/Actor_Verrit";
+  // Announced when the rent is asked for.
+  static constexpr const char* kFlow = "RentDue";
   static constexpr const char* kRewardId = "renterDue";
   static constexpr const char* kPlacement = "RenterDue";
   static constexpr float kShowZoom = 8.0f;

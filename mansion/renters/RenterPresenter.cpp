@@ -8,6 +8,8 @@
 #include "engine/async/Awaitables.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/EventBus.h"
+#include "framework/EventKey.h"
 #include "framework/assets/cache/SpriteRepository.h"
 #include "framework/utils/StringNumber.h"
 #include "game/context/GameContext.h"
@@ -87,6 +89,7 @@ void RenterPresenter::OnShow() {
     view->ToggleRenter(false);
     view->ToggleRenterFull(true);
   }
+  framework::EventBus::Broadcast(framework::EventKey::StartFlow, kFlow);
 }
 
 void RenterPresenter::OnHide() {

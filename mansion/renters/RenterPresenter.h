@@ -41,6 +41,8 @@ namespace mansion {
 class RenterPresenter : public framework::BaseViewPresenter<> {
 public:
   static constexpr const char* kViewTemplate = "Templates/Screens/Renters/RenterView";
+  // Announced when the offers are up.
+  static constexpr const char* kFlow = "RenterOffer";
   static constexpr const char* kRewardId = "claim";
   static constexpr const char* kPlacement = "Renter";
   static constexpr int kOfferCount = 2;
