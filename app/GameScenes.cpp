@@ -21,6 +21,10 @@
 #include "game/scenes/SceneRoutes.h"
 #include "level/scene/GameplayScene.h"
 #include "level/scene/GameplaySceneContent.h"
+#include "level/scene/MansionIntroLevel.h"
+#include "mansion/scene/MansionComponents.h"
+#include "mansion/scene/MansionScene.h"
+#include "mansion/scene/MansionSceneContent.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/home/MenuSceneContent.h"
 #include "services/network/NetworkMonitor.h"
@@ -48,13 +52,16 @@ std::vector<std::shared_ptr<const framework::SceneData>> SceneTable() {
   using framework::SceneData;
   return {SceneData::Of<game::BootScene>("Boot", NullLoading(), NullTransition(), NullTransition()),
           SceneData::Of<level::GameplayScene>("Gameplay", FadeLoading(), NullTransition(), NullTransition()),
-          SceneData::Of<game::MenuScene>("Menu", FadeLoading(), NullTransition(), NullTransition())};
+          SceneData::Of<game::MenuScene>("Menu", FadeLoading(), NullTransition(), NullTransition()),
+          SceneData::Of<mansion::MansionScene>("Mansion", FadeLoading(), NullTransition(), NullTransition())};
 }
 
 } // namespace
 
 void RegisterGameScenes(engine::SceneLoader& loader, std::shared_ptr<engine::sdk::IAdsSdk> adsSdk) {
   game::SceneRoutes::Set<level::GameplayScene, game::MenuScene>();
+  mansion::InstallMansionRoutes();
+  level::InstallMansionIntroLevel();
   loader.Register("Boot", [adsSdk](engine::Scene& scene) {
     engine::GameObject* object = scene.CreateGameObject("GameContext");
     auto* monitor = object->AddComponent<services::NetworkMonitor>();
@@ -75,6 +82,7 @@ void RegisterGameScenes(engine::SceneLoader& loader, std::shared_ptr<engine::sdk
   });
   loader.Register("Gameplay", [](engine::Scene& scene) { level::BuildGameplayScene(scene); });
   loader.Register("Menu", [](engine::Scene& scene) { screens::BuildMenuScene(scene); });
+  loader.Register("Mansion", [](engine::Scene& scene) { mansion::BuildMansionScene(scene); });
 }
 
 } // namespace app

@@ -20,11 +20,17 @@ namespace app {
 SolutionPlayer::SolutionPlayer(engine::Fingers& fingers, std::string dir) : fingers_(fingers), dir_(std::move(dir)) {
   framework::EventBus::AddListener(framework::EventKey::StartPlaying,
                                    framework::Callback<>::Bind(this, &SolutionPlayer::StartPlayingHandler), true);
+  framework::EventBus::AddListener(framework::EventKey::StartFlow,
+                                   framework::Callback<std::string>::Bind(this, &SolutionPlayer::StartFlowHandler),
+                                   true);
 }
 
 SolutionPlayer::~SolutionPlayer() {
   framework::EventBus::RemoveListener(framework::EventKey::StartPlaying,
                                       framework::Callback<>::Bind(this, &SolutionPlayer::StartPlayingHandler), true);
+  framework::EventBus::RemoveListener(framework::EventKey::StartFlow,
+                                      framework::Callback<std::string>::Bind(this, &SolutionPlayer::StartFlowHandler),
+                                      true);
 }
 
 void SolutionPlayer::StartPlayingHandler() {
@@ -33,10 +39,16 @@ void SolutionPlayer::StartPlayingHandler() {
   const int level = context->PlayerData().CurrentLevelId;
   auto row = context->Models().WorldRepo().Get(framework::StringNumber::IntToText(level));
   if (!row) return;
-  const std::filesystem::path path = std::filesystem::path(dir_) / (row->LuaFile() + ".json");
+  Play(row->LuaFile());
+}
+
+void SolutionPlayer::StartFlowHandler(std::string flow) { Play(flow); }
+
+void SolutionPlayer::Play(const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(dir_) / (name + ".json");
   std::ifstream in(path);
   if (!in) {
-    engine::Log::Info("No recorded solution for " + row->LuaFile());
+    engine::Log::Info("No recorded solution for " + name);
     return;
   }
   std::stringstream text;
@@ -44,11 +56,11 @@ void SolutionPlayer::StartPlayingHandler() {
   auto script = engine::ParseInputScript(text.str(), path.string());
   if (!script) {
     // The parse has said what is wrong with which file; the level is still played.
-    engine::Log::Error(row->LuaFile() + " is played without a recorded solution");
+    engine::Log::Error(name + " is played without a recorded solution");
     return;
   }
   script->OffsetFrames(engine::Time::FrameCount());
-  engine::Log::Info("Playing the recorded solution of " + row->LuaFile());
+  engine::Log::Info("Playing the recorded solution of " + name);
   fingers_.SetSource(std::move(script));
 }
 

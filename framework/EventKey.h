@@ -7,6 +7,8 @@ struct EventKey {
   static constexpr const char* LevelComplete = "lvcom";
   static constexpr const char* StartPlaying = "stplaying";
   static constexpr const char* StopPlaying = "stopplaying";
+  // A screen flow outside the levels starts; its name (text), e.g. "Mansion".
+  static constexpr const char* StartFlow = "stflow";
   static constexpr const char* GameOver = "gover";
   static constexpr const char* ShowHint = "shhint";
   static constexpr const char* UseHelp = "usehelp";

@@ -551,9 +551,13 @@ PEOPLE = {
     "Marco": ("c68642", "2b2b33", "3d9d5a", "4a3a2a", "f6cf3f"),
     "Lila": ("ffdbac", "7a4ad8", "f6cf3f", "6b6b78", "e84a7a"),
     "Otto": ("e0ac69", "b0b0b8", "6b4423", "2b2f4a", "c8202c"),
+    "Pia": ("ffdbac", "f6cf3f", "3d7dd8", "2b2b33", "ffffff"),
+    "Jonas": ("8d5524", "1c1c24", "c8202c", "3d4a7a", "f6cf3f"),
+    "Rosa": ("f1c27d", "a8322c", "3db04a", "6b4423", "f4e0c0"),
+    "Teo": ("e0ac69", "5a3a1a", "7a4ad8", "2b2b33", "b0b0b8"),
     "Verrit": ("f1c27d", "202028", "1c1c24", "1c1c24", "d8343c"),
 }
-RENTERS = ["Bonnie", "Marco", "Lila", "Otto"]
+RENTERS = ["Bonnie", "Marco", "Lila", "Otto", "Pia", "Jonas", "Rosa", "Teo"]
 OWNER = "Verrit"
 # name: body, dark, belly
 PETS = {
@@ -659,6 +663,7 @@ def resident_atlas():
     with open(os.path.join(RESIDENTS, "Residents.atlas.json"), "w") as f:
         json.dump(atlas, f, indent=1)
         f.write("\n")
+    return canvas, packer
 
 
 def loop_keys(kind, points, duration, curve=EASE):
@@ -891,9 +896,14 @@ def write_template(relative, template):
 
 
 def residents():
-    resident_atlas()
+    canvas, packer = resident_atlas()
+    icons = []
     for name in RENTERS:
-        write_resident_skeleton(name, person_skeleton(name, True))
+        parts = person_skeleton(name, True)
+        write_resident_skeleton(name, parts)
+        bones, slots, attachments = parts[:3]
+        skeleton = {"bones": bones, "slots": slots, "skins": [{"name": "default", "attachments": attachments}]}
+        icons.append(("RenterIcon_" + name, (skeleton, canvas, packer), "default", 4))
         write_template("Renters/Actor_" + name,
                        resident_template("Actor_" + name, "RenterActor", name, (0.5, 1.5), 0.5,
                                          ((2, 5), (3, 6), (3, 7), 0.6), True))
@@ -902,6 +912,8 @@ def residents():
     write_template("Renters/Actor_" + OWNER,
                    resident_template("Actor_" + OWNER, "Actor", OWNER, (0.5, 1.5), 0, ((99999, 99999), (3, 6), (3, 7), 0),
                                      False))
+    # The offer screen's portraits, "SpriteAt_RenterIcons" under Sprites/Icons.
+    write_sheet(os.path.join(ROOT_ASSETS, "Sprites", "Icons"), "RenterIcons", "SpriteAt_RenterIcons", icons, (40, 44))
     for name in PETS:
         write_resident_skeleton(name, pet_skeleton(name))
         write_template("Prefabs/Pets/" + name,
@@ -1080,19 +1092,25 @@ def previews(hero_parts, pet_parts):
     sheets.append(("PetPreview", "SpriteAt_PetPreview",
                    [("PetPreview_" + name, pet_parts[name], "default", 3) for name in SHOP_PETS]))
     for stem, tag, entries in sheets:
-        sheet = Canvas(cell[0] * len(entries), cell[1])
-        sprites = []
-        for k, (sprite, (skeleton, canvas, packer), skin, pixel) in enumerate(entries):
-            picture = setup_pose(skeleton, canvas, packer, skin, pixel, cell)
-            for j in range(cell[1]):
-                for i in range(cell[0]):
-                    sheet.put(k * cell[0] + i, j, picture.pixels[j * cell[0] + i])
-            sprites.append({"name": sprite, "x": k * cell[0], "y": 0, "w": cell[0], "h": cell[1]})
-        write_png(os.path.join(folder, stem + ".png"), sheet.width, sheet.height, sheet.pixels)
-        atlas = {"image": stem + ".png", "pixelsPerUnit": 25, "tag": tag, "sprites": sprites}
-        with open(os.path.join(folder, stem + ".json"), "w") as f:
-            json.dump(atlas, f, indent=1)
-            f.write("\n")
+        write_sheet(folder, stem, tag, entries, cell)
+
+
+def write_sheet(folder, stem, tag, entries, cell):
+    """One atlas of setup-pose pictures side by side, a cell each."""
+    os.makedirs(folder, exist_ok=True)
+    sheet = Canvas(cell[0] * len(entries), cell[1])
+    sprites = []
+    for k, (sprite, (skeleton, canvas, packer), skin, pixel) in enumerate(entries):
+        picture = setup_pose(skeleton, canvas, packer, skin, pixel, cell)
+        for j in range(cell[1]):
+            for i in range(cell[0]):
+                sheet.put(k * cell[0] + i, j, picture.pixels[j * cell[0] + i])
+        sprites.append({"name": sprite, "x": k * cell[0], "y": 0, "w": cell[0], "h": cell[1]})
+    write_png(os.path.join(folder, stem + ".png"), sheet.width, sheet.height, sheet.pixels)
+    atlas = {"image": stem + ".png", "pixelsPerUnit": 25, "tag": tag, "sprites": sprites}
+    with open(os.path.join(folder, stem + ".json"), "w") as f:
+        json.dump(atlas, f, indent=1)
+        f.write("\n")
 
 
 if __name__ == "__main__":

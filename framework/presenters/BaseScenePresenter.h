@@ -46,7 +46,8 @@ public:
   template <class T> std::shared_ptr<T> GetViewPresenter() const {
     return std::static_pointer_cast<T>(GetViewPresenter(std::type_index(typeid(T))));
   }
-  template <class T> bool HasViewPresenter() const { return lookup_.contains(std::type_index(typeid(T))); }
+  template <class T> bool HasViewPresenter() const { return HasViewPresenter(std::type_index(typeid(T))); }
+  bool HasViewPresenter(std::type_index type) const { return lookup_.contains(type); }
   const std::vector<std::shared_ptr<BaseViewPresenter<>>>& Presenters() const { return presenters_; }
 
   // A view spawned from the pool as this presenter's first child (drawn behind the

@@ -51,6 +51,11 @@ void GameplayCamera::Zoom(float amount, float duration) {
   if (GameCamera()) engine::CameraRig::Current()->Zoom(amount, duration, engine::Ease::InOutQuad);
 }
 
+float GameplayCamera::Size() {
+  engine::Camera* camera = GameCamera();
+  return camera ? camera->OrthographicSize() : 0.0f;
+}
+
 void GameplayCamera::SetFollowTarget(engine::Transform* target, float offsetX, float offsetY) {
   if (engine::CameraRig* rig = Rig()) rig->AddFollowTarget(target, {offsetX, offsetY}, 1, 1);
 }

@@ -19,6 +19,7 @@ public:
   void SetSmoothSpeed(float smooth) override;
   void Shake(const engine::ShakePreset& preset) override;
   void Zoom(float amount, float duration) override;
+  float Size() override;
   void SetFollowTarget(engine::Transform* target, float offsetX, float offsetY) override;
   void RemoveFollowTarget(engine::Transform* target) override;
   void SetBackgroundColor(engine::Color color) override;

@@ -19,6 +19,8 @@ public:
   // Adds `amount` to the camera's size (half the visible world height), eased in and out
   // over `duration` seconds; at once for 0. Replaces a zoom still running.
   virtual void Zoom(float amount, float duration) = 0;
+  // The camera's size now (half the visible world height); 0 without a camera.
+  virtual float Size() = 0;
   // Follows the target, with the offset added to its position.
   virtual void SetFollowTarget(engine::Transform* target, float offsetX, float offsetY) = 0;
   virtual void RemoveFollowTarget(engine::Transform* target) = 0;

@@ -66,6 +66,10 @@ bool RenterManager::TryGetRoomWithRenterId(std::string_view id, RentRoom*& rentR
   return rentRoom != nullptr;
 }
 
+bool RenterManager::IsHoused(std::string_view id) const {
+  return std::ranges::any_of(rooms_, [id](const RentRoom& room) { return room.GetIndexOf(id) >= 0; });
+}
+
 bool RenterManager::HasAlreadyRented(const std::string& renterId) {
   if (rentedIds_.contains(renterId)) return true;
   bool housed = std::ranges::any_of(

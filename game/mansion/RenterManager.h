@@ -78,6 +78,8 @@ public:
   bool HasRenter() const;
   // Locked rooms included.
   [[nodiscard]] bool TryGetRoomWithRenterId(std::string_view id, RentRoom*& rentRoom);
+  // In any room, locked or not.
+  bool IsHoused(std::string_view id) const;
   // A true answer is remembered for the run, even after the room is locked again.
   bool HasAlreadyRented(const std::string& renterId);
   // Uniform over the renters of unlocked rooms; null when there are none.

@@ -12,7 +12,9 @@
 #include "level/mechanics/MechanicComponents.h"
 #include "level/mechanics/PuzzleMechanics.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
+#include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
+#include "mansion/scene/MansionComponents.h"
 #include "screens/common/CommonScreenComponents.h"
 #include "screens/levelcomplete/ResultScreenComponents.h"
 #include "services/vibration/EventVibration.h"
@@ -30,6 +32,8 @@ void RegisterGameComponents() {
   engine::RegisterRenderExtraComponents();
   engine::skeleton::RegisterSkeletonComponents();
   mansion::RegisterResidentComponents();
+  mansion::RegisterMansionComponents();
+  mansion::RegisterRenterScreenComponents();
   framework::RegisterDialogComponents();
   RegisterLevelActorComponents();
   level::commands::RegisterEffectComponents();

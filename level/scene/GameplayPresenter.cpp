@@ -1,5 +1,6 @@
 #include "level/scene/GameplayPresenter.h"
 
+#include "engine/async/WorkScope.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "framework/ServiceLocator.h"
@@ -9,6 +10,7 @@
 #include "game/config/SheetConfig.h"
 #include "game/context/GameContext.h"
 #include "level/scene/GameplayScene.h"
+#include "mansion/renters/RenterPresenter.h"
 #include "screens/common/SceneRoutes.h"
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/gameover/GameOverPresenter.h"
@@ -84,7 +86,11 @@ void GameplayPresenter::InitializeSkinRewardView() {
 }
 
 void GameplayPresenter::InitializeRenterView() {
-  engine::Log::Warning("The renter offer screen is not in the game yet");
+  game::GameContext* context = Context();
+  if (!context || HasViewPresenter<mansion::RenterPresenter>()) return;
+  // Made for the scene, not for the level that asked: a replay must not end it.
+  engine::ScopeGuard root{engine::ScopeRef()};
+  AddViewPresenter(mansion::RenterPresenter::Create(*this, GetTransform(), *context));
 }
 
 void GameplayPresenter::InitSkinView() {
@@ -100,7 +106,10 @@ void GameplayPresenter::ShowSkinShop() {
 
 bool GameplayPresenter::ShowRenterOffer() {
   InitializeRenterView();
-  return false;
+  if (!HasViewPresenter<mansion::RenterPresenter>()) return false;
+  engine::ScopeGuard root{engine::ScopeRef()};
+  GetViewPresenter<mansion::RenterPresenter>()->Show();
+  return true;
 }
 
 void GameplayPresenter::UpdateLevelText(int stageId) {

@@ -9,6 +9,7 @@
 #include "screens/common/SceneRoutes.h"
 #include "screens/common/ScreenHelpers.h"
 #include "screens/endlevels/EndGamePresenter.h"
+#include "screens/home/MenuMansionScreens.h"
 #include "screens/language/SelectLanguagePresenter.h"
 #include "screens/levelcomplete/ResultScreenParts.h"
 #include "screens/levelselect/SelectLevelPresenter.h"
@@ -107,9 +108,33 @@ void HomePresenter::SkinClickHandler() {
   shop->Show();
 }
 
-void HomePresenter::MansionClickHandler() { engine::Log::Warning("The mansion screen is not in the game yet"); }
+void HomePresenter::MansionClickHandler() {
+  const auto type = MenuMansionScreens::Get().mansionType;
+  framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  auto mansion = type && scenePresenter && scenePresenter->HasViewPresenter(*type)
+                     ? scenePresenter->GetViewPresenter(*type)
+                     : nullptr;
+  if (!mansion) {
+    engine::Log::Warning("The mansion screen is not in the game yet");
+    return;
+  }
+  Hide();
+  mansion->Show();
+}
 
-void HomePresenter::RenterClickHandler() { engine::Log::Warning("The renter offer screen is not in the game yet"); }
+void HomePresenter::RenterClickHandler() {
+  const auto type = MenuMansionScreens::Get().renterOfferType;
+  framework::BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  auto offer = type && scenePresenter && scenePresenter->HasViewPresenter(*type)
+                   ? scenePresenter->GetViewPresenter(*type)
+                   : nullptr;
+  if (!offer) {
+    engine::Log::Warning("The renter offer screen is not in the game yet");
+    return;
+  }
+  // Over home, which stays.
+  offer->Show();
+}
 
 void HomePresenter::LanguageClickHandler() {
   auto language = Screen<SelectLanguagePresenter>();

@@ -9,6 +9,7 @@
 #include "screens/dailyrewards/DailyRewardsPresenter.h"
 #include "screens/endlevels/EndGamePresenter.h"
 #include "screens/home/HomePresenter.h"
+#include "screens/home/MenuMansionScreens.h"
 #include "screens/language/SelectLanguagePresenter.h"
 #include "screens/levelselect/SelectLevelPresenter.h"
 #include "screens/settings/SettingPresenter.h"
@@ -47,24 +48,35 @@ void MenuPresenter::Initialize(game::MenuScene& scene) {
                                               context->CurrencyRepo());
   auto shop = SkinPresenter::Create(*this, root, *context);
   auto coins = MakeCoinCounter(*this, context->CurrencyRepo());
-  // The renter offer, the mansion and the new-renter acceptance come with the mansion.
+  const MenuMansionScreens& mansionScreens = MenuMansionScreens::Get();
+  auto renterOffer = mansionScreens.renterOffer ? mansionScreens.renterOffer(*this, *context) : nullptr;
+  auto mansion = mansionScreens.mansion ? mansionScreens.mansion(*this, *context) : nullptr;
   auto daily = DailyRewardsPresenter::Create(*this, root, *context);
   // h, registered at once, only on the last levels.
   if (progression.NumberOfLevels() > 1 && progression.CurrentStageId() >= progression.NumberOfLevels() - 1)
     EndGamePresenter::GetOrCreate(*this, player, progression, context->SaveManager());
+  auto acceptance = mansionScreens.acceptance ? mansionScreens.acceptance(*this, *context) : nullptr;
   auto language =
       std::make_shared<SelectLanguagePresenter>(*this, root, context->ActorRepo(), player, context->SaveManager());
   auto levels = std::make_shared<SelectLevelPresenter>(*this, root, progression);
   std::weak_ptr<HomePresenter> weakHome = home;
   std::weak_ptr<ResourcePresenter> weakCoins = coins;
-  levelSelectHiding_ = levels->OnHiding.Subscribe([weakHome, weakCoins] {
+  std::weak_ptr<framework::BaseViewPresenter<>> weakMansion = mansion;
+  levelSelectHiding_ = levels->OnHiding.Subscribe([weakHome, weakCoins, weakMansion] {
     if (auto shown = weakHome.lock()) shown->Show();
     if (auto shown = weakCoins.lock()) shown->Show();
+    if (auto shown = weakMansion.lock()) {
+      shown->Show();
+      shown->Hide();
+    }
   });
 
   AddViewPresenter(home);
   AddViewPresenter(shop);
   if (coins) AddViewPresenter(coins);
+  if (renterOffer) AddViewPresenter(renterOffer);
+  if (mansion) AddViewPresenter(mansion);
+  if (acceptance) AddViewPresenter(acceptance);
   AddViewPresenter(daily);
   AddViewPresenter(language);
   AddViewPresenter(levels);
@@ -79,6 +91,12 @@ void MenuPresenter::Initialize(game::MenuScene& scene) {
 
   home->Show();
   if (coins) coins->Show();
+  // The mansion's scenery, overlays and residents exist, and the save is written, before
+  // the player first opens it.
+  if (mansion) {
+    mansion->Show();
+    mansion->Hide();
+  }
 
   dailyRewardsManager_ = std::make_unique<DailyRewardsManager>(*context, *this);
   dailyRewardsManager_->ShowUI();

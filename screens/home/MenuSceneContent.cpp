@@ -1,5 +1,7 @@
 #include "screens/home/MenuSceneContent.h"
 
+#include "engine/camera/CameraFit.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -19,9 +21,16 @@ namespace {
 constexpr float kOrthographicSize = 6.4f;
 
 void AddCamera(engine::Scene& scene) {
+  // Under a rig, which the mansion screen zooms out to show the whole mansion.
+  engine::GameObject* rig = scene.CreateGameObject("CameraRig");
+  rig->AddComponent<engine::CameraRig>();
+  auto* fit = rig->AddComponent<engine::CameraFit>();
+  fit->SetAxis(engine::FitAxis::Height);
+  fit->SetUnitsSize(2 * kOrthographicSize);
   engine::GameObject* object = scene.CreateGameObject("Main Camera");
+  object->GetTransform()->SetParent(rig->GetTransform(), false);
   object->SetTag(engine::Camera::MainCameraTag);
-  object->GetTransform()->SetPosition({0, 0, -10});
+  object->GetTransform()->SetLocalPosition({0, 0, -10});
   auto* camera = object->AddComponent<engine::Camera>();
   camera->SetOrthographicSize(kOrthographicSize);
   camera->SetBackgroundColor({0.12f, 0.16f, 0.26f, 1});

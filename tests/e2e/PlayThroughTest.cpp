@@ -24,6 +24,14 @@ constexpr int kLevels = 30;
 // The levels whose completion is a milestone, and the rate levels (the remote default).
 const std::vector<int> kMilestoneLevels = {11, 16, 24, 28, 30};
 const std::vector<int> kRateLevels = {6, 15, 30};
+// The mansion's flows: its intro after the mansion level (the remote default), a renter offer
+// after the first renter level, and a rent collection on reaching the first rent-due level
+// (28) and again on completing it.
+constexpr int kMansionLevel = 24;
+constexpr int kRenterLevel = 25;
+const std::vector<int> kRentCollectedAfter = {27, 28};
+// What the coin renter pays on moving in while fewer than three renters are housed.
+constexpr int kCoinRenterPay = 100;
 // The coin multiplier's button on the level complete screen (reference pixels, origin
 // bottom left).
 constexpr int kMultiplierX = 360;
@@ -45,6 +53,36 @@ int ConfigInt(const nlohmann::json& sheet, const std::string& key) {
   }
   ADD_FAILURE() << "no config " << key;
   return 0;
+}
+
+std::string DecorName(const nlohmann::json& sheet, const std::string& id) {
+  for (const auto& row : sheet["Decor"]) {
+    if (row["Id"] == id) return row["Name"].get<std::string>();
+  }
+  ADD_FAILURE() << "no decor row " << id;
+  return {};
+}
+
+bool IsRenter(const nlohmann::json& sheet, const std::string& id) {
+  return std::any_of(sheet["Renter"].begin(), sheet["Renter"].end(),
+                     [&](const nlohmann::json& row) { return row["Id"] == id; });
+}
+
+// The ids of the decor placed and of the renters housed, room by room.
+std::vector<std::string> Decorated(const nlohmann::ordered_json& save) {
+  std::vector<std::string> ids;
+  for (const auto& room : save["PlayerSave"]["DecorRooms"])
+    for (const auto& decor : room["Decors"])
+      if (decor["IsDecorated"] == true) ids.push_back(decor["Id"].get<std::string>());
+  return ids;
+}
+
+std::vector<std::string> Housed(const nlohmann::ordered_json& save) {
+  std::vector<std::string> ids;
+  for (const auto& room : save["PlayerSave"]["RentRooms"])
+    for (const auto& renter : room["Renters"])
+      ids.push_back(renter["Id"].get<std::string>());
+  return ids;
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
@@ -102,6 +140,17 @@ TEST(PlayThroughTest, EveryLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   for (int level = 1; level <= kLevels; ++level)
     starts.push_back("Level " + std::to_string(level) + " starts");
   ExpectInOrder(result.output, starts);
+  // Each mansion flow between the level it follows and the next one.
+  std::vector<std::string> flows;
+  for (int level = kMansionLevel; level <= kLevels; ++level) {
+    flows.push_back("Level " + std::to_string(level) + " starts");
+    if (level == kMansionLevel) flows.push_back("Playing the recorded solution of Mansion");
+    if (level == kRenterLevel) flows.push_back("Playing the recorded solution of RenterOffer");
+    if (std::find(kRentCollectedAfter.begin(), kRentCollectedAfter.end(), level) != kRentCollectedAfter.end())
+      flows.push_back("Playing the recorded solution of RentDue");
+  }
+  ExpectInSequence(result.output, flows);
+  EXPECT_EQ(Occurrences(result.output, "Playing the recorded solution of RentDue"), kRentCollectedAfter.size());
   EXPECT_NE(result.output.find("Playing the recorded solution of Level" + std::to_string(kLevels)), std::string::npos);
 
   // The rate prompt on each rate level, put off by the solution every time, and on no other.
@@ -121,18 +170,31 @@ TEST(PlayThroughTest, EveryLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   std::vector<std::string> status;
   std::vector<std::string> finishesAndMilestones;
   std::vector<std::pair<int, engine::UtcTime>> interstitials;
+  // Finishes, with the decor unlocked and the mansion's coins in between.
+  std::vector<std::string> finishesAndMansion;
+  std::vector<std::string> unlockedDecor;
   int lastFinished = 0;
   for (const auto& line : JournalLines(data)) {
     if (line["sdk"] == "ads" && line["kind"] == "call" && line["name"] == "showInterstitial") {
       interstitials.emplace_back(lastFinished, *engine::Clock::ParseIso8601(line["time"].get<std::string>()));
     }
     if (line["sdk"] != "analytics" || line["name"] != "logEvent") continue;
+    const auto& payload = line["payload"];
+    if (payload["name"] == "unlock_items" && payload["parameters"]["item_type"] == "_decorations") {
+      finishesAndMansion.push_back("decor");
+      unlockedDecor.push_back(payload["parameters"]["item_name"].get<std::string>());
+    } else if (payload["name"] == "coin_source" && payload["parameters"]["trigger"] == "_new_renter") {
+      finishesAndMansion.push_back("renter " + payload["parameters"]["amount"].get<std::string>());
+    } else if (payload["name"] == "coin_source" && payload["parameters"]["trigger"] == "_renter_due") {
+      finishesAndMansion.push_back("rent " + payload["parameters"]["amount"].get<std::string>());
+    }
     if (line["payload"]["name"] == "level_status") {
       const auto& p = line["payload"]["parameters"];
       status.push_back(p["action_name"].get<std::string>() + " " + p["level"].get<std::string>());
       if (p["action_name"] == "_finish") {
         lastFinished = std::stoi(p["level"].get<std::string>());
         finishesAndMilestones.push_back("_finish " + p["level"].get<std::string>());
+        finishesAndMansion.push_back("_finish " + p["level"].get<std::string>());
       }
     } else if (line["payload"]["name"].get<std::string>().starts_with("kp3_level_up_")) {
       EXPECT_TRUE(line["payload"]["parameters"].empty()) << "a milestone has no parameters";
@@ -156,6 +218,16 @@ TEST(PlayThroughTest, EveryLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   ASSERT_FALSE(interstitials.empty()) << "a forced interstitial after level 2";
   EXPECT_EQ(interstitials.front().first, 2);
   const nlohmann::json sheet = Sheet();
+  const int rent = ConfigInt(sheet, "RenterDue");
+  std::vector<std::string> mansion;
+  for (int level = 1; level <= kLevels; ++level) {
+    mansion.push_back("_finish " + std::to_string(level));
+    if (level == kMansionLevel) mansion.push_back("decor");
+    if (level == kRenterLevel) mansion.push_back("renter " + std::to_string(kCoinRenterPay));
+    if (std::find(kRentCollectedAfter.begin(), kRentCollectedAfter.end(), level) != kRentCollectedAfter.end())
+      mansion.push_back("rent " + std::to_string(rent));
+  }
+  EXPECT_EQ(finishesAndMansion, mansion);
   for (std::size_t i = 0; i < interstitials.size(); ++i) {
     EXPECT_NE(interstitials[i].first, 1) << "never after the first level";
     EXPECT_EQ(std::find(kRateLevels.begin(), kRateLevels.end(), interstitials[i].first), kRateLevels.end())
@@ -171,8 +243,18 @@ TEST(PlayThroughTest, EveryLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   for (int level = 1; level <= kLevels; ++level)
     coins += RewardCoin(sheet, level);
   coins += ConfigInt(sheet, "CoinAdMul") * RewardCoin(sheet, 1);
+  // The mansion's: the coin renter's pay and every rent collected. The intro's decor is the
+  // free offer: it costs nothing, whatever its price on the sheet.
+  coins += kCoinRenterPay + static_cast<int>(kRentCollectedAfter.size()) * rent;
   const auto save = ReadSave(data);
   EXPECT_EQ(save["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
+  // The intro's decor is placed, and the renter taken lives in the mansion.
+  const std::vector<std::string> decorated = Decorated(save);
+  ASSERT_EQ(decorated.size(), 1u);
+  EXPECT_EQ(std::vector<std::string>{DecorName(sheet, decorated[0])}, unlockedDecor);
+  const std::vector<std::string> housed = Housed(save);
+  ASSERT_EQ(housed.size(), 1u);
+  EXPECT_TRUE(IsRenter(sheet, housed[0])) << housed[0];
   // Showing the last level's screen moved the stage one past it: the end of the levels.
   EXPECT_EQ(save["PlayerSave"]["CurrentStageId"], kLevels + 1);
 
@@ -186,6 +268,8 @@ TEST(PlayThroughTest, EveryLevelIsSolvedPaidLoggedAndKeptAcrossARestart) {
   const auto kept = ReadSave(data);
   EXPECT_EQ(kept["PlayerSave"]["CurrentStageId"], kLevels);
   EXPECT_EQ(kept["PlayerSave"]["CurrencySaves"][0]["Amount"], coins);
+  EXPECT_EQ(Decorated(kept), decorated);
+  EXPECT_EQ(Housed(kept), housed);
 }
 
 std::vector<fs::path> LosingInputs() {

@@ -426,15 +426,17 @@ TEST_F(SampleDataTest, EveryDecorAndEveryPetLivesInADecorRoom) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
-TEST_F(SampleDataTest, RentRoomsHaveSpaceForEveryRenter) {
+TEST_F(SampleDataTest, EveryRenterOfferHasTwoRentersToChooseFrom) {
   LogCapture log;
   RenterRepository renters(GameData().GetSheet<RenterData>());
   RenterManager manager(GameData().GetSheet<RoomData>(), renters.Count());
-  EXPECT_EQ(renters.Count(), 4);
+  EXPECT_EQ(renters.Count(), 8);
   int capacity = 0;
   for (const auto& room : manager.Rooms())
     capacity += room.Capacity();
-  EXPECT_GE(capacity, renters.Count());
+  // An offer comes while a room has space, so at most capacity - 1 are housed then: one
+  // renter more than the rooms hold leaves two to choose from at every offer.
+  EXPECT_GE(renters.Count(), capacity + 1);
   manager.UnlockRooms(1);
   EXPECT_TRUE(manager.HasAvailableRoom()) << "a renter can move in from the first level";
   for (const auto& renter : renters.Renters()) {

@@ -30,6 +30,7 @@ public:
     if (target == follow) follow = nullptr;
     calls.push_back("unfollow");
   }
+  float Size() override { return size; }
   void SetBackgroundColor(engine::Color) override {}
   void ComputeResolution() override {
     fitted = size;

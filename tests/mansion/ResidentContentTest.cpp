@@ -71,7 +71,7 @@ TEST(ResidentContent, EveryShippedResidentBuildsWithItsSkeletonStatesAndMover) {
   engine::skeleton::RegisterSkeletonComponents();
   mansion::RegisterResidentComponents();
   const std::vector<Shipped> residents = ShippedResidents();
-  ASSERT_EQ(residents.size(), 8u); // four renters, three pets, the owner
+  ASSERT_EQ(residents.size(), 12u); // eight renters, three pets, the owner
   for (const Shipped& shipped : residents) {
     SCOPED_TRACE(shipped.prefab);
     LogCapture log;

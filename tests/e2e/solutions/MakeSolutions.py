@@ -276,6 +276,44 @@ def script(moves, tap_next, claim_skin=False, late=0, rate=False):
     return events
 
 
+# The screen flows outside the levels, each played from the moment its screen shows. Buttons
+# in reference pixels, from the templates of Templates/Screens/Mansion and /Renters.
+# MansionView: "NextLevelButton", 200 x 90, 230 right of and 330 below the centre.
+MANSION_NEXT = (360 + 230, 640 - 330)
+# MansionView: the decor bar, 200 high and 16 above the bottom edge, its offers (150 x 170)
+# laid out from the middle; the intro shows one offer only, the free one.
+DECOR_OFFER = (360, 16 + 100)
+# RenterView: the options (640 x 290, 24 apart) stacked from the top of a box whose top edge
+# is 280 above the centre (the box 880 high, 80 below the centre). Each option's Claim
+# (220 x 64) sits in its lower corner: the left one on the first option (the video renter),
+# the right one on the second (the coin renter).
+SECOND_RENTER_CLAIM = (360 + 320 - 110, 640 + 360 - 290 - 24 - 290 + 32)
+# AcceptNewRenterView: "NextLevel", 220 x 90, 24 in from the right edge and 200 up from the
+# bottom.
+ACCEPT_NEXT = (720 - 24 - 110, 200 + 45)
+# RenterCollectDueView: the panel (640 x 420) 60 above the bottom edge, its "Collect" 50 below
+# the panel's centre.
+COLLECT_RENT = (360, 60 + 210 - 50)
+
+
+def taps(first, position, count):
+    events = []
+    for k in range(count):
+        events += tap(first + k * TAP_EVERY, position)
+    return events
+
+
+FLOWS = {
+    # The intro's walk and dialogue (about five seconds), the mansion coming up, the free
+    # decor placed, then on to the next level.
+    "Mansion": tap(600, DECOR_OFFER) + taps(720, MANSION_NEXT, TAP_FOR // TAP_EVERY),
+    # The coin renter, then the mansion welcoming them opens its next-level button.
+    "RenterOffer": tap(30, SECOND_RENTER_CLAIM) + taps(300, ACCEPT_NEXT, TAP_FOR // TAP_EVERY),
+    # The rent by video (the play-through fills every video), then the mansion's next level.
+    "RentDue": tap(90, COLLECT_RENT) + taps(360, MANSION_NEXT, TAP_FOR // TAP_EVERY),
+}
+
+
 def write(path, events):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -288,6 +326,8 @@ def main():
     for level, moves in SOLUTIONS.items():
         write(os.path.join(HERE, "Level%d.json" % level),
               script(moves, True, level in FREE_SKIN_LEVELS, LATE_ENDINGS.get(level, 0), level in RATE_LEVELS))
+    for name, events in FLOWS.items():
+        write(os.path.join(HERE, name + ".json"), events)
     for level, moves in LOSING_MOVES.items():
         write(os.path.join(HERE, "lose", "Level%d.json" % level), script(moves, False))
     for level, moves in WRONG_MOVES.items():
