@@ -106,6 +106,9 @@ private:
 
   template <class... Args> struct HandlerList final : HandlerListBase {
     std::vector<Listener<Args...>> items;
+    // The scope-end count at the last sweep: with no scope ended since, nothing is to go, so
+    // adding stays constant time however many listeners the key has.
+    std::uint64_t sweptAtEnds = 0;
     std::size_t Size() const override { return items.size(); }
   };
 
@@ -168,9 +171,12 @@ void EventBus::AddListener(std::string_view eventType, const Callback<Args...>& 
   // key that every level listens to does not gather one more per level played.
   const auto ended = [](const Listener<Args...>& l) { return engine::detail::ScopeEnded(l.scope); };
   if (sameType && entry.list.use_count() == 1) {
-    auto& items = static_cast<List&>(*entry.list).items;
-    std::erase_if(items, ended);
-    items.push_back(std::move(listener));
+    auto& list = static_cast<List&>(*entry.list);
+    if (const std::uint64_t ends = engine::detail::ScopeEndCount(); list.sweptAtEnds != ends) {
+      std::erase_if(list.items, ended);
+      list.sweptAtEnds = ends;
+    }
+    list.items.push_back(std::move(listener));
     return;
   }
   auto fresh = std::make_shared<List>();
@@ -181,6 +187,7 @@ void EventBus::AddListener(std::string_view eventType, const Callback<Args...>& 
                  [&ended](const Listener<Args...>& l) { return !ended(l); });
   }
   fresh->items.push_back(std::move(listener));
+  fresh->sweptAtEnds = engine::detail::ScopeEndCount();
   entry.type = type;
   entry.typeName = &Callback<Args...>::TypeName;
   entry.list = std::move(fresh);

@@ -14,6 +14,7 @@
 #include "framework/localization/LocalizationService.h"
 #include "level/fixtures/ShippedLevelStage.h"
 #include "support/FrameCompare.h"
+#include "support/ReferenceFrame.h"
 #include "support/SourceFile.h"
 
 namespace {
@@ -44,19 +45,8 @@ TEST_P(LevelLooksTest, TheFrameMatchesItsReference) {
 
   engine::Image shot;
   ASSERT_TRUE(stage.renderer->Backend().ReadPixels(shot));
-  const std::string file = std::string("tests/level/fixtures/looks/") + look.name + ".png";
-  if (std::getenv("KELVRA_UPDATE_REFERENCES") != nullptr) {
-    fs::create_directories(testsupport::SourcePath(file).parent_path());
-    ASSERT_TRUE(engine::SavePng(shot, testsupport::SourcePath(file).string()));
-    return;
-  }
-  engine::Image expected = engine::LoadImage(testsupport::ReadSourceFile(file));
-  const double share = testsupport::DifferingShare(shot, expected);
-  if (share > testsupport::kFrameDifferingShare) {
-    // Kept to look at; the mismatch is reported either way.
-    (void)engine::SavePng(shot, (fs::temp_directory_path() / (std::string("looks-") + look.name + ".png")).string());
-  }
-  EXPECT_LE(share, testsupport::kFrameDifferingShare) << look.name;
+  testsupport::ExpectMatchesReference(shot, std::string("tests/level/fixtures/looks/") + look.name + ".png",
+                                      std::string("looks-") + look.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLooksTest,

@@ -19,6 +19,7 @@
 #include "mansion/intro/MansionIntroPresenter.h"
 #include "screens/levelcomplete/MansionSceneMemory.h"
 #include "support/FrameCompare.h"
+#include "support/ReferenceFrame.h"
 #include "support/SourceFile.h"
 
 namespace mansiontest {
@@ -49,22 +50,8 @@ protected:
   void ExpectLooksAsReference(const std::string& name) {
     engine::Image shot;
     ASSERT_TRUE(renderer->Backend().ReadPixels(shot));
-    const std::string file = name + ".png";
-    const char* source = std::getenv("KELVRA_SOURCE_DIR");
-    const fs::path reference = fs::path(source ? source : ".") / kReferenceDir / file;
-    if (std::getenv("KELVRA_UPDATE_REFERENCES")) {
-      fs::create_directories(reference.parent_path());
-      ASSERT_TRUE(engine::SavePng(shot, reference.string()));
-      return;
-    }
-    const engine::Image expected =
-        engine::LoadImage(testsupport::ReadSourceFile(std::string(kReferenceDir) + "/" + file));
-    const double share = testsupport::DifferingShare(shot, expected);
-    if (share > testsupport::kFrameDifferingShare) {
-      const fs::path kept = fs::temp_directory_path() / ("mansion-" + file);
-      static_cast<void>(engine::SavePng(shot, kept.string())); // only a help for whoever reads the failure
-      ADD_FAILURE() << share * 100 << "% of the pixels differ; the frame drawn is in " << kept;
-    }
+    testsupport::ExpectMatchesReference(shot, std::string(kReferenceDir) + "/" + name + ".png",
+                                        "mansion-" + name + ".png");
   }
 };
 

@@ -23,6 +23,7 @@
 #include "screens/shop/SkinPresenter.h"
 #include "screens/shop/TabButton.h"
 #include "support/FrameCompare.h"
+#include "support/ReferenceFrame.h"
 #include "support/SourceFile.h"
 
 namespace screens {
@@ -75,21 +76,7 @@ TEST_P(MenuFrameTest, TheScreenLooksAsItsReference) {
   engine::Image shot;
   ASSERT_TRUE(renderer->Backend().ReadPixels(shot));
   const std::string file = std::string(GetParam().name) + ".png";
-  const char* source = std::getenv("KELVRA_SOURCE_DIR");
-  const fs::path reference = fs::path(source ? source : ".") / kReferenceDir / file;
-  if (std::getenv("KELVRA_UPDATE_REFERENCES")) {
-    fs::create_directories(reference.parent_path());
-    ASSERT_TRUE(engine::SavePng(shot, reference.string()));
-    return;
-  }
-  const engine::Image expected =
-      engine::LoadImage(testsupport::ReadSourceFile(std::string(kReferenceDir) + "/" + file));
-  const double share = testsupport::DifferingShare(shot, expected);
-  if (share > testsupport::kFrameDifferingShare) {
-    const fs::path kept = fs::temp_directory_path() / ("menu-" + file);
-    static_cast<void>(engine::SavePng(shot, kept.string())); // only a help for whoever reads the failure
-    ADD_FAILURE() << share * 100 << "% of the pixels differ; the frame drawn is in " << kept;
-  }
+  testsupport::ExpectMatchesReference(shot, std::string(kReferenceDir) + "/" + file, "menu-" + file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
