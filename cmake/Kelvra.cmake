@@ -18,6 +18,20 @@ endfunction()
 # Float results must match across builds: no contraction into FMA, no fast-math.
 set(KELVRA_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 
+# Every program starts with less for the loader to do: relative relocations packed into a
+# compact table, symbols bound in one pass at load (measured cheaper than binding each at its
+# first call), and sections nothing reaches left out of the file. Our own code is not split
+# into a section per function: its starts measured slower so, though the file is smaller.
+function(kelvra_lean_linking)
+  include(CheckLinkerFlag)
+  add_link_options(-Wl,-z,now)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" KELVRA_LINKER_PACKS_RELOCS)
+  if(KELVRA_LINKER_PACKS_RELOCS)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
+  add_link_options(-Wl,--gc-sections)
+endfunction()
+
 # Every top-level folder is one library. Its headers are reached as "<folder>/..." through
 # a staging directory that holds only that folder, so a lower layer cannot include a
 # higher layer's headers: the include path of a target names only itself and what it links.
