@@ -53,6 +53,22 @@ bool HasDisplay() {
   // A chosen SDL video driver (even "dummy") counts: it can open a window.
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
+
+// Ends a run without a window once everything it keeps is on disk: the quit has saved the
+// preferences, the game saves as it goes, the SDK journal flushes every line and the log
+// goes to stderr unbuffered. Tearing the scenes, caches and Lua states down would only cost
+// time. A windowed run still returns, so the window and the audio device close in order, and
+// so does a sanitizer build, whose leak check runs at a normal exit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTearDownAtExit = true;
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
+
+[[noreturn]] void EndHeadlessRun(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -204,9 +220,11 @@ int main(int argc, char** argv) {
   engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames");
   ads->Detach();
 
+  int code = 0;
   if (screenshot && !screenshot->Taken()) {
     if (!screenshot->Failed()) engine::Log::Error("The run ended before the screenshot frame");
-    return 1;
+    code = 1;
   }
-  return 0;
+  if (!window && !kTearDownAtExit) EndHeadlessRun(code);
+  return code;
 }
