@@ -19,7 +19,7 @@ public:
   explicit TreeParser(const std::string& source) : source_(source) {}
 
   // False after logging the first problem.
-  bool Node(const nlohmann::json& json, const std::string& at, int depth, TemplateNode& out) {
+  bool Node(nlohmann::json& json, const std::string& at, int depth, TemplateNode& out) {
     if (depth > kMaxDepth) return Fail(at, "nests deeper than " + std::to_string(kMaxDepth) + " objects");
     if (!json.is_object()) return Fail(at, "must be an object");
     WarnUnknown(json, at, {"name", "active", "tag", "layer", "transform", "components", "children"});
@@ -94,7 +94,7 @@ private:
     return true;
   }
 
-  bool Component(const nlohmann::json& json, const std::string& at, TemplateNode& out) {
+  bool Component(nlohmann::json& json, const std::string& at, TemplateNode& out) {
     if (!json.is_object()) return Fail(at, "must be an object");
     auto type = json.find("type");
     if (type == json.end() || !type->is_string() || type->get_ref<const std::string&>().empty()) {
@@ -102,8 +102,8 @@ private:
     }
     TemplateComponent component;
     component.type = type->get<std::string>();
-    component.fields = json;
-    component.fields.erase("type");
+    json.erase(type);
+    component.fields = std::move(json);
     out.components.push_back(std::move(component));
     return true;
   }
@@ -142,6 +142,10 @@ Template::Template(Key, TemplateNode root, std::string source, Builder builder)
     : root_(std::move(root)), source_(std::move(source)), builder_(std::move(builder)) {}
 
 std::shared_ptr<const Template> Template::Parse(const nlohmann::json& json, std::string source) {
+  return Parse(nlohmann::json(json), std::move(source));
+}
+
+std::shared_ptr<const Template> Template::Parse(nlohmann::json&& json, std::string source) {
   TemplateNode root;
   root.name = BaseName(source);
   TreeParser parser(source);

@@ -53,6 +53,8 @@ public:
   // Null, with the first problem logged, when `json` is no valid object tree. Unknown
   // keys are logged as warnings and skipped. `source` names the template in log lines.
   static std::shared_ptr<const Template> Parse(const nlohmann::json& json, std::string source);
+  // The same, taking the components' fields out of `json` instead of copying them.
+  static std::shared_ptr<const Template> Parse(nlohmann::json&& json, std::string source);
   static std::shared_ptr<const Template> FromTree(TemplateNode root, std::string source);
   // The instance's root is made inactive, named `name`, handed to `build`, then
   // activated (unless `active` is off), so Awake sees the finished tree.

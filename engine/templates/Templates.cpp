@@ -115,7 +115,7 @@ TemplateRef Templates::Load(std::string_view path) {
     Log::Error("Templates: cannot load the template at \"" + *located + "\"");
     return nullptr;
   }
-  TemplateRef templ = Template::Parse(*json, *located);
+  TemplateRef templ = Template::Parse(std::move(*json), *located);
   if (!templ) return nullptr;
   state.loaded.emplace(*located, templ);
   TrimLoaded(state);
