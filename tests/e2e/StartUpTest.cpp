@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,59 @@ TEST(StartUpTest, UntilInteractiveEndsAFirstStartAtLevelOnesPlayAndAReturningSta
   const std::uint8_t* floor = &image.rgba[(1000u * 720u + 360u) * 4u];
   EXPECT_GT(floor[0], floor[2] + 50) << "brown under the character";
   EXPECT_LT(floor[2], 120);
+}
+
+// A headless run ends as soon as its quit is done, without tearing the game down: what the
+// quit wrote must be whole on disk, and no write may be left half done. Each run's output
+// goes to a file, so nothing the game printed may be left in a buffer either.
+TEST(StartUpTest, AHeadlessRunEndsWithEverythingItsQuitWroteOnDiskAndNoFileHalfWritten) {
+  const std::string name = "ended-run";
+  const struct {
+    const char* name;
+    const char* clock;
+    const char* frames;
+    int sessions; // the save's session count after the run
+  } runs[] = {
+      {"a first start, ended in level 1", "2026-01-01T00:00:00Z", "300", 0},
+      {"a returning start, ended on the home screen", "2026-01-03T00:00:00Z", "200", 1},
+  };
+  fs::remove_all(fs::path(KELVRA_E2E_WORK) / name);
+  fs::create_directories(fs::path(KELVRA_E2E_WORK) / name);
+  const fs::path data = fs::path(KELVRA_E2E_WORK) / name / "data";
+  std::size_t journalLinesBefore = 0;
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.name);
+    auto run = RunAgain(name, r.clock, std::string("--frames ") + r.frames + " --sdk-journal");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string last = "[info] Ran " + std::string(r.frames) + " frames\n";
+    ASSERT_GE(run.output.size(), last.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - last.size()), last) << "the run's last line is its end";
+
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(data))
+      files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"Save0", "Save0-lastgood", "notifications.json", "preferences.json",
+                                            "sdk-journal.jsonl"}));
+
+    const std::string journal = FileBytes(data / "sdk-journal.jsonl").value_or("");
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back(), '\n') << "the journal's last line is whole";
+    std::vector<nlohmann::json> entries;
+    std::istringstream lines(journal);
+    for (std::string line; std::getline(lines, line);) {
+      entries.push_back(nlohmann::json::parse(line, nullptr, false));
+      EXPECT_FALSE(entries.back().is_discarded()) << line;
+    }
+    ASSERT_GT(entries.size(), journalLinesBefore) << "this run added to the journal";
+    journalLinesBefore = entries.size();
+    // The quit's own report of the time played is the last thing the run journals.
+    EXPECT_EQ(entries.back()["name"], "setUserProperty") << entries.back().dump();
+    EXPECT_EQ(entries.back()["payload"]["name"], "time_play") << entries.back().dump();
+
+    const auto preferences = ReadJson(data / "preferences.json");
+    EXPECT_TRUE(preferences.is_object()) << FileBytes(data / "preferences.json").value_or("");
+    EXPECT_EQ(ReadSave(data)["PlayerSave"]["SessionCount"], r.sessions);
+  }
 }
 
 // A save an earlier build wrote, whose key was stretched from the password: the returning
