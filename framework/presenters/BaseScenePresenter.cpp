@@ -19,6 +19,7 @@ void BaseScenePresenter<>::Initialize(BaseSceneController<>& sceneController) {
   // Both go together, so the list never holds a presenter the lookup has forgotten.
   presenters_.clear();
   lookup_.clear();
+  latePresenters_.clear();
   canvas_ = GetComponent<engine::ui::Canvas>();
 }
 

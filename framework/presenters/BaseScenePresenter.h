@@ -62,7 +62,11 @@ protected:
   BaseScenePresenter();
 
 private:
+  friend class BaseViewPresenter<>;
+
   std::vector<std::shared_ptr<BaseViewPresenter<>>> presenters_;
+  // Presenters whose views wait for their first use, in the order they planned them.
+  std::vector<std::weak_ptr<BaseViewPresenter<>>> latePresenters_;
   std::unordered_map<std::type_index, std::shared_ptr<BaseViewPresenter<>>> lookup_;
   engine::Ref<BaseSceneController<>> sceneController_;
   engine::Ref<engine::ui::Canvas> canvas_;
