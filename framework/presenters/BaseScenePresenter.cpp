@@ -20,6 +20,7 @@ void BaseScenePresenter<>::Initialize(BaseSceneController<>& sceneController) {
   presenters_.clear();
   lookup_.clear();
   latePresenters_.clear();
+  dynamicViews_.clear();
   canvas_ = GetComponent<engine::ui::Canvas>();
 }
 
@@ -89,6 +90,7 @@ engine::ui::RectTransform* BaseScenePresenter<>::AddViewDynamic(const engine::Te
   engine::ui::RectTransform& rect = PlaceStretched(*instance, GetTransform());
   // First, so it draws behind the screens already there.
   instance->GetTransform()->SetAsFirstSibling();
+  dynamicViews_.emplace_back(instance->GetTransform());
   return &rect;
 }
 

@@ -100,7 +100,15 @@ void BaseViewPresenter<>::PlaceLateViews(const std::vector<engine::Ref<engine::T
   engine::Transform* after = late_->after.Get();
   if (late_->hasAfter && (!after || after->Parent() != root)) return;
   int index = after ? after->GetSiblingIndex() + 1 : 0;
-  if (BaseScenePresenter<>* scenePresenter = ScenePresenter()) {
+  BaseScenePresenter<>* scenePresenter = ScenePresenter();
+  // Into an empty root: a dynamic view, put in front of the screens, came later.
+  if (scenePresenter && !late_->hasAfter && scenePresenter->GetTransform() == root) {
+    for (const auto& dynamic : scenePresenter->dynamicViews_) {
+      engine::Transform* object = dynamic.Get();
+      if (object && object->Parent() == root) index = std::max(index, object->GetSiblingIndex() + 1);
+    }
+  }
+  if (scenePresenter) {
     for (const auto& weak : scenePresenter->latePresenters_) {
       const auto other = weak.lock();
       if (other.get() == this) break;

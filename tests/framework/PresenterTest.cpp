@@ -736,11 +736,16 @@ INSTANTIATE_TEST_SUITE_P(EveryBuildOrder, LateViewsOrderTest,
                                            std::vector<int>{1, 0, 2}, std::vector<int>{1, 2, 0},
                                            std::vector<int>{2, 0, 1}, std::vector<int>{2, 1, 0}));
 
-TEST_F(LateViewsTest, AScreenAddedToAnEmptyRootBuildsItsViewsInFront) {
+// Into an empty root the views go first, yet behind a dynamic view added after them,
+// which goes in front of every screen.
+TEST_F(LateViewsTest, AScreenAddedToAnEmptyRootGoesFirstBehindLaterDynamicViews) {
   auto late = Add<HomeView>("late");
   Add<ShopView>("eager", false);
+  const engine::TemplateRef popup =
+      engine::Template::FromBuilder("Popup", [](GameObject& root) { root.AddComponent<RectTransform>(); });
+  ASSERT_NE(scenePresenter_->AddViewDynamic(popup), nullptr);
   late->Show();
-  EXPECT_THAT(Order(), ElementsAre("lateView", "eagerView"));
+  EXPECT_THAT(Order(), ElementsAre("Popup", "lateView", "eagerView"));
 }
 
 // ---------------------------------------------------------------- async view loader
