@@ -18,6 +18,8 @@
 #include "game/scenes/MenuScene.h"
 #include "level/scene/GameplayPresenter.h"
 #include "level/scene/GameplayScene.h"
+#include "mansion/acceptance/HomeAcceptNewRenterPresenter.h"
+#include "mansion/renters/RenterPresenter.h"
 #include "screens/dailyrewards/DailyRewardsPresenter.h"
 #include "screens/gameover/GameOverPresenter.h"
 #include "screens/home/HomePresenter.h"
@@ -90,6 +92,8 @@ TEST(LateScreens, AReturningStartBuildsOnlyTheHomeAndTheOthersTakeTheirPlacesWhe
   EXPECT_EQ(root->GetComponentInChildren<screens::SelectLanguageView>(true), nullptr);
   EXPECT_EQ(root->GetComponentInChildren<screens::SelectLevelView>(true), nullptr);
   EXPECT_EQ(root->GetComponentInChildren<screens::DailyRewardsView>(true), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<mansion::RenterView>(true), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<mansion::AcceptNewRenterView>(true), nullptr);
 
   // Opened in another order than the one they were made in.
   auto home = Screen<screens::HomePresenter>(menu);
@@ -105,6 +109,11 @@ TEST(LateScreens, AReturningStartBuildsOnlyTheHomeAndTheOthersTakeTheirPlacesWhe
   ASSERT_TRUE(AtHome(game));
   Screen<screens::DailyRewardsPresenter>(menu)->Show();
   Screen<screens::DailyRewardsPresenter>(menu)->Hide();
+  // The welcome screen is reached through a renter; asked for, its view is made.
+  ASSERT_NE(Screen<mansion::HomeAcceptNewRenterPresenter>(menu)->View(), nullptr);
+  Screen<mansion::RenterPresenter>(menu)->Show();
+  Screen<mansion::RenterPresenter>(menu)->Hide();
+  ASSERT_TRUE(AtHome(game));
   Tap(game, home->View()->SettingButton());
   ASSERT_TRUE(Screen<screens::SettingPresenter>(menu)->IsShowing());
 
