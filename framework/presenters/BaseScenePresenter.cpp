@@ -19,6 +19,8 @@ void BaseScenePresenter<>::Initialize(BaseSceneController<>& sceneController) {
   // Both go together, so the list never holds a presenter the lookup has forgotten.
   presenters_.clear();
   lookup_.clear();
+  latePresenters_.clear();
+  dynamicViews_.clear();
   canvas_ = GetComponent<engine::ui::Canvas>();
 }
 
@@ -88,6 +90,7 @@ engine::ui::RectTransform* BaseScenePresenter<>::AddViewDynamic(const engine::Te
   engine::ui::RectTransform& rect = PlaceStretched(*instance, GetTransform());
   // First, so it draws behind the screens already there.
   instance->GetTransform()->SetAsFirstSibling();
+  dynamicViews_.emplace_back(instance->GetTransform());
   return &rect;
 }
 

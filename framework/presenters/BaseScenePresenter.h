@@ -62,7 +62,13 @@ protected:
   BaseScenePresenter();
 
 private:
+  friend class BaseViewPresenter<>;
+
   std::vector<std::shared_ptr<BaseViewPresenter<>>> presenters_;
+  // Presenters whose views wait for their first use, in the order they planned them.
+  std::vector<std::weak_ptr<BaseViewPresenter<>>> latePresenters_;
+  // Views AddViewDynamic put in front of the screens.
+  std::vector<engine::Ref<engine::Transform>> dynamicViews_;
   std::unordered_map<std::type_index, std::shared_ptr<BaseViewPresenter<>>> lookup_;
   engine::Ref<BaseSceneController<>> sceneController_;
   engine::Ref<engine::ui::Canvas> canvas_;

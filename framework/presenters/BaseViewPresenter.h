@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/async/WorkScope.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,13 +27,19 @@ namespace framework {
 
 // A screen's logic: its views, found under its transform, and its child presenters, with
 // a strict cascade:
-//   Inititalize  once: AddViews, every view hidden, AddChildren, each child initialized
+//   Inititalize  once: AddViews, every view hidden, OnInitialize, AddChildren, each child
+//                initialized
 //   Show         starting views, OnShow, OnShowing, starting children, localization on
 //   Hide         every view, OnHiding, every child, OnHide, localization off
 //   Execute      while showing: OnExecute, then each showing child
 //   Exit         each child's Exit, OnExit, OnExiting (it does not hide)
 // Presenters are plain objects held by shared_ptr: make them with std::make_shared once
 // the scene presenter has been initialized, since they take the context from it.
+//
+// A screen that a start rarely shows may build its views on first use instead: AddViews
+// and the hiding then run when it is first shown or a view of it is first asked for, in
+// the work scope Inititalize ran in, and what they add under the transform is put where
+// building at Inititalize would have put it. Everything else keeps its time.
 template <>
 class BaseViewPresenter<void> : public ILocalizable, public std::enable_shared_from_this<BaseViewPresenter<>> {
 public:
@@ -45,6 +52,8 @@ public:
   bool IsChildPresenter() const { return Parent() != this; }
   bool IsShowing() const { return isShowing_; }
   bool Initialized() const { return initialized_; }
+  // False only while views built on first use have not been needed yet.
+  bool ViewsBuilt() const { return viewsBuilt_; }
 
   // Once; later calls do nothing.
   void Inititalize();
@@ -95,6 +104,8 @@ protected:
   BaseViewPresenter(BaseScenePresenter<>& scenePresenter, engine::Transform* transform);
 
   virtual void AddViews() = 0;
+  // Work of Inititalize that must not wait for the views (listeners, registrations).
+  virtual void OnInitialize() {}
   virtual void AddChildren() = 0;
   virtual void OnShow() {}
   virtual void OnHide() {}
@@ -119,6 +130,12 @@ protected:
     StoreView(*view, startingView);
     return view;
   }
+
+  // Called from the constructor: AddViews waits until the views are first needed.
+  void BuildViewsOnFirstUse() { buildViewsLater_ = true; }
+  // Builds views that wait for their first use; does nothing once they are built or
+  // before Inititalize. Accessors that hand out a view call it first.
+  void EnsureViews() const;
 
   // Ignored for a presenter that is already a child (or this one).
   void AddChild(std::shared_ptr<BaseViewPresenter<>> presenter, bool startingPresenter = false);
@@ -147,6 +164,9 @@ private:
 
   BaseView* FindView(std::type_index type) const;
   void StoreView(BaseView& view, bool startingView);
+  void BuildViews();
+  void PlanViews();
+  void PlaceLateViews(const std::vector<engine::Ref<engine::Transform>>& before);
   void Register();
   void Unregister();
 
@@ -164,6 +184,20 @@ private:
   std::weak_ptr<ILocalizationService> localization_;
   bool isShowing_ = false;
   bool initialized_ = false;
+  bool buildViewsLater_ = false;
+  bool viewsBuilt_ = false;
+
+  // Where views built on first use go: the scope Inititalize ran in, and the last object
+  // under the transform then (none when it had no children), behind which they go after
+  // those of presenters that planned earlier behind the same object.
+  struct LatePlan {
+    engine::ScopeRef scope;
+    engine::Ref<engine::Transform> after;
+    bool hasAfter = false;
+    // The objects the build put under the transform.
+    std::vector<engine::Ref<engine::Transform>> placed;
+  };
+  std::unique_ptr<LatePlan> late_;
 };
 
 // A presenter whose parent is read as a TParent (null when it is no TParent, as before

@@ -16,7 +16,9 @@ namespace mansion {
 HomeAcceptNewRenterPresenter::HomeAcceptNewRenterPresenter(framework::BaseScenePresenter<>& scenePresenter,
                                                            engine::Transform* transform,
                                                            game::RenterManager& renterManager)
-    : BaseViewPresenter(scenePresenter, transform), renterManager_(renterManager) {}
+    : BaseViewPresenter(scenePresenter, transform), renterManager_(renterManager) {
+  BuildViewsOnFirstUse();
+}
 
 std::shared_ptr<HomeAcceptNewRenterPresenter>
 HomeAcceptNewRenterPresenter::Create(framework::BaseScenePresenter<>& scenePresenter, engine::Transform* transform,

@@ -35,7 +35,10 @@ public:
                                                               engine::Transform* transform, game::GameContext& context);
 
   void HideMansionHandler() { Hide(); }
-  AcceptNewRenterView* View() const { return acceptNewRenterView_.Get(); }
+  AcceptNewRenterView* View() const {
+    EnsureViews();
+    return acceptNewRenterView_.Get();
+  }
 
 protected:
   void AddViews() override;

@@ -47,7 +47,9 @@ RenterPresenter::RenterPresenter(framework::BaseScenePresenter<>& scenePresenter
     : BaseViewPresenter(scenePresenter, transform), currencyRepository_(currencyRepository),
       renterRepository_(renterRepository), ads_(ads), renterManager_(renterManager), dialogManager_(dialogManager),
       levelProgression_(levelProgression), playerData_(playerData), tracker_(std::move(tracker)),
-      spriteRepository_(spriteRepository), gate_(ads, dialogManager) {}
+      spriteRepository_(spriteRepository), gate_(ads, dialogManager) {
+  BuildViewsOnFirstUse();
+}
 
 std::shared_ptr<RenterPresenter> RenterPresenter::Create(framework::BaseScenePresenter<>& scenePresenter,
                                                          engine::Transform* transform, game::GameContext& context) {

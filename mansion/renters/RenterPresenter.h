@@ -72,7 +72,10 @@ public:
   // the mansion scene, in the menu by the mansion screen and the acceptance screen.
   void ShowNewRenterView(const std::string& renterId);
 
-  RenterView* View() const { return renterView_.Get(); }
+  RenterView* View() const {
+    EnsureViews();
+    return renterView_.Get();
+  }
   const std::vector<RenterOffer>& Offers() const { return offers_; }
   // The room of the last claim; empty before one.
   const std::string& RentRoomId() const { return rentRoomId_; }

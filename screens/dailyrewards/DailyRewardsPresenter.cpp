@@ -28,7 +28,9 @@ DailyRewardsPresenter::DailyRewardsPresenter(framework::BaseScenePresenter<>& sc
                                              framework::SpriteRepository* spriteRepository)
     : BaseViewPresenter(scenePresenter, transform), dailyRewardsRepository_(dailyRewardsRepository), ads_(ads),
       dialogManager_(dialogManager), spriteRepository_(spriteRepository), currencyRepository_(currencyRepository),
-      playerData_(playerData), saveManager_(saveManager), skinRepository_(skinRepository), gate_(ads, dialogManager) {}
+      playerData_(playerData), saveManager_(saveManager), skinRepository_(skinRepository), gate_(ads, dialogManager) {
+  BuildViewsOnFirstUse();
+}
 
 std::shared_ptr<DailyRewardsPresenter> DailyRewardsPresenter::Create(framework::BaseScenePresenter<>& scenePresenter,
                                                                      engine::Transform* transform,

@@ -55,7 +55,10 @@ public:
   void BackHandler() { Hide(); }
   void ClaimItemHandler(const std::string& id, bool ads, const DailyRewardsItemView::Action& action);
 
-  DailyRewardsView* View() const { return view_.Get(); }
+  DailyRewardsView* View() const {
+    EnsureViews();
+    return view_.Get();
+  }
   int CurrentSpawnGift() const { return currentSpawnGift_; }
   int CurrentOpen() const { return currentOpen_; }
   bool IsSetMarkFree() const { return isSetMarkFree_; }

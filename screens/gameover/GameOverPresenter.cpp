@@ -19,7 +19,9 @@ namespace screens {
 GameOverPresenter::GameOverPresenter(framework::BaseScenePresenter<>& scenePresenter, engine::Transform* transform,
                                      services::IAdAdapter& ads, framework::DialogManager* dialogManager)
     : BaseViewPresenter(scenePresenter, transform), ads_(ads), dialogManager_(dialogManager),
-      gate_(ads, dialogManager) {}
+      gate_(ads, dialogManager) {
+  BuildViewsOnFirstUse();
+}
 
 void GameOverPresenter::AddViews() {
   EnsureViewTemplate<GameOverView>(GetTransform(), kViewTemplate);
@@ -28,6 +30,9 @@ void GameOverPresenter::AddViews() {
     hintClick_ = view_->OnHintClick.Subscribe([this] { HintHandler(); });
     giveUpClick_ = view_->OnGiveUpClick.Subscribe([this] { GiveUpHandler(); });
   }
+}
+
+void GameOverPresenter::OnInitialize() {
   // A scene listener: it goes with the scene.
   std::weak_ptr<BaseViewPresenter<>> weak = weak_from_this();
   framework::EventBus::AddListener(framework::EventKey::GameOver, framework::Callback<>([weak] {

@@ -28,12 +28,16 @@ public:
   GameOverPresenter(framework::BaseScenePresenter<>& scenePresenter, engine::Transform* transform,
                     services::IAdAdapter& ads, framework::DialogManager* dialogManager);
 
-  GameOverView* View() const { return view_.Get(); }
+  GameOverView* View() const {
+    EnsureViews();
+    return view_.Get();
+  }
   // The running countdown; empty when none runs.
   const engine::Tween& Countdown() const { return countdown_; }
 
 protected:
   void AddViews() override;
+  void OnInitialize() override;
   void AddChildren() override {}
   void OnShow() override;
   void OnHide() override;

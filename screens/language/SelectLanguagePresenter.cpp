@@ -17,6 +17,7 @@ SelectLanguagePresenter::SelectLanguagePresenter(framework::BaseScenePresenter<>
       saveManager_(saveManager), languages_(kLanguages.begin(), kLanguages.end()) {
   if (std::find(languages_.begin(), languages_.end(), playerData_.LanguageCurrent) == languages_.end())
     playerData_.LanguageCurrent = playerData_.languageDefault;
+  BuildViewsOnFirstUse();
 }
 
 framework::Language SelectLanguagePresenter::CurrentLanguage() const {

@@ -39,7 +39,10 @@ public:
   void PlayHandler();
 
   const std::vector<framework::Language>& Languages() const { return languages_; }
-  SelectLanguageView* View() const { return view_.Get(); }
+  SelectLanguageView* View() const {
+    EnsureViews();
+    return view_.Get();
+  }
   // Kept as it was given; the screen reads nothing of it.
   const game::SheetRepository<game::ActorData>& ActorRepo() const { return actorRepo_; }
 

@@ -58,7 +58,9 @@ LevelCompletePresenter::LevelCompletePresenter(
       levelProgression_(levelProgression), worldRepository_(worldRepository), renterManager_(renterManager),
       configRepository_(configRepository), ads_(ads), saveManager_(saveManager), dialogManager_(dialogManager),
       tracker_(std::move(tracker)), rateConfig_(rateConfig), configProvider_(std::move(configProvider)),
-      gate_(ads, dialogManager) {}
+      gate_(ads, dialogManager) {
+  BuildViewsOnFirstUse();
+}
 
 std::shared_ptr<LevelCompletePresenter> LevelCompletePresenter::Create(framework::BaseScenePresenter<>& scenePresenter,
                                                                        engine::Transform* transform,
@@ -220,6 +222,7 @@ void LevelCompletePresenter::ShowRateDialog() {
 }
 
 void LevelCompletePresenter::SetActiveProgressSkin(bool active) {
+  EnsureViews();
   if (!levelCompleteView_) return;
   levelCompleteView_->SetActiveSkinBackground(active);
   levelCompleteView_->SetActiveSkinFill(active);

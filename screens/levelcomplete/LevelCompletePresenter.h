@@ -73,7 +73,10 @@ public:
   void SetSkeletalSkinPreview(const std::string& skinName);
   void SetSkinPreview(std::shared_ptr<engine::Sprite> sprite);
 
-  LevelCompleteView* View() const { return levelCompleteView_.Get(); }
+  LevelCompleteView* View() const {
+    EnsureViews();
+    return levelCompleteView_.Get();
+  }
   int CompleteLevel() const { return completeLevel_; }
   int RewardCoin() const { return rewardCoin_; }
   int CoinAdMul() const { return coinAdMul_; }

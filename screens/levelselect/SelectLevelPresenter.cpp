@@ -9,7 +9,9 @@ namespace screens {
 
 SelectLevelPresenter::SelectLevelPresenter(framework::BaseScenePresenter<>& scenePresenter,
                                            engine::Transform* transform, game::LevelProgression& levelProgression)
-    : BaseViewPresenter(scenePresenter, transform), levelProgression_(levelProgression) {}
+    : BaseViewPresenter(scenePresenter, transform), levelProgression_(levelProgression) {
+  BuildViewsOnFirstUse();
+}
 
 void SelectLevelPresenter::AddViews() {
   EnsureViewTemplate<SelectLevelView>(GetTransform(), kViewTemplate);
@@ -34,6 +36,7 @@ void SelectLevelPresenter::UpdateSelectCurrentLevelId() {
 }
 
 void SelectLevelPresenter::UpdateLevelsState() {
+  EnsureViews();
   SelectLevelView* view = view_.Get();
   if (!view) return;
   const int furthest = levelProgression_.CurrentSelectLevelId();

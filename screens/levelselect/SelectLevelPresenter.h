@@ -28,7 +28,10 @@ public:
   // A label of a level not above the furthest reached plays it; any other does nothing.
   void SelectLevelHandler(const std::string& idLevelText);
 
-  SelectLevelView* View() const { return view_.Get(); }
+  SelectLevelView* View() const {
+    EnsureViews();
+    return view_.Get();
+  }
 
 protected:
   void AddViews() override;

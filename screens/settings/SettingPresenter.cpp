@@ -12,7 +12,9 @@ namespace screens {
 
 SettingPresenter::SettingPresenter(framework::BaseScenePresenter<>& scenePresenter, engine::Transform* transform,
                                    game::PlayerData& playerData, framework::ISaveManager& saveManager)
-    : BaseViewPresenter(scenePresenter, transform), playerData_(playerData), saveManager_(saveManager) {}
+    : BaseViewPresenter(scenePresenter, transform), playerData_(playerData), saveManager_(saveManager) {
+  BuildViewsOnFirstUse();
+}
 
 void SettingPresenter::AddViews() {
   EnsureViewTemplate<SettingView>(GetTransform(), kViewTemplate);

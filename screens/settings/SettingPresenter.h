@@ -30,7 +30,10 @@ public:
   void ToggleVibrationHandler(bool on);
   void CloseHandler();
 
-  SettingView* View() const { return settingView_.Get(); }
+  SettingView* View() const {
+    EnsureViews();
+    return settingView_.Get();
+  }
 
 protected:
   void AddViews() override;

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/async/WorkScope.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,8 +53,10 @@ using framework::BaseScenePresenter;
 using framework::BaseView;
 using framework::BaseViewPresenter;
 using framework::ServiceLocator;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr float kFrame = 1.0f / 60.0f;
 using Journal = std::vector<std::string>;
@@ -611,6 +614,138 @@ TEST_F(PresenterTest, TextsComeFromTheLocalizationService) {
   EXPECT_EQ(screen->Text("title"), "text:title");
   ServiceLocator::Clear();
   EXPECT_EQ(screen->Text("title"), "") << "no service: the null service's empty text";
+}
+
+// ---------------------------------------------------------------- views built on first use
+
+// A screen that makes its view object under the scene presenter on first use, as the
+// game's screens instantiate their templates.
+template <class TView> class LateScreen final : public Screen {
+public:
+  LateScreen(BaseScenePresenter<>& scenePresenter, engine::Transform* root, std::string name, Journal& journal,
+             bool late)
+      : Screen(scenePresenter, root, std::move(name), journal), journal_(journal) {
+    if (late) BuildViewsOnFirstUse();
+    addViews = [this](Screen& s) {
+      journal_.push_back(s.name + ".AddViews");
+      builtIn = engine::ScopeRef::Current();
+      GameObject* object = engine::CreateGameObject(s.name + "View", GetTransform());
+      object->AddComponent<Canvas>();
+      object->AddComponent<TView>()->journal = &journal_;
+      s.View<TView>(true);
+    };
+  }
+  void Ensure() const { EnsureViews(); }
+  engine::ScopeRef builtIn;
+
+protected:
+  void OnInitialize() override { journal_.push_back(name + ".OnInitialize"); }
+
+private:
+  Journal& journal_;
+};
+
+class LateViewsTest : public PresenterTest {
+protected:
+  template <class TView> std::shared_ptr<LateScreen<TView>> Add(const std::string& name, bool late = true) {
+    auto screen =
+        std::make_shared<LateScreen<TView>>(*scenePresenter_, scenePresenter_->GetTransform(), name, journal_, late);
+    scenePresenter_->AddViewPresenter(screen);
+    return screen;
+  }
+  std::vector<std::string> Order() const {
+    std::vector<std::string> names;
+    Transform* root = scenePresenter_->GetTransform();
+    for (std::size_t i = 0; i < root->ChildCount(); ++i)
+      names.push_back(root->GetChild(i)->Owner()->Name());
+    return names;
+  }
+};
+
+TEST_F(LateViewsTest, ViewsWaitForTheFirstShowWhileTheRestOfInitializeKeepsItsTime) {
+  auto late = Add<HomeView>("late");
+  auto eager = Add<ShopView>("eager", false);
+  EXPECT_THAT(journal_, ElementsAre("late.OnInitialize", "eager.AddViews", "hide eagerView", "eager.OnInitialize"));
+  EXPECT_TRUE(late->Initialized());
+  EXPECT_FALSE(late->ViewsBuilt());
+  EXPECT_TRUE(eager->ViewsBuilt());
+  EXPECT_THAT(Order(), ElementsAre("eagerView"));
+
+  journal_.clear();
+  late->Show();
+  EXPECT_THAT(journal_, ElementsAre("late.AddViews", "hide lateView", "show lateView", "late.OnShow", "register late"));
+  EXPECT_TRUE(late->ViewsBuilt());
+
+  journal_.clear();
+  late->Hide();
+  late->Show();
+  EXPECT_THAT(journal_, ElementsAre("hide lateView", "late.OnHide", "unregister late", "show lateView", "late.OnShow",
+                                    "register late"))
+      << "built once";
+}
+
+TEST_F(LateViewsTest, AskingForAViewBuildsThemAndAnUnusedScreenNeverDoes) {
+  auto asked = Add<HomeView>("asked");
+  auto checked = Add<ShopView>("checked");
+  auto unused = Add<ChildView>("unused");
+  ASSERT_NE(asked->GetView<HomeView>(), nullptr);
+  EXPECT_FALSE(asked->GetView<HomeView>()->IsShowing()) << "built hidden";
+  EXPECT_TRUE(checked->HasView<ShopView>());
+  unused->Ensure();
+  EXPECT_TRUE(unused->ViewsBuilt());
+
+  auto destroyed = Add<DeepView>("destroyed");
+  journal_.clear();
+  destroyed->Destroy();
+  destroyed->Show();
+  EXPECT_THAT(journal_, Not(Contains("destroyed.AddViews")));
+  EXPECT_THAT(Order(), ElementsAre("askedView", "checkedView", "unusedView"));
+}
+
+TEST_F(LateViewsTest, ViewsAreBuiltInTheScopeInitializeRanIn) {
+  engine::WorkScope sceneScope("scene");
+  std::shared_ptr<LateScreen<HomeView>> late;
+  sceneScope.Run([&] { late = Add<HomeView>("late"); });
+  engine::WorkScope levelScope("level");
+  levelScope.Run([&] { late->Show(); });
+  EXPECT_EQ(late->builtIn.State(), sceneScope.Ref().State());
+}
+
+// Built in any order, the views sit where building them at once would have put them:
+// behind what was there at their screen's Inititalize, in the order the screens were added,
+// and before what came later.
+class LateViewsOrderTest : public LateViewsTest, public ::testing::WithParamInterface<std::vector<int>> {};
+
+TEST_P(LateViewsOrderTest, ViewsTakeThePlaceTheyWouldHaveHadAtInitialize) {
+  Transform* root = scenePresenter_->GetTransform();
+  engine::CreateGameObject("first", root);
+  auto a = Add<HomeView>("a");
+  auto b = Add<ShopView>("b");
+  auto c = Add<ChildView>("c");
+  Add<DeepView>("eager", false);
+  // As a dynamic view goes in front of the others.
+  engine::CreateGameObject("dynamic", root)->GetTransform()->SetAsFirstSibling();
+  const std::vector<std::function<void()>> show = {[&] { a->Show(); }, [&] { b->Show(); }, [&] { c->Show(); }};
+  for (int i : GetParam())
+    show[static_cast<std::size_t>(i)]();
+  EXPECT_THAT(Order(), ElementsAre("dynamic", "first", "aView", "bView", "cView", "eagerView"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuildOrder, LateViewsOrderTest,
+                         ::testing::Values(std::vector<int>{0, 1, 2}, std::vector<int>{0, 2, 1},
+                                           std::vector<int>{1, 0, 2}, std::vector<int>{1, 2, 0},
+                                           std::vector<int>{2, 0, 1}, std::vector<int>{2, 1, 0}));
+
+// Into an empty root the views go first, yet behind a dynamic view added after them,
+// which goes in front of every screen.
+TEST_F(LateViewsTest, AScreenAddedToAnEmptyRootGoesFirstBehindLaterDynamicViews) {
+  auto late = Add<HomeView>("late");
+  Add<ShopView>("eager", false);
+  const engine::TemplateRef popup =
+      engine::Template::FromBuilder("Popup", [](GameObject& root) { root.AddComponent<RectTransform>(); });
+  ASSERT_NE(scenePresenter_->AddViewDynamic(popup), nullptr);
+  late->Show();
+  EXPECT_THAT(Order(), ElementsAre("Popup", "lateView", "eagerView"));
 }
 
 // ---------------------------------------------------------------- async view loader
