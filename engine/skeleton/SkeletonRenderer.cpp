@@ -52,10 +52,17 @@ void SkeletonRenderer::OnDisable() {
 
 void SkeletonRenderer::SetSortingLayerName(std::string_view name) {
   layerName_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
+  layerKnown_ = false;
 }
 
 int SkeletonRenderer::SortingLayerIndex() const {
-  return SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+  const unsigned version = SortingLayers::Version();
+  if (!layerKnown_ || layerVersion_ != version) {
+    layerIndex_ = SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+    layerVersion_ = version;
+    layerKnown_ = true;
+  }
+  return layerIndex_;
 }
 
 SkeletonAnimation* SkeletonRenderer::Skeleton() const { return GetComponent<SkeletonAnimation>(); }
@@ -160,16 +167,18 @@ void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>&
   if (!IsActiveAndEnabled() || !BuildMesh(mesh_) || mesh_.Empty()) return;
   const Transform* transform = GetTransform();
   const Mat4& m = transform->LocalToWorldMatrix();
-  const float depth = camera.WorldToScreenPoint(transform->Position()).z;
+  const Camera::ScreenMapping toScreen = camera.ToScreen();
+  const float depth = toScreen(transform->Position()).z;
   const int layer = SortingLayerIndex();
   const SpriteMaskInteraction interaction = EffectiveMaskInteraction();
   const bool tintBlack = TintBlack();
   const float flash = FlashAmount();
   const Color flashColor = FlashColor();
-  std::vector<Vec2> screen(mesh_.positions.size());
+  std::vector<Vec2>& screen = screen_;
+  screen.resize(mesh_.positions.size());
   for (std::size_t i = 0; i < screen.size(); ++i) {
     const Vec2 p = mesh_.positions[i];
-    screen[i] = camera.WorldToScreenPoint(m.MultiplyPoint({p.x, p.y, 0})).xy();
+    screen[i] = toScreen(m.MultiplyPoint({p.x, p.y, 0})).xy();
   }
   // Consecutive attachments on one texture go in one list; the order inside it is the
   // draw order.
@@ -182,6 +191,9 @@ void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>&
     item.texture = mesh_.parts[part].texture;
     const std::size_t firstVertex = mesh_.parts[part].firstVertex;
     const std::size_t lastVertex = mesh_.parts[end - 1].firstVertex + mesh_.parts[end - 1].vertexCount;
+    const std::size_t lastIndex = mesh_.parts[end - 1].firstIndex + mesh_.parts[end - 1].indexCount;
+    item.vertices.reserve(lastVertex - firstVertex);
+    item.indices.reserve(lastIndex - mesh_.parts[part].firstIndex);
     for (std::size_t v = firstVertex; v < lastVertex; ++v)
       item.vertices.push_back({screen[v], mesh_.uvs[v], mesh_.colors[v], mesh_.darks[v]});
     for (std::size_t p = part; p < end; ++p) {

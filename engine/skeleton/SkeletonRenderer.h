@@ -77,6 +77,12 @@ private:
   SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
   MaterialPropertyBlock block_;
   mutable SkeletonMesh mesh_;
+  // The mesh's vertices in screen pixels, kept between frames for its memory.
+  mutable std::vector<Vec2> screen_;
+  // The sorting layer's index, looked up again when the layer list changes.
+  mutable int layerIndex_ = 0;
+  mutable unsigned layerVersion_ = 0;
+  mutable bool layerKnown_ = false;
 };
 
 } // namespace engine::skeleton
