@@ -90,9 +90,15 @@ void BM_LevelFrame(benchmark::State& state) {
   };
   for (int i = 0; i < 600 && awake() > 0; ++i)
     engine.Step(1.0f / 60.0f);
-  for (auto _ : state)
+  // Box2D's own step, so its share of a frame at rest shows apart from ours.
+  double box2dMs = 0;
+  for (auto _ : state) {
     engine.Step(1.0f / 60.0f);
+    box2dMs += physics.LastWorldStepMilliseconds();
+  }
   state.SetItemsProcessed(state.iterations() * actors);
+  state.counters["box2d_us"] =
+      1000.0 * box2dMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["awake"] = static_cast<double>(awake());
   state.counters["draws"] = static_cast<double>(renderer.LastDrawCount());
   framework::ServiceLocator::Clear();

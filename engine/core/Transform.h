@@ -89,17 +89,18 @@ private:
   void MarkWorldDirty();
   void UpdateWorld() const;
 
+  // What a frame reads of a transform at rest comes first, side by side: the flags, the
+  // world matrix and rotation. The local pose and the inverse are read on changes.
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable Mat4 localToWorld_;
+  mutable Quat worldRotation_;
+  Transform* parent_ = nullptr;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::One();
-  Transform* parent_ = nullptr;
   Container children_;
-
-  mutable Mat4 localToWorld_;
   mutable Mat4 worldToLocal_;
-  mutable Quat worldRotation_;
-  mutable bool worldDirty_ = true;
-  mutable bool inverseDirty_ = true;
 };
 
 } // namespace engine

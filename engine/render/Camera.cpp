@@ -58,12 +58,29 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
   return FromCameraSpace({(viewport.x - 0.5f) * 2 * halfWidth, (viewport.y - 0.5f) * 2 * halfHeight, viewport.z});
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  Vec3 v = WorldToViewportPoint(world);
-  float screenW = static_cast<float>(Screen::Width());
-  float screenH = static_cast<float>(Screen::Height());
-  return {rect_.x * screenW + v.x * PixelWidth(), rect_.y * screenH + v.y * PixelHeight(), v.z};
+Camera::ScreenMapping::ScreenMapping(const Camera& camera) {
+  const Transform* t = camera.GetTransform();
+  inverseRotation_ = t->Rotation().Inverse();
+  position_ = t->Position();
+  const float halfHeight = SafeSize(camera.orthographicSize_);
+  const float halfWidth = halfHeight * camera.Aspect();
+  viewWidth_ = 2 * halfWidth;
+  viewHeight_ = 2 * halfHeight;
+  offsetX_ = camera.rect_.x * static_cast<float>(Screen::Width());
+  offsetY_ = camera.rect_.y * static_cast<float>(Screen::Height());
+  pixelWidth_ = camera.PixelWidth();
+  pixelHeight_ = camera.PixelHeight();
 }
+
+// The steps of WorldToViewportPoint and then to pixels, in the same order.
+Vec3 Camera::ScreenMapping::operator()(Vec3 world) const {
+  const Vec3 local = inverseRotation_ * (world - position_);
+  const float vx = 0.5f + local.x / viewWidth_;
+  const float vy = 0.5f + local.y / viewHeight_;
+  return {offsetX_ + vx * pixelWidth_, offsetY_ + vy * pixelHeight_, local.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ScreenMapping(*this)(world); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   float screenW = static_cast<float>(Screen::Width());

@@ -41,6 +41,22 @@ public:
   Vec3 WorldToViewportPoint(Vec3 world) const;
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
 
+  // WorldToScreenPoint with the camera's pose and the screen read once, for callers that
+  // map many points in one go; it answers exactly what WorldToScreenPoint does.
+  class ScreenMapping {
+  public:
+    explicit ScreenMapping(const Camera& camera);
+    Vec3 operator()(Vec3 world) const;
+
+  private:
+    Quat inverseRotation_;
+    Vec3 position_;
+    float viewWidth_, viewHeight_;
+    float offsetX_, offsetY_;
+    float pixelWidth_, pixelHeight_;
+  };
+  ScreenMapping ToScreen() const { return ScreenMapping(*this); }
+
   // The first enabled camera tagged "MainCamera", else the first enabled camera, else null.
   static Camera* Main();
   // Enabled cameras, in the order they were enabled.

@@ -27,19 +27,36 @@ void SpriteRenderer::OnDisable() {
   if (Renderer* renderer = Renderer::Current()) renderer->RemoveSource(this);
 }
 
+void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
+  sprite_ = std::move(sprite);
+  texture_ = sprite_ ? sprite_->GetTexture() : nullptr;
+  spriteBounds_ = sprite_ ? sprite_->LocalBounds() : RectF{};
+  spriteRect_ = sprite_ ? sprite_->Rect() : RectF{};
+}
+
 void SpriteRenderer::SetSortingLayerName(std::string_view name) {
   layerName_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
+  layerKnown_ = false;
 }
 
 int SpriteRenderer::SortingLayerIndex() const {
-  return SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+  const unsigned version = SortingLayers::Version();
+  if (!layerKnown_ || layerVersion_ != version) {
+    layerIndex_ = SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+    layerVersion_ = version;
+    layerKnown_ = true;
+  }
+  return layerIndex_;
 }
 
-void SpriteRenderer::SetSortingLayerIndex(int index) { layerName_ = SortingLayers::NameOf(index); }
+void SpriteRenderer::SetSortingLayerIndex(int index) {
+  layerName_ = SortingLayers::NameOf(index);
+  layerKnown_ = false;
+}
 
 RectF SpriteRenderer::LocalBounds() const {
   if (!sprite_) return {};
-  if (drawMode_ == DrawMode::Simple) return sprite_->LocalBounds();
+  if (drawMode_ == DrawMode::Simple) return spriteBounds_;
   Vec2 pivot = sprite_->Pivot();
   return {-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y};
 }
@@ -149,17 +166,18 @@ void SpriteRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
   const Mat4& m = transform->LocalToWorldMatrix();
   const float sx = flipX_ ? -1.0f : 1.0f;
   const float sy = flipY_ ? -1.0f : 1.0f;
-  const float depth = camera.WorldToScreenPoint(transform->Position()).z;
+  const Camera::ScreenMapping toScreen = camera.ToScreen();
+  const float depth = toScreen(transform->Position()).z;
   const int layer = SortingLayerIndex();
   auto emit = [&](const Tile& tile) {
     const RectF& r = tile.local;
     const Vec2 local[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     DrawItem item;
-    item.texture = sprite_->GetTexture();
+    item.texture = texture_;
     item.uv = tile.uv;
     for (int i = 0; i < 4; ++i) {
       Vec3 world = m.MultiplyPoint({local[i].x * sx, local[i].y * sy, 0});
-      item.corners[i] = camera.WorldToScreenPoint(world).xy();
+      item.corners[i] = toScreen(world).xy();
     }
     item.color = color_;
     item.pass = RenderPass::World;
@@ -171,7 +189,7 @@ void SpriteRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& o
   };
   // Most sprites are one quad: no tile list for them.
   if (drawMode_ == DrawMode::Simple || (drawMode_ == DrawMode::Sliced && !sprite_->HasBorder())) {
-    emit({LocalBounds(), sprite_->Rect()});
+    emit({LocalBounds(), spriteRect_});
     return;
   }
   std::vector<Tile> tiles;

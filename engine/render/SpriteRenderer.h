@@ -29,7 +29,7 @@ public:
   ~SpriteRenderer() override;
 
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(std::shared_ptr<Sprite> sprite);
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   // Mirrors the drawing about the object's origin.
@@ -82,6 +82,15 @@ private:
   static bool TileOver(const RectF& area, const RectF& uv, Vec2 tile, std::vector<Tile>& out);
 
   std::shared_ptr<Sprite> sprite_;
+  // What a simple draw reads of the sprite, kept here so a frame need not visit the sprite
+  // of every renderer: a sprite's texture, rectangle, pivot and scale never change.
+  std::shared_ptr<Texture> texture_;
+  RectF spriteBounds_;
+  RectF spriteRect_;
+  // The sorting layer's index, looked up again when the layer list changes.
+  mutable int layerIndex_ = 0;
+  mutable unsigned layerVersion_ = 0;
+  mutable bool layerKnown_ = false;
   Color color_ = Color::White();
   bool flipX_ = false;
   bool flipY_ = false;

@@ -29,7 +29,9 @@ void BuildSkeletonMesh(const Skeleton& skeleton, Color tint, SkeletonMesh& out) 
     part.firstVertex = out.positions.size();
     part.firstIndex = out.indices.size();
     const int first = static_cast<int>(part.firstVertex);
-    if (const auto* region = dynamic_cast<const RegionAttachment*>(attachment)) {
+    // The type says the class (each kind is final): no cast search per slot and frame.
+    if (part.type == AttachmentType::Region) {
+      const auto* region = static_cast<const RegionAttachment*>(attachment);
       const auto& sprite = region->GetSprite();
       if (!sprite || !sprite->GetTexture()) continue;
       part.texture = sprite->GetTexture();
@@ -45,7 +47,8 @@ void BuildSkeletonMesh(const Skeleton& skeleton, Color tint, SkeletonMesh& out) 
         out.darks.push_back(slot->GetDarkColor());
       }
       out.indices.insert(out.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
-    } else if (const auto* mesh = dynamic_cast<const MeshAttachment*>(attachment)) {
+    } else if (part.type == AttachmentType::Mesh) {
+      const auto* mesh = static_cast<const MeshAttachment*>(attachment);
       const auto& sprite = mesh->GetSprite();
       if (!sprite || !sprite->GetTexture()) continue;
       part.texture = sprite->GetTexture();

@@ -52,26 +52,44 @@ void SkeletonRenderer::OnDisable() {
 
 void SkeletonRenderer::SetSortingLayerName(std::string_view name) {
   layerName_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
+  layerKnown_ = false;
 }
 
 int SkeletonRenderer::SortingLayerIndex() const {
-  return SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+  const unsigned version = SortingLayers::Version();
+  if (!layerKnown_ || layerVersion_ != version) {
+    layerIndex_ = SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
+    layerVersion_ = version;
+    layerKnown_ = true;
+  }
+  return layerIndex_;
 }
 
 SkeletonAnimation* SkeletonRenderer::Skeleton() const { return GetComponent<SkeletonAnimation>(); }
 
 const std::vector<std::shared_ptr<Material>>& SkeletonRenderer::SharedMaterials() const {
+  return MaterialsOf(Skeleton());
+}
+
+const std::vector<std::shared_ptr<Material>>& SkeletonRenderer::MaterialsOf(const SkeletonAnimation* animation) {
   static const std::vector<std::shared_ptr<Material>> none;
-  const SkeletonAnimation* animation = Skeleton();
   const auto& asset = animation ? animation->GetSkeletonDataAsset() : nullptr;
   return asset ? asset->Materials() : none;
 }
 
+const Material* SkeletonRenderer::FrontOf(const SkeletonAnimation* animation) {
+  const auto& materials = MaterialsOf(animation);
+  return materials.empty() ? nullptr : materials.front().get();
+}
+
 SpriteMaskInteraction SkeletonRenderer::EffectiveMaskInteraction() const {
+  return EffectiveMaskInteraction(FrontOf(Skeleton()));
+}
+
+SpriteMaskInteraction SkeletonRenderer::EffectiveMaskInteraction(const Material* front) const {
   if (maskInteraction_ != SpriteMaskInteraction::None) return maskInteraction_;
-  const auto& materials = SharedMaterials();
-  if (materials.empty() || !materials.front()) return SpriteMaskInteraction::None;
-  const Material& m = *materials.front();
+  if (!front) return SpriteMaskInteraction::None;
+  const Material& m = *front;
   const int compare = m.GetInt(StencilCompId(), StencilCompare::Always);
   const bool marked = m.GetInt(StencilRefId(), 0) > 0;
   // Masks mark the stencil with 1: equal to a marked reference passes inside them.
@@ -84,43 +102,52 @@ SpriteMaskInteraction SkeletonRenderer::EffectiveMaskInteraction() const {
   return SpriteMaskInteraction::None;
 }
 
-Color SkeletonRenderer::Tint() const {
+Color SkeletonRenderer::Tint() const { return Tint(FrontOf(Skeleton())); }
+
+Color SkeletonRenderer::Tint(const Material* front) const {
   if (block_.HasColor(ColorId())) return block_.GetColor(ColorId());
-  const auto& materials = SharedMaterials();
-  if (!materials.empty() && materials.front()) return materials.front()->GetColor(ColorId());
+  if (front) return front->GetColor(ColorId());
   return Color::White();
 }
 
-bool SkeletonRenderer::TintBlack() const {
+bool SkeletonRenderer::TintBlack() const { return TintBlack(FrontOf(Skeleton())); }
+
+bool SkeletonRenderer::TintBlack(const Material* front) const {
   if (block_.HasFloat(TintBlackId())) return block_.GetInt(TintBlackId()) != 0;
-  const auto& materials = SharedMaterials();
-  return !materials.empty() && materials.front() && materials.front()->GetInt(TintBlackId()) != 0;
+  return front && front->GetInt(TintBlackId()) != 0;
 }
 
-float SkeletonRenderer::FlashAmount() const {
+float SkeletonRenderer::FlashAmount() const { return FlashAmount(FrontOf(Skeleton())); }
+
+float SkeletonRenderer::FlashAmount(const Material* front) const {
   float amount = 0;
   if (block_.HasFloat(FlashAmountId())) {
     amount = block_.GetFloat(FlashAmountId());
-  } else if (const auto& materials = SharedMaterials(); !materials.empty() && materials.front()) {
-    amount = materials.front()->GetFloat(FlashAmountId());
+  } else if (front) {
+    amount = front->GetFloat(FlashAmountId());
   }
   // NaN and negative amounts flash nothing.
   return amount > 0 ? math::Clamp01(amount) : 0.0f;
 }
 
-Color SkeletonRenderer::FlashColor() const {
+Color SkeletonRenderer::FlashColor() const { return FlashColor(FrontOf(Skeleton())); }
+
+Color SkeletonRenderer::FlashColor(const Material* front) const {
   if (block_.HasColor(FlashColorId())) return block_.GetColor(FlashColorId());
-  const auto& materials = SharedMaterials();
-  if (!materials.empty() && materials.front()) return materials.front()->GetColor(FlashColorId());
+  if (front) return front->GetColor(FlashColorId());
   return Color::White();
 }
 
 bool SkeletonRenderer::BuildMesh(SkeletonMesh& out) const {
-  out.Clear();
   const SkeletonAnimation* animation = Skeleton();
+  return BuildMesh(animation, FrontOf(animation), out);
+}
+
+bool SkeletonRenderer::BuildMesh(const SkeletonAnimation* animation, const Material* front, SkeletonMesh& out) const {
+  out.Clear();
   const auto* skeleton = animation ? animation->GetSkeleton() : nullptr;
   if (!skeleton) return false;
-  BuildSkeletonMesh(*skeleton, Tint(), out);
+  BuildSkeletonMesh(*skeleton, Tint(front), out);
   return true;
 }
 
@@ -157,19 +184,25 @@ void SkeletonRenderer::CollectDraws(std::vector<DrawItem>& out) {
 }
 
 void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>& out) const {
-  if (!IsActiveAndEnabled() || !BuildMesh(mesh_) || mesh_.Empty()) return;
+  if (!IsActiveAndEnabled()) return;
+  // The skeleton and its first material are looked up once for everything the draw reads.
+  const SkeletonAnimation* animation = Skeleton();
+  const Material* front = FrontOf(animation);
+  if (!BuildMesh(animation, front, mesh_) || mesh_.Empty()) return;
   const Transform* transform = GetTransform();
   const Mat4& m = transform->LocalToWorldMatrix();
-  const float depth = camera.WorldToScreenPoint(transform->Position()).z;
+  const Camera::ScreenMapping toScreen = camera.ToScreen();
+  const float depth = toScreen(transform->Position()).z;
   const int layer = SortingLayerIndex();
-  const SpriteMaskInteraction interaction = EffectiveMaskInteraction();
-  const bool tintBlack = TintBlack();
-  const float flash = FlashAmount();
-  const Color flashColor = FlashColor();
-  std::vector<Vec2> screen(mesh_.positions.size());
+  const SpriteMaskInteraction interaction = EffectiveMaskInteraction(front);
+  const bool tintBlack = TintBlack(front);
+  const float flash = FlashAmount(front);
+  const Color flashColor = FlashColor(front);
+  std::vector<Vec2>& screen = screen_;
+  screen.resize(mesh_.positions.size());
   for (std::size_t i = 0; i < screen.size(); ++i) {
     const Vec2 p = mesh_.positions[i];
-    screen[i] = camera.WorldToScreenPoint(m.MultiplyPoint({p.x, p.y, 0})).xy();
+    screen[i] = toScreen(m.MultiplyPoint({p.x, p.y, 0})).xy();
   }
   // Consecutive attachments on one texture go in one list; the order inside it is the
   // draw order.
@@ -182,6 +215,9 @@ void SkeletonRenderer::CollectDraws(const Camera& camera, std::vector<DrawItem>&
     item.texture = mesh_.parts[part].texture;
     const std::size_t firstVertex = mesh_.parts[part].firstVertex;
     const std::size_t lastVertex = mesh_.parts[end - 1].firstVertex + mesh_.parts[end - 1].vertexCount;
+    const std::size_t lastIndex = mesh_.parts[end - 1].firstIndex + mesh_.parts[end - 1].indexCount;
+    item.vertices.reserve(lastVertex - firstVertex);
+    item.indices.reserve(lastIndex - mesh_.parts[part].firstIndex);
     for (std::size_t v = firstVertex; v < lastVertex; ++v)
       item.vertices.push_back({screen[v], mesh_.uvs[v], mesh_.colors[v], mesh_.darks[v]});
     for (std::size_t p = part; p < end; ++p) {

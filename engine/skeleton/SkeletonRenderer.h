@@ -72,11 +72,27 @@ protected:
   void OnDisable() override;
 
 private:
+  static const std::vector<std::shared_ptr<Material>>& MaterialsOf(const SkeletonAnimation* animation);
+  // The asset's first material, whose properties the drawing reads; null when none.
+  static const Material* FrontOf(const SkeletonAnimation* animation);
+  SpriteMaskInteraction EffectiveMaskInteraction(const Material* front) const;
+  Color Tint(const Material* front) const;
+  bool TintBlack(const Material* front) const;
+  float FlashAmount(const Material* front) const;
+  Color FlashColor(const Material* front) const;
+  bool BuildMesh(const SkeletonAnimation* animation, const Material* front, SkeletonMesh& out) const;
+
   std::string layerName_{"Default"};
   int order_ = 0;
   SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
   MaterialPropertyBlock block_;
   mutable SkeletonMesh mesh_;
+  // The mesh's vertices in screen pixels, kept between frames for its memory.
+  mutable std::vector<Vec2> screen_;
+  // The sorting layer's index, looked up again when the layer list changes.
+  mutable int layerIndex_ = 0;
+  mutable unsigned layerVersion_ = 0;
+  mutable bool layerKnown_ = false;
 };
 
 } // namespace engine::skeleton

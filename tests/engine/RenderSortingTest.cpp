@@ -292,6 +292,56 @@ TEST_F(SpriteRendererSortingTest, ARendererKeepsItsLayerByNameWhenTheListChanges
   EXPECT_EQ(backend->drawn[0].layer, 0);
 }
 
+// A renderer drawn once keeps what it read of its layer and sprite; every change after
+// that frame shows in the next one.
+TEST_F(SpriteRendererSortingTest, ChangesAfterAFrameShowInTheNext) {
+  struct Case {
+    const char* name;
+    std::function<void(SpriteRenderer*)> change;
+    int layer;
+    float uvX;
+    float width; // screen pixels across the quad
+  };
+  const auto other = engine::Sprite::Create("wide", sprite->GetTexture(), {3, 0, 2, 1});
+  const std::vector<Case> cases = {
+      {"nothing", [](SpriteRenderer*) {}, 2, 1, 0.01f},
+      {"the layer list reordered",
+       [](SpriteRenderer*) {
+         SortingLayers::SetNames({"Foreground", "Default"});
+       },
+       0, 1, 0.01f},
+      {"the layer list without its layer",
+       [](SpriteRenderer*) {
+         SortingLayers::SetNames({"Back", "Default"});
+       },
+       1, 1, 0.01f},
+      {"the layer set by name", [](SpriteRenderer* r) { r->SetSortingLayerName("Background"); }, 0, 1, 0.01f},
+      {"the layer set by index", [](SpriteRenderer* r) { r->SetSortingLayerIndex(1); }, 1, 1, 0.01f},
+      {"another sprite", [&other](SpriteRenderer* r) { r->SetSprite(other); }, 2, 3, 0.02f},
+      {"no sprite", [](SpriteRenderer* r) { r->SetSprite(nullptr); }, -1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SortingLayers::SetNames({"Background", "Default", "Foreground"});
+    auto* r = Make(1, "Foreground", 0);
+    renderer->RenderFrame();
+    ASSERT_EQ(backend->drawn.size(), 1u);
+    c.change(r);
+    renderer->RenderFrame();
+    if (c.layer < 0) {
+      EXPECT_TRUE(backend->drawn.empty());
+    } else {
+      ASSERT_EQ(backend->drawn.size(), 1u);
+      const DrawItem& item = backend->drawn[0];
+      EXPECT_EQ(item.layer, c.layer);
+      EXPECT_EQ(item.uv.x, c.uvX);
+      const float pixelsPerUnit = engine::ReferenceHeight / (2 * engine::Camera::Main()->OrthographicSize());
+      EXPECT_NEAR(item.corners[1].x - item.corners[0].x, c.width * pixelsPerUnit, 1e-3f);
+    }
+    engine::DestroyImmediate(r->Owner());
+  }
+}
+
 TEST_F(SpriteRendererSortingTest, OnlyLiveRenderersAreRegistered) {
   struct Case {
     const char* name;
