@@ -343,6 +343,21 @@ TEST(SheetMalformedTest, BadShapesAreLoggedAndNeverCrash) {
       {"cell holding an object", R"({"Skin": [{"Id": {"v": 1}}]})", true, "cell 'Id' of row 0", {"0"}},
       {"null id", R"({"Skin": [{"Id": null, "Name": "n"}]})", true, nullptr, {"0"}},
       {"numeric ids", R"({"Skin": [{"Id": 7}, {"Id": 7.0}, {"Id": 8}]})", true, "already contained id 7", {"7", "8"}},
+      // A repeated key takes the later value, as a parsed document does.
+      {"repeated sheet", R"({"Skin": [{"Id": "a"}], "Skin": [{"Id": "b"}, {"Id": "c"}]})", true, nullptr, {"b", "c"}},
+      {"repeated sheet, the later one bad", R"({"Skin": [{"Id": "a"}], "Skin": 3})", true, "not number", {}},
+      {"repeated cell", R"({"Skin": [{"Id": "a", "Name": "n", "Id": "b"}]})", true, nullptr, {"b"}},
+      {"unknown sheets of any shape are passed over",
+       R"({"Other": [[1, {"x": [2]}], 3], "More": {"Skin": [{"Id": "z"}]}, "Skin": [{"Id": "a"}]})",
+       true,
+       nullptr,
+       {"a"}},
+      {"deep cell",
+       R"({"Skin": [{"Id": "a", "Tags": [[{"Id": "x"}], {"y": []}]}, {"Id": "b"}]})",
+       true,
+       "cell 'Tags' of row 0 in sheet 'Skin' holds array",
+       {"a", "b"}},
+      {"bad text after good sheets", R"({"Skin": [{"Id": "a"}]} x)", false, "is not valid JSON", {}},
   };
   for (const auto& c : cases) {
     RSDAsset asset;
