@@ -31,7 +31,10 @@ SkinPresenter::SkinPresenter(framework::BaseScenePresenter<>& scenePresenter, en
     : BaseViewPresenter(scenePresenter, transform), dialogManager_(dialogManager), skinRepository_(skinRepository),
       petRepository_(petRepository), playerData_(playerData), currencyRepository_(currencyRepository), ads_(ads),
       saveManager_(saveManager), tracker_(std::move(tracker)), spriteRepository_(spriteRepository),
-      gate_(ads, dialogManager) {}
+      gate_(ads, dialogManager) {
+  // Its rows are built from the skins' state when the shop is first opened.
+  BuildViewsOnFirstUse();
+}
 
 std::shared_ptr<SkinPresenter> SkinPresenter::Create(framework::BaseScenePresenter<>& scenePresenter,
                                                      engine::Transform* transform, game::GameContext& context) {

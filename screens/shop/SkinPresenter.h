@@ -62,7 +62,10 @@ public:
   void UnlockSkinHandler(SkinPreview* cell);
   void UnlockPetHandler(SkinPreview* cell);
 
-  SkinView* View() const { return skinView_.Get(); }
+  SkinView* View() const {
+    EnsureViews();
+    return skinView_.Get();
+  }
   // The cell whose video was asked for last, and whether it is a skin or a pet.
   SkinPreview* CurrentPreview() const { return currentPreview_.Get(); }
   Kind CurrentPreviewKind() const { return currentKind_; }

@@ -28,6 +28,8 @@
 #include "screens/levelcomplete/LevelCompletePresenter.h"
 #include "screens/levelselect/SelectLevelPresenter.h"
 #include "screens/settings/SettingPresenter.h"
+#include "screens/shop/SkinPresenter.h"
+#include "screens/shop/SkinView.h"
 
 namespace {
 
@@ -94,9 +96,15 @@ TEST(LateScreens, AReturningStartBuildsOnlyTheHomeAndTheOthersTakeTheirPlacesWhe
   EXPECT_EQ(root->GetComponentInChildren<screens::DailyRewardsView>(true), nullptr);
   EXPECT_EQ(root->GetComponentInChildren<mansion::RenterView>(true), nullptr);
   EXPECT_EQ(root->GetComponentInChildren<mansion::AcceptNewRenterView>(true), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<screens::SkinView>(true), nullptr);
 
   // Opened in another order than the one they were made in.
   auto home = Screen<screens::HomePresenter>(menu);
+  Tap(game, home->View()->SkinButton());
+  auto shop = Screen<screens::SkinPresenter>(menu);
+  ASSERT_TRUE(shop->IsShowing());
+  Tap(game, shop->View()->CloseButton());
+  ASSERT_TRUE(AtHome(game));
   Tap(game, home->View()->LevelButton());
   auto levels = Screen<screens::SelectLevelPresenter>(menu);
   ASSERT_TRUE(levels->IsShowing());
