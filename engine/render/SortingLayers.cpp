@@ -56,4 +56,24 @@ const std::string& SortingLayers::NameOf(int index) {
 
 unsigned SortingLayers::Version() { return Get().version; }
 
+void SortingLayerChoice::SetName(std::string_view name) {
+  name_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
+  known_ = false;
+}
+
+void SortingLayerChoice::SetIndex(int index) {
+  name_ = SortingLayers::NameOf(index);
+  known_ = false;
+}
+
+int SortingLayerChoice::Index() const {
+  const unsigned version = SortingLayers::Version();
+  if (!known_ || version_ != version) {
+    index_ = SortingLayers::Find(name_).value_or(SortingLayers::DefaultIndex());
+    version_ = version;
+    known_ = true;
+  }
+  return index_;
+}
+
 } // namespace engine

@@ -26,4 +26,21 @@ public:
   static unsigned Version();
 };
 
+// A renderer's sorting layer: kept by name, its index looked up again only when the list
+// of layers has changed since.
+class SortingLayerChoice {
+public:
+  const std::string& Name() const { return name_; }
+  // An unknown name logs a warning and stands for Default.
+  void SetName(std::string_view name);
+  void SetIndex(int index);
+  int Index() const;
+
+private:
+  mutable int index_ = 0;
+  mutable unsigned version_ = 0;
+  mutable bool known_ = false;
+  std::string name_{"Default"};
+};
+
 } // namespace engine

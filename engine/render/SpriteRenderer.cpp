@@ -34,25 +34,11 @@ void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
   spriteRect_ = sprite_ ? sprite_->Rect() : RectF{};
 }
 
-void SpriteRenderer::SetSortingLayerName(std::string_view name) {
-  layerName_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
-  layerKnown_ = false;
-}
+void SpriteRenderer::SetSortingLayerName(std::string_view name) { layer_.SetName(name); }
 
-int SpriteRenderer::SortingLayerIndex() const {
-  const unsigned version = SortingLayers::Version();
-  if (!layerKnown_ || layerVersion_ != version) {
-    layerIndex_ = SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
-    layerVersion_ = version;
-    layerKnown_ = true;
-  }
-  return layerIndex_;
-}
+int SpriteRenderer::SortingLayerIndex() const { return layer_.Index(); }
 
-void SpriteRenderer::SetSortingLayerIndex(int index) {
-  layerName_ = SortingLayers::NameOf(index);
-  layerKnown_ = false;
-}
+void SpriteRenderer::SetSortingLayerIndex(int index) { layer_.SetIndex(index); }
 
 RectF SpriteRenderer::LocalBounds() const {
   if (!sprite_) return {};

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ public:
   void SetFlipY(bool flip) { flipY_ = flip; }
 
   // An unknown name logs a warning and keeps "Default".
-  const std::string& SortingLayerName() const { return layerName_; }
+  const std::string& SortingLayerName() const { return layer_.Name(); }
   void SetSortingLayerName(std::string_view name);
   int SortingLayerIndex() const;
   void SetSortingLayerIndex(int index);
@@ -88,13 +89,10 @@ private:
   RectF spriteBounds_;
   RectF spriteRect_;
   // The sorting layer's index, looked up again when the layer list changes.
-  mutable int layerIndex_ = 0;
-  mutable unsigned layerVersion_ = 0;
-  mutable bool layerKnown_ = false;
+  SortingLayerChoice layer_;
   Color color_ = Color::White();
   bool flipX_ = false;
   bool flipY_ = false;
-  std::string layerName_{"Default"};
   DrawMode drawMode_ = DrawMode::Simple;
   Vec2 size_{1, 1};
   int order_ = 0;

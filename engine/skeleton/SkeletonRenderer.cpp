@@ -50,20 +50,9 @@ void SkeletonRenderer::OnDisable() {
   if (engine::Renderer* renderer = engine::Renderer::Current()) renderer->RemoveSource(this);
 }
 
-void SkeletonRenderer::SetSortingLayerName(std::string_view name) {
-  layerName_ = SortingLayers::NameOf(SortingLayers::IndexOf(name));
-  layerKnown_ = false;
-}
+void SkeletonRenderer::SetSortingLayerName(std::string_view name) { layer_.SetName(name); }
 
-int SkeletonRenderer::SortingLayerIndex() const {
-  const unsigned version = SortingLayers::Version();
-  if (!layerKnown_ || layerVersion_ != version) {
-    layerIndex_ = SortingLayers::Find(layerName_).value_or(SortingLayers::DefaultIndex());
-    layerVersion_ = version;
-    layerKnown_ = true;
-  }
-  return layerIndex_;
-}
+int SkeletonRenderer::SortingLayerIndex() const { return layer_.Index(); }
 
 SkeletonAnimation* SkeletonRenderer::Skeleton() const { return GetComponent<SkeletonAnimation>(); }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/skeleton/SkeletonMesh.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ public:
   ~SkeletonRenderer() override;
 
   // An unknown name logs a warning and keeps "Default".
-  const std::string& SortingLayerName() const { return layerName_; }
+  const std::string& SortingLayerName() const { return layer_.Name(); }
   void SetSortingLayerName(std::string_view name);
   int SortingLayerIndex() const;
   int SortingOrder() const { return order_; }
@@ -82,7 +83,6 @@ private:
   Color FlashColor(const Material* front) const;
   bool BuildMesh(const SkeletonAnimation* animation, const Material* front, SkeletonMesh& out) const;
 
-  std::string layerName_{"Default"};
   int order_ = 0;
   SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
   MaterialPropertyBlock block_;
@@ -90,9 +90,7 @@ private:
   // The mesh's vertices in screen pixels, kept between frames for its memory.
   mutable std::vector<Vec2> screen_;
   // The sorting layer's index, looked up again when the layer list changes.
-  mutable int layerIndex_ = 0;
-  mutable unsigned layerVersion_ = 0;
-  mutable bool layerKnown_ = false;
+  SortingLayerChoice layer_;
 };
 
 } // namespace engine::skeleton
