@@ -13,7 +13,6 @@
 #include "MansionFixture.h"
 #include "engine/core/Random.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "level/runtime/actors/builders/LevelBuilders.h"
 #include "level/scene/MansionIntroLevel.h"
 #include "mansion/intro/MansionIntroPresenter.h"
@@ -41,17 +40,11 @@ protected:
     mansion::IIntroLevel::SetMaker({});
     MansionTest::TearDown();
   }
-  std::unique_ptr<engine::IRenderBackend> MakeBackend() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create(720, 1280);
-    EXPECT_NE(backend, nullptr);
-    return backend;
-  }
+  std::unique_ptr<engine::IRenderBackend> MakeBackend() override { return testsupport::MakeReferenceBackend(); }
 
   void ExpectLooksAsReference(const std::string& name) {
-    engine::Image shot;
-    ASSERT_TRUE(renderer->Backend().ReadPixels(shot));
-    testsupport::ExpectMatchesReference(shot, std::string(kReferenceDir) + "/" + name + ".png",
-                                        "mansion-" + name + ".png");
+    testsupport::ExpectBackendMatchesReference(renderer->Backend(), std::string(kReferenceDir) + "/" + name + ".png",
+                                               "mansion-" + name + ".png");
   }
 };
 

@@ -13,7 +13,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "mansion/renters/RenterScreenComponents.h"
 #include "mansion/residents/ResidentComponents.h"
 #include "screens/MenuFixture.h"
@@ -33,18 +32,12 @@ protected:
     mansion::RegisterResidentComponents();
     mansion::RegisterRenterScreenComponents();
   }
-  std::unique_ptr<engine::IRenderBackend> MakeBackend() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create(720, 1280);
-    EXPECT_NE(backend, nullptr);
-    return backend;
-  }
+  std::unique_ptr<engine::IRenderBackend> MakeBackend() override { return testsupport::MakeReferenceBackend(); }
 
   // The frame now against the reference `name`.png.
   void ExpectLooksAsReference(const std::string& name) {
-    engine::Image shot;
-    ASSERT_TRUE(renderer->Backend().ReadPixels(shot));
-    testsupport::ExpectMatchesReference(shot, std::string(kReferenceDir) + "/" + name + ".png",
-                                        "renters-" + name + ".png");
+    testsupport::ExpectBackendMatchesReference(renderer->Backend(), std::string(kReferenceDir) + "/" + name + ".png",
+                                               "renters-" + name + ".png");
   }
 };
 

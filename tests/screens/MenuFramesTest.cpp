@@ -13,7 +13,6 @@
 #include "MenuFixture.h"
 #include "engine/core/Random.h"
 #include "engine/render/ImageFile.h"
-#include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "screens/dailyrewards/DailyRewardsPresenter.h"
 #include "screens/home/HomePresenter.h"
 #include "screens/language/SelectLanguagePresenter.h"
@@ -52,11 +51,7 @@ public:
   MenuPresenter* Scene() const { return Presenter(); }
 
 protected:
-  std::unique_ptr<engine::IRenderBackend> MakeBackend() override {
-    auto backend = engine::sdl::SdlOffscreenBackend::Create(720, 1280);
-    EXPECT_NE(backend, nullptr);
-    return backend;
-  }
+  std::unique_ptr<engine::IRenderBackend> MakeBackend() override { return testsupport::MakeReferenceBackend(); }
 };
 
 struct FrameCase {
@@ -73,10 +68,9 @@ TEST_P(MenuFrameTest, TheScreenLooksAsItsReference) {
   OpenTheMenu(save);
   GetParam().open(*this);
   h.Frames(GetParam().settle);
-  engine::Image shot;
-  ASSERT_TRUE(renderer->Backend().ReadPixels(shot));
   const std::string file = std::string(GetParam().name) + ".png";
-  testsupport::ExpectMatchesReference(shot, std::string(kReferenceDir) + "/" + file, "menu-" + file);
+  testsupport::ExpectBackendMatchesReference(renderer->Backend(), std::string(kReferenceDir) + "/" + file,
+                                             "menu-" + file);
 }
 
 INSTANTIATE_TEST_SUITE_P(

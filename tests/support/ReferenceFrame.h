@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/sdl/SdlOffscreenBackend.h"
 #include "support/FrameCompare.h"
 #include "support/SourceFile.h"
 
@@ -32,6 +34,21 @@ inline void ExpectMatchesReference(const engine::Image& shot, const std::string&
     static_cast<void>(engine::SavePng(shot, kept.string())); // only a help for whoever reads the failure
     ADD_FAILURE() << relative << ": " << share * 100 << "% of the pixels differ; the frame drawn is in " << kept;
   }
+}
+
+// The same for what `backend` holds now.
+inline void ExpectBackendMatchesReference(engine::IRenderBackend& backend, const std::string& relative,
+                                          const std::string& keptName) {
+  engine::Image shot;
+  ASSERT_TRUE(backend.ReadPixels(shot));
+  ExpectMatchesReference(shot, relative, keptName);
+}
+
+// The phone-sized window the reference frames are drawn in, off screen.
+inline std::unique_ptr<engine::IRenderBackend> MakeReferenceBackend() {
+  auto backend = engine::sdl::SdlOffscreenBackend::Create(720, 1280);
+  EXPECT_NE(backend, nullptr);
+  return backend;
 }
 
 } // namespace testsupport
